@@ -1,0 +1,57 @@
+#pragma once
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class LogLevel { Info, Warning, Error, Exception };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+// The host log. Executables echo it to standard error; tests capture it with LogCapture.
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    // An exception caught at a callback boundary; context names where it happened.
+    static void Exception(const std::exception& e, std::string_view context = {});
+    static void ExceptionText(std::string_view text);
+
+    static void Write(LogLevel level, std::string_view text);
+
+    static void SetEcho(bool toStandardError);
+    static void SetMinimumEchoLevel(LogLevel level);
+    // Every entry since start-up (or the last Clear), for printing at exit.
+    static const std::vector<LogEntry>& History();
+    static void ClearHistory();
+    static const char* LevelName(LogLevel level);
+};
+
+// Collects log entries for the lifetime of the object and keeps them off standard error.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogEntry>& Entries() const { return entries_; }
+    bool Contains(std::string_view text) const;
+    bool Contains(LogLevel level, std::string_view text) const;
+    size_t Count(LogLevel level) const;
+    std::string Dump() const;
+    void Clear() { entries_.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogEntry> entries_;
+    LogCapture* previous_;
+};
+
+} // namespace host

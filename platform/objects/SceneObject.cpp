@@ -1,0 +1,181 @@
+#include "objects/SceneObject.hpp"
+
+#include <algorithm>
+
+#include "log/Log.hpp"
+#include "objects/Scene.hpp"
+#include "objects/World.hpp"
+#include "registry/ComponentRegistry.hpp"
+
+namespace host {
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_)
+            return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroying_)
+        return;
+    bool parentActive = !parent_ || parent_->ActiveInHierarchy();
+    activeSelf_ = active;
+    if (!parentActive || !Lifecycle::IsLive(*this))
+        return;
+    if (active)
+        Lifecycle::Activate({this});
+    else
+        Lifecycle::Deactivate(*this);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this)))
+        return;
+    Vector3 worldPos = Position();
+    Quaternion worldRot = Rotation();
+    bool wasActive = ActiveInHierarchy();
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else if (scene_)
+        std::erase(scene_->roots_, this);
+    parent_ = parent;
+    Scene* newScene = parent ? parent->scene_ : scene_;
+    if (parent)
+        parent->children_.push_back(this);
+    else if (newScene)
+        newScene->roots_.push_back(this);
+    if (newScene != scene_) {
+        std::vector<SceneObject*> stack{this};
+        while (!stack.empty()) {
+            auto* o = stack.back();
+            stack.pop_back();
+            o->scene_ = newScene;
+            for (auto* c : o->children_)
+                stack.push_back(c);
+        }
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+    }
+    bool isActive = ActiveInHierarchy();
+    if (Lifecycle::IsLive(*this) && wasActive != isActive) {
+        if (isActive)
+            Lifecycle::Activate({this});
+        else
+            Lifecycle::Deactivate(*this);
+    }
+}
+
+int SceneObject::SiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    auto* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    if (!list)
+        return;
+    std::erase(*list, this);
+    size_t at = index < 0 ? 0 : std::min<size_t>(static_cast<size_t>(index), list->size());
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const SceneObject* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const SceneObject* next = nullptr;
+        for (auto* c : current->children_)
+            if (c->IsAlive() && c->name_ == name) {
+                next = c;
+                break;
+            }
+        if (!next)
+            return nullptr;
+        current = next;
+    }
+    return const_cast<SceneObject*>(current);
+}
+
+SceneObject* SceneObject::Root() {
+    SceneObject* o = this;
+    while (o->parent_)
+        o = o->parent_;
+    return o;
+}
+
+std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+
+bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+        if (o == &ancestor)
+            return true;
+    return false;
+}
+
+Vector3 SceneObject::TransformPoint(const Vector3& local) const {
+    Vector3 p = localRotation_.Rotate(local.Scale(localScale_)) + localPosition_;
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 SceneObject::InverseTransformPoint(const Vector3& world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vector3 r = localRotation_.Inverse().Rotate(p - localPosition_);
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
+}
+
+Vector3 SceneObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void SceneObject::SetPosition(const Vector3& world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+Quaternion SceneObject::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+void SceneObject::SetRotation(const Quaternion& world) {
+    localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
+}
+Vector3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale().Scale(localScale_) : localScale_; }
+
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.owner_ = this;
+    components_.push_back(std::move(component));
+    if (Lifecycle::IsLive(*this) && ActiveInHierarchy())
+        Lifecycle::Activate({this});
+    return c;
+}
+
+Component* SceneObject::AddComponent(std::string_view typeName) {
+    auto created = ComponentRegistry::Create(typeName);
+    if (!created) {
+        Log::Error("Unknown component type '" + std::string(typeName) + "'.");
+        return nullptr;
+    }
+    return &AddComponent(std::move(created));
+}
+
+std::vector<Component*> SceneObject::GetComponents() const {
+    std::vector<Component*> out;
+    for (auto& c : components_)
+        if (!c->destroying_)
+            out.push_back(c.get());
+    return out;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> out;
+    for (auto* r : roots_)
+        if (r->IsAlive())
+            out.push_back(r);
+    return out;
+}
+
+} // namespace host

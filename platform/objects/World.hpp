@@ -1,0 +1,122 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "objects/Component.hpp"
+#include "objects/Scene.hpp"
+#include "objects/SceneObject.hpp"
+
+namespace host {
+
+// Owns every scene, object and component, runs their lifecycle and deletes destroyed ones at the end
+// of the frame. One world per Runtime.
+class World {
+public:
+    World();
+    ~World();
+    static World& Current();
+    static bool Exists();
+
+    // Scenes, in load order.
+    Scene& CreateScene(std::string name, std::string path = {});
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+    std::vector<Scene*> LoadedScenes() const;
+    Scene& PersistentScene();
+    Scene* ActiveScene() const;
+    bool SetActiveScene(Scene* scene);
+
+    // Objects. Created in a scene that is still loading, they get no lifecycle steps until it goes live.
+    SceneObject& CreateObject(std::string name, Scene* scene = nullptr, SceneObject* parent = nullptr);
+    void MoveToPersistentScene(SceneObject& root);
+
+    // Marks the scene loaded and runs creation steps, then enable steps, for its active objects.
+    void GoLive(Scene& scene);
+    // Marks the scene as unloading: it no longer counts as loaded.
+    void BeginUnload(Scene& scene);
+    // Destroys the scene's objects now and removes the scene; the caller holds it until it has notified.
+    std::unique_ptr<Scene> RemoveScene(Scene& scene);
+
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    // Runs disable and destruction steps of queued objects (children first) and frees them.
+    void ProcessDestroyQueue();
+
+    // Frame steps, over a snapshot of the running components in scene and hierarchy order.
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunFixedUpdate();
+    void RunFrameTasks(int64_t frame);
+
+    // Every live object of the loaded scenes (and the persistent scene), in load and hierarchy order.
+    void ForEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const;
+    template <class T> T* FindFirst(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject(
+            [&](SceneObject& o) {
+                found = o.GetComponent<T>();
+                return found == nullptr;
+            },
+            includeInactive);
+        return found;
+    }
+    template <class T> std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject(
+            [&](SceneObject& o) {
+                for (auto* t : o.GetComponents<T>())
+                    out.push_back(t);
+                return true;
+            },
+            includeInactive);
+        return out;
+    }
+    SceneObject* FindObject(std::string_view nameOrPath) const;
+
+    // Called by components that own frame tasks.
+    void RegisterTaskOwner(Component& c);
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Wraps a host callback: an exception is logged with the component's name and the loop goes on.
+    static void Guard(Component& c, const char* step, const std::function<void()>& call);
+
+private:
+    friend class SceneObject;
+    friend class Lifecycle;
+    void CollectRunning(std::vector<Component*>& out) const;
+    void FreeObject(SceneObject& o);
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Ref<Scene> active_;
+    std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
+    std::vector<SceneObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Ref<Component>> taskOwners_;
+};
+
+// Creation, enable and disable passes over a subtree.
+class Lifecycle {
+public:
+    static void Activate(const std::vector<SceneObject*>& roots);
+    static void Deactivate(SceneObject& root);
+    static void EnableComponent(Component& c);
+    static void DisableComponent(Component& c);
+    static bool IsLive(const SceneObject& o);
+};
+
+// Shorthands over the current world.
+void Destroy(SceneObject* object);
+void Destroy(Component* component);
+void DontDestroyOnLoad(SceneObject& object);
+template <class T> T* FindFirstObjectByType(bool includeInactive = false) {
+    return World::Current().FindFirst<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsByType(bool includeInactive = false) {
+    return World::Current().FindAll<T>(includeInactive);
+}
+
+} // namespace host

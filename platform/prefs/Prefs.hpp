@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+// Preferences: strings, 32-bit integers and floats by key, kept in one JSON file. The file is written
+// atomically when saved, at quit, and at the end of every frame in which a value changed.
+class Prefs {
+public:
+    // Reads the file; a file that is not readable JSON is kept aside under another name and the
+    // preferences start empty. An empty path keeps the preferences in memory only.
+    static void Open(const std::string& filePath);
+    static void Close();
+    static const std::string& FilePath();
+
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int32_t value);
+    static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes the file now; false when it could not be written (logged).
+    static bool Save();
+    // Called by the frame loop at the end of a frame.
+    static void SaveIfChanged();
+    static bool HasUnsavedChanges();
+};
+
+} // namespace host

@@ -1,0 +1,61 @@
+#include "registry/ComponentRegistry.hpp"
+
+#include <map>
+#include <unordered_map>
+
+#include "objects/Component.hpp"
+
+namespace host {
+namespace {
+struct RegistryTables {
+    std::map<std::string, const ComponentRegistry::Entry*, std::less<>> byName;
+    std::unordered_map<std::type_index, const ComponentRegistry::Entry*> byType;
+    std::vector<std::unique_ptr<ComponentRegistry::Entry>> entries;
+};
+RegistryTables& R() {
+    static RegistryTables tables;
+    return tables;
+}
+} // namespace
+
+bool ComponentRegistry::Add(Entry entry) {
+    auto& r = R();
+    if (r.byName.count(entry.name))
+        return false;
+    r.entries.push_back(std::make_unique<Entry>(std::move(entry)));
+    auto* e = r.entries.back().get();
+    r.byName.emplace(e->name, e);
+    r.byType.emplace(e->type, e);
+    return true;
+}
+
+const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
+    auto& r = R();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second;
+}
+
+const ComponentRegistry::Entry* ComponentRegistry::Find(std::type_index type) {
+    auto& r = R();
+    auto it = r.byType.find(type);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
+    auto* e = Find(name);
+    return e ? e->factory() : nullptr;
+}
+
+std::string ComponentRegistry::NameOf(const Component& c) {
+    auto* e = Find(std::type_index(typeid(c)));
+    return e ? e->name : std::string(typeid(c).name());
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> out;
+    for (auto& [name, e] : R().byName)
+        out.push_back(name);
+    return out;
+}
+
+} // namespace host

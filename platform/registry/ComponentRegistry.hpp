@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace host {
+
+class Component;
+
+// Every component type registers once: its type name (as written in scene files) and a factory.
+// Its serialised fields come from its Fields(FieldVisitor&) member.
+class ComponentRegistry {
+public:
+    struct Entry {
+        std::string name;
+        std::type_index type;
+        std::function<std::unique_ptr<Component>()> factory;
+    };
+
+    template <class T> static bool Register(std::string name) {
+        return Add(Entry{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }});
+    }
+    static bool Add(Entry entry);
+    static const Entry* Find(std::string_view name);
+    static const Entry* Find(std::type_index type);
+    static std::unique_ptr<Component> Create(std::string_view name);
+    static std::string NameOf(const Component& c);
+    static std::vector<std::string> Names();
+};
+
+#define HOST_CONCAT_INNER(a, b) a##b
+#define HOST_CONCAT(a, b) HOST_CONCAT_INNER(a, b)
+// Registers component type T under NAME; place it once, in T's source file.
+#define HOST_REGISTER_COMPONENT(T, NAME)                                                                            \
+    static const bool HOST_CONCAT(host_registered_component_, __COUNTER__) = ::host::ComponentRegistry::Register<T>(NAME)
+
+} // namespace host

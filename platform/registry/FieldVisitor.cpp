@@ -1,0 +1,59 @@
+#include "registry/FieldVisitor.hpp"
+
+#include <algorithm>
+
+#include "log/Log.hpp"
+#include "text/Text.hpp"
+
+#include <cstdlib>
+
+namespace host {
+
+std::vector<std::string> FieldVisitor::UnknownFields() const {
+    std::vector<std::string> out;
+    if (!data_->is_object())
+        return out;
+    for (auto it = data_->begin(); it != data_->end(); ++it)
+        if (std::find(visited_.begin(), visited_.end(), it.key()) == visited_.end())
+            out.push_back(it.key());
+    return out;
+}
+
+void FieldVisitor::ReportError(const std::string& text) {
+    ++errors_;
+    Log::Error(place_ + ": " + text + ".");
+}
+void FieldVisitor::ReportWarning(const std::string& text) { Log::Warning(place_ + ": " + text + "."); }
+
+namespace detail {
+void ThrowType(const char* expected, const Json& j) {
+    throw std::runtime_error(std::string("expected ") + expected + ", found " + j.type_name());
+}
+// Non-finite numbers have no JSON form; they are written as these strings.
+float ReadFloatingText(const Json& j) {
+    if (j.is_string()) {
+        auto s = j.get<std::string>();
+        if (s == "NaN")
+            return std::numeric_limits<float>::quiet_NaN();
+        if (s == "Infinity")
+            return std::numeric_limits<float>::infinity();
+        if (s == "-Infinity")
+            return -std::numeric_limits<float>::infinity();
+    }
+    ThrowType("a number", j);
+}
+Json WriteFloating(double v) {
+    if (std::isnan(v))
+        return "NaN";
+    if (std::isinf(v))
+        return v > 0 ? "Infinity" : "-Infinity";
+    return v;
+}
+Json WriteFloat(float v) {
+    if (!std::isfinite(v))
+        return WriteFloating(v);
+    return std::strtod(text::Float(v).c_str(), nullptr);
+}
+} // namespace detail
+
+} // namespace host

@@ -1,0 +1,291 @@
+#pragma once
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "math/Math.hpp"
+#include "objects/Object.hpp"
+#include "objects/Ref.hpp"
+
+namespace host {
+
+using Json = nlohmann::ordered_json;
+
+// A reference to an asset by its path inside a bundle or the app's resources; written {"asset": "path"}.
+struct AssetRef {
+    std::string path;
+    bool IsSet() const { return !path.empty(); }
+    bool operator==(const AssetRef&) const = default;
+};
+
+// Resolves and writes object references: {"ref": id} within one file, {"live": [slot, generation]} for
+// objects that already exist (clones and test builders only).
+class RefContext {
+public:
+    virtual ~RefContext() = default;
+    virtual Object* Resolve(const Json& j, std::string& error) = 0;
+    virtual Json Encode(const Object* target) = 0;
+};
+
+// Enumerations are written by name: specialise with HOST_ENUM_NAMES.
+template <class E> struct EnumNames {
+    static constexpr bool defined = false;
+};
+
+#define HOST_ENUM_NAMES(E, ...)                                                                                     \
+    template <> struct host::EnumNames<E> {                                                                         \
+        static constexpr bool defined = true;                                                                       \
+        static constexpr std::pair<E, std::string_view> values[] = {__VA_ARGS__};                                   \
+    }
+
+template <class E> std::string EnumToString(E value) {
+    if constexpr (EnumNames<E>::defined)
+        for (auto& [v, name] : EnumNames<E>::values)
+            if (v == value)
+                return std::string(name);
+    return std::to_string(static_cast<long long>(value));
+}
+template <class E> bool EnumFromString(std::string_view text, E& out) {
+    if constexpr (EnumNames<E>::defined)
+        for (auto& [v, name] : EnumNames<E>::values)
+            if (name == text) {
+                out = v;
+                return true;
+            }
+    return false;
+}
+
+class FieldVisitor;
+template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx);
+template <class T> void WriteValue(Json& j, const T& v, FieldVisitor& ctx);
+
+template <class T>
+concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+
+// Walks a type's serialised fields, reading them from JSON or writing them to it.
+class FieldVisitor {
+public:
+    FieldVisitor(bool reading, Json& data, RefContext* refs, std::string place)
+        : reading_(reading), data_(&data), refs_(refs), place_(std::move(place)) {}
+
+    bool Reading() const { return reading_; }
+    RefContext* Refs() const { return refs_; }
+    const std::string& Place() const { return place_; }
+    int ErrorCount() const { return errors_; }
+
+    template <class T> void Field(const char* name, T& value) {
+        if (!reading_) {
+            WriteValue((*data_)[name], value, *this);
+            return;
+        }
+        visited_.emplace_back(name);
+        if (!data_->is_object())
+            return;
+        auto it = data_->find(name);
+        if (it == data_->end())
+            return;
+        std::string saved = place_;
+        place_ += ", field '" + std::string(name) + "'";
+        try {
+            ReadValue(*it, value, *this);
+        } catch (const std::exception& e) {
+            ReportError(e.what());
+        }
+        place_ = saved;
+    }
+
+    // Names present in the data that no Field read.
+    std::vector<std::string> UnknownFields() const;
+    void ReportError(const std::string& text);
+    void ReportWarning(const std::string& text);
+
+private:
+    bool reading_;
+    Json* data_;
+    RefContext* refs_;
+    std::string place_;
+    std::vector<std::string> visited_;
+    int errors_ = 0;
+};
+
+namespace detail {
+[[noreturn]] void ThrowType(const char* expected, const Json& j);
+float ReadFloatingText(const Json& j);
+Json WriteFloating(double v);
+// A float as the double whose shortest text equals the float's, so 0.1f is written 0.1.
+Json WriteFloat(float v);
+} // namespace detail
+
+template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean())
+            detail::ThrowType("a boolean", j);
+        v = j.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        if (j.is_string()) {
+            if (!EnumFromString(j.get<std::string>(), v))
+                throw std::runtime_error("'" + j.get<std::string>() + "' is not a value of the enumeration");
+        } else if (j.is_number_integer()) {
+            v = static_cast<T>(j.get<int64_t>());
+        } else {
+            detail::ThrowType("an enumeration name", j);
+        }
+    } else if constexpr (std::is_integral_v<T>) {
+        long double d;
+        if (j.is_number_integer())
+            d = static_cast<long double>(j.get<int64_t>());
+        else if (j.is_number_unsigned())
+            d = static_cast<long double>(j.get<uint64_t>());
+        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
+            d = j.get<double>();
+        else
+            detail::ThrowType("an integer", j);
+        if (d < static_cast<long double>(std::numeric_limits<T>::min()) ||
+            d > static_cast<long double>(std::numeric_limits<T>::max()))
+            throw std::runtime_error("the number is out of range");
+        v = static_cast<T>(d);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (j.is_number())
+            v = static_cast<T>(j.get<double>());
+        else
+            v = static_cast<T>(detail::ReadFloatingText(j));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (j.is_null()) {
+            v.clear();
+            return;
+        }
+        if (!j.is_string())
+            detail::ThrowType("a string", j);
+        v = j.get<std::string>();
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        if (!j.is_array() || j.size() != 2)
+            detail::ThrowType("an array of 2 numbers", j);
+        ReadValue(j[0], v.x, ctx);
+        ReadValue(j[1], v.y, ctx);
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        if (!j.is_array() || j.size() != 3)
+            detail::ThrowType("an array of 3 numbers", j);
+        ReadValue(j[0], v.x, ctx);
+        ReadValue(j[1], v.y, ctx);
+        ReadValue(j[2], v.z, ctx);
+    } else if constexpr (std::is_same_v<T, Color>) {
+        if (!j.is_array() || (j.size() != 4 && j.size() != 3))
+            detail::ThrowType("an array of 3 or 4 numbers", j);
+        ReadValue(j[0], v.r, ctx);
+        ReadValue(j[1], v.g, ctx);
+        ReadValue(j[2], v.b, ctx);
+        v.a = 1;
+        if (j.size() == 4)
+            ReadValue(j[3], v.a, ctx);
+    } else if constexpr (std::is_same_v<T, AssetRef>) {
+        if (j.is_null()) {
+            v = {};
+            return;
+        }
+        if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
+            detail::ThrowType("{\"asset\": path}", j);
+        v.path = j["asset"].get<std::string>();
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        if (j.is_null()) {
+            v.Reset();
+            return;
+        }
+        if (!ctx.Refs())
+            throw std::runtime_error("references cannot be resolved here");
+        std::string error;
+        Object* o = ctx.Refs()->Resolve(j, error);
+        if (!o)
+            throw std::runtime_error(error);
+        auto* t = dynamic_cast<Target*>(o);
+        if (!t)
+            throw std::runtime_error("the referenced " + o->DebugName() + " is not of the field's type");
+        v = Ref<Target>(t);
+    } else if constexpr (IsVector<T>::value) {
+        if (j.is_null()) {
+            v.clear();
+            return;
+        }
+        if (!j.is_array())
+            detail::ThrowType("an array", j);
+        T out;
+        out.reserve(j.size());
+        for (auto& item : j) {
+            typename T::value_type element{};
+            ReadValue(item, element, ctx);
+            out.push_back(std::move(element));
+        }
+        v = std::move(out);
+    } else if constexpr (HasFields<T>) {
+        if (!j.is_object())
+            detail::ThrowType("an object", j);
+        Json copy = j;
+        FieldVisitor nested(true, copy, ctx.Refs(), ctx.Place());
+        v.Fields(nested);
+        for (auto& name : nested.UnknownFields())
+            ctx.ReportWarning("unknown field '" + name + "'");
+    } else {
+        static_assert(sizeof(T) == 0, "This type cannot be a serialised field.");
+    }
+}
+
+template <class T> void WriteValue(Json& j, const T& v, FieldVisitor& ctx) {
+    if constexpr (std::is_same_v<T, bool>) {
+        j = v;
+    } else if constexpr (std::is_enum_v<T>) {
+        if constexpr (EnumNames<T>::defined)
+            j = EnumToString(v);
+        else
+            j = static_cast<int64_t>(v);
+    } else if constexpr (std::is_integral_v<T>) {
+        j = v;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if constexpr (std::is_same_v<T, float>)
+            j = detail::WriteFloat(v);
+        else
+            j = detail::WriteFloating(static_cast<double>(v));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        j = v;
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        j = Json::array({detail::WriteFloat(v.x), detail::WriteFloat(v.y)});
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        j = Json::array({detail::WriteFloat(v.x), detail::WriteFloat(v.y), detail::WriteFloat(v.z)});
+    } else if constexpr (std::is_same_v<T, Color>) {
+        j = Json::array(
+            {detail::WriteFloat(v.r), detail::WriteFloat(v.g), detail::WriteFloat(v.b), detail::WriteFloat(v.a)});
+    } else if constexpr (std::is_same_v<T, AssetRef>) {
+        j = v.path.empty() ? Json(nullptr) : Json{{"asset", v.path}};
+    } else if constexpr (IsRef<T>::value) {
+        j = (ctx.Refs() && v.Get()) ? ctx.Refs()->Encode(v.Get()) : Json(nullptr);
+    } else if constexpr (IsVector<T>::value) {
+        j = Json::array();
+        for (const auto& item : v) {
+            Json element;
+            typename T::value_type copy = item;
+            WriteValue(element, copy, ctx);
+            j.push_back(std::move(element));
+        }
+    } else if constexpr (HasFields<T>) {
+        j = Json::object();
+        FieldVisitor nested(false, j, ctx.Refs(), ctx.Place());
+        const_cast<T&>(v).Fields(nested);
+    } else {
+        static_assert(sizeof(T) == 0, "This type cannot be a serialised field.");
+    }
+}
+
+} // namespace host

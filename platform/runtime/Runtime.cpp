@@ -1,0 +1,186 @@
+#include "runtime/Runtime.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "log/Log.hpp"
+#include "prefs/Prefs.hpp"
+#include "scenes/SceneManager.hpp"
+#include "time/Clock.hpp"
+#include "time/Random.hpp"
+
+namespace host {
+namespace {
+Runtime* g_runtime = nullptr;
+}
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    if (g_runtime)
+        throw std::logic_error("Only one host::Runtime may exist at a time.");
+    g_runtime = this;
+    Clock::Reset();
+    Random::Seed(options_.seed);
+    MainThread::Clear();
+    SceneManager::Reset();
+    SceneManager::SetAppSceneFolder(options_.appSceneFolder);
+    if (!options_.appDataFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.appDataFolder, ec);
+        Prefs::Open((std::filesystem::path(options_.appDataFolder) / "prefs.json").string());
+    } else {
+        Prefs::Open("");
+    }
+    world_ = std::make_unique<World>();
+}
+
+Runtime::~Runtime() {
+    if (!quitRaised_) {
+        quitRaised_ = true;
+        quitting.Raise();
+    }
+    Prefs::Close();
+    world_.reset();
+    timers_.clear();
+    MainThread::Clear();
+    MainThread::DestroyAllFrames();
+    MainThread::Clear();
+    SceneManager::Reset();
+    Clock::Reset();
+    g_runtime = nullptr;
+}
+
+Runtime& Runtime::Current() {
+    if (!g_runtime)
+        throw std::logic_error("There is no host::Runtime.");
+    return *g_runtime;
+}
+bool Runtime::Exists() { return g_runtime != nullptr; }
+
+EventToken Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
+    return hooks_[static_cast<size_t>(phase)].Subscribe(std::move(hook));
+}
+void Runtime::RemoveHook(FramePhase phase, EventToken& token) { hooks_[static_cast<size_t>(phase)].Unsubscribe(token); }
+
+void Runtime::AddTimer(double seconds, bool realtime, TaskCompletionSource<void> source) {
+    double now = realtime ? Clock::RealtimeSinceStartup() : Clock::Time();
+    timers_.push_back(Timer{now + seconds, realtime, Clock::FrameCount() + 1, std::move(source)});
+}
+
+void Runtime::FireTimers() {
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        double now = it->realtime ? Clock::RealtimeSinceStartup() : Clock::Time();
+        if (Clock::FrameCount() >= it->earliestFrame && now >= it->due - 1e-9) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& t : due)
+        t.source.TrySetResult();
+}
+
+void Runtime::RunPhase(FramePhase phase) { hooks_[static_cast<size_t>(phase)].Raise(); }
+
+void Runtime::Step(double delta) {
+    if (delta < 0)
+        delta = options_.frameDelta;
+    Clock::Advance(delta);
+    World& w = *world_;
+
+    SceneManager::Process();
+    RunPhase(FramePhase::PollIO);
+    RunPhase(FramePhase::Input);
+
+    fixedAccumulator_ += Clock::DeltaTime();
+    for (int steps = 0; fixedAccumulator_ >= options_.fixedDelta - 1e-9 && steps < 8; ++steps) {
+        fixedAccumulator_ -= options_.fixedDelta;
+        w.RunFixedUpdate();
+        RunPhase(FramePhase::Physics);
+    }
+    if (fixedAccumulator_ > options_.fixedDelta)
+        fixedAccumulator_ = 0;
+
+    w.RunUpdate();
+    RunPhase(FramePhase::Update);
+
+    FireTimers();
+    MainThread::Drain();
+    RunPhase(FramePhase::Continuations);
+
+    w.RunFrameTasks(Clock::FrameCount());
+    RunPhase(FramePhase::FrameTasks);
+    RunPhase(FramePhase::Animation);
+    RunPhase(FramePhase::Tweens);
+    w.RunLateUpdate();
+    RunPhase(FramePhase::LateUpdate);
+    RunPhase(FramePhase::Layout);
+    RunPhase(FramePhase::Audio);
+
+    RunPhase(FramePhase::EndOfFrame);
+    w.ProcessDestroyQueue();
+    Prefs::SaveIfChanged();
+}
+
+void Runtime::StepFrames(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i)
+        Step();
+}
+
+void Runtime::StepSeconds(double seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / options_.frameDelta - 1e-9));
+    StepFrames(frames);
+}
+
+bool Runtime::StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done())
+            return true;
+        Step();
+    }
+    return done();
+}
+
+int64_t Runtime::RunWallClock(int64_t maxFrames, double maxSeconds, double fps) {
+    using clock = std::chrono::steady_clock;
+    auto start = clock::now();
+    auto last = start;
+    auto frameTime = std::chrono::duration<double>(1.0 / fps);
+    int64_t frames = 0;
+    while (!quitRequested_) {
+        if (maxFrames >= 0 && frames >= maxFrames)
+            break;
+        if (maxSeconds >= 0 && std::chrono::duration<double>(clock::now() - start).count() >= maxSeconds)
+            break;
+        auto now = clock::now();
+        double delta = frames == 0 ? 1.0 / fps : std::chrono::duration<double>(now - last).count();
+        last = now;
+        Step(delta);
+        ++frames;
+        auto next = now + std::chrono::duration_cast<clock::duration>(frameTime);
+        std::this_thread::sleep_until(next);
+    }
+    return frames;
+}
+
+// Task helpers that need the frame loop.
+Task<void> NextFrame() {
+    TaskCompletionSource<void> source;
+    Runtime::Current().AddTimer(0, false, source);
+    return source.GetTask();
+}
+Task<void> Delay(double seconds) {
+    TaskCompletionSource<void> source;
+    Runtime::Current().AddTimer(seconds, false, source);
+    return source.GetTask();
+}
+Task<void> DelayRealtime(double seconds) {
+    TaskCompletionSource<void> source;
+    Runtime::Current().AddTimer(seconds, true, source);
+    return source.GetTask();
+}
+
+} // namespace host

@@ -1,0 +1,93 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "event/Event.hpp"
+#include "objects/World.hpp"
+#include "tasks/Task.hpp"
+
+namespace host {
+
+// The steps of one frame, in order.
+enum class FramePhase {
+    PollIO,        // web transfers, file loads; finished scene, bundle and asset operations
+    Input,         // touches, motion
+    Physics,       // fixed steps (after the components' fixed steps)
+    Update,        // per-frame steps
+    Continuations, // main-thread queue and delays
+    FrameTasks,    // component-owned frame tasks
+    Animation,     // animators and timelines
+    Tweens,
+    LateUpdate,
+    Layout,
+    Audio,
+    EndOfFrame, // destroy queue, preferences
+    Count
+};
+
+struct RuntimeOptions {
+    // Virtual clock step for Step(); the executable may run on the wall clock instead.
+    double frameDelta = 1.0 / 60.0;
+    double fixedDelta = 0.02;
+    std::string appDataFolder; // preferences and caches; empty keeps preferences in memory
+    std::string appSceneFolder; // the app's own scenes
+    uint64_t seed = 12345;
+};
+
+// Owns the world and runs frames.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool Exists();
+
+    World& GetWorld() { return *world_; }
+    const RuntimeOptions& Options() const { return options_; }
+
+    // One frame of `delta` seconds (the configured step when omitted).
+    void Step(double delta = -1);
+    void StepFrames(int frames);
+    void StepSeconds(double seconds);
+    // Steps until `done` holds; false when it still does not after `maxFrames` frames.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 10000);
+    // Runs on the wall clock at `fps` until a limit (negative: none) or Quit(). Returns the frames run.
+    int64_t RunWallClock(int64_t maxFrames, double maxSeconds, double fps = 60);
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    Event<> quitting;
+
+    // Facilities plug their per-frame work into a phase.
+    EventToken AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(FramePhase phase, EventToken& token);
+
+    // Completes `source` once `seconds` of scaled (or real) time have passed, and no earlier than next frame.
+    void AddTimer(double seconds, bool realtime, TaskCompletionSource<void> source);
+
+private:
+    void RunPhase(FramePhase phase);
+    void FireTimers();
+
+    struct Timer {
+        double due;
+        bool realtime;
+        int64_t earliestFrame;
+        TaskCompletionSource<void> source;
+    };
+    RuntimeOptions options_;
+    std::unique_ptr<World> world_;
+    std::array<Event<>, static_cast<size_t>(FramePhase::Count)> hooks_;
+    std::vector<Timer> timers_;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    bool quitRaised_ = false;
+};
+
+} // namespace host

@@ -1,0 +1,267 @@
+#include "scenes/SceneManager.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "log/Log.hpp"
+#include "objects/World.hpp"
+#include "scenes/SceneFile.hpp"
+#include "text/Text.hpp"
+#include "time/Clock.hpp"
+
+namespace fs = std::filesystem;
+
+namespace host {
+namespace {
+constexpr const char* kSuffix = ".scene.json";
+
+struct ManagerState {
+    std::deque<std::shared_ptr<SceneOperation>> pending;
+    std::vector<std::shared_ptr<SceneSource>> sources;
+    std::shared_ptr<SceneSource> appFolder;
+};
+ManagerState& M() {
+    static ManagerState state;
+    return state;
+}
+
+bool Matches(const Scene& s, const std::string& nameOrPath) {
+    return s.Name() == nameOrPath || (!s.Path().empty() && s.Path() == nameOrPath);
+}
+
+bool ReadFile(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+} // namespace
+
+std::optional<SceneFileData> FolderSceneSource::Find(const std::string& nameOrPath) const {
+    std::error_code ec;
+    fs::path byName = fs::path(folder_) / (nameOrPath + kSuffix);
+    fs::path asPath(nameOrPath);
+    for (const fs::path& candidate : {byName, asPath}) {
+        if (candidate.empty() || !text::EndsWith(candidate.string(), kSuffix))
+            continue;
+        // Only files inside this folder are scenes of this source.
+        auto canonical = fs::weakly_canonical(candidate, ec);
+        auto root = fs::weakly_canonical(folder_, ec);
+        auto rel = canonical.lexically_relative(root);
+        if (rel.empty() || rel.begin()->string() == "..")
+            continue;
+        if (!fs::is_regular_file(canonical, ec))
+            continue;
+        SceneFileData data;
+        if (!ReadFile(canonical, data.text))
+            continue;
+        std::string file = canonical.filename().string();
+        data.name = file.substr(0, file.size() - std::string(kSuffix).size());
+        data.path = canonical.string();
+        return data;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> FolderSceneSource::ScenePaths() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(folder_, ec))
+        if (entry.is_regular_file() && text::EndsWith(entry.path().filename().string(), kSuffix))
+            out.push_back(entry.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void SceneManager::SetAppSceneFolder(const std::string& folder) {
+    M().appFolder = folder.empty() ? nullptr : std::make_shared<FolderSceneSource>(folder);
+}
+void SceneManager::AddSource(std::shared_ptr<SceneSource> source) { M().sources.push_back(std::move(source)); }
+void SceneManager::RemoveSource(const std::shared_ptr<SceneSource>& source) { std::erase(M().sources, source); }
+
+std::optional<SceneFileData> SceneManager::FindScene(const std::string& nameOrPath) {
+    for (auto& s : M().sources)
+        if (auto found = s->Find(nameOrPath))
+            return found;
+    if (M().appFolder)
+        return M().appFolder->Find(nameOrPath);
+    return std::nullopt;
+}
+
+bool SceneManager::IsLoadingOrLoaded(const std::string& nameOrPath) {
+    for (auto* s : LoadedScenes())
+        if (Matches(*s, nameOrPath))
+            return true;
+    for (auto& op : M().pending)
+        if (!op->unload && op->request == nameOrPath)
+            return true;
+    return false;
+}
+
+std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& nameOrPath, LoadSceneMode mode) {
+    if (IsLoadingOrLoaded(nameOrPath))
+        Log::Warning("Scene '" + nameOrPath + "' is already loaded or loading; a second copy is loaded.");
+    auto op = std::make_shared<SceneOperation>();
+    op->request = nameOrPath;
+    op->mode = mode;
+    op->requestFrame = Clock::FrameCount();
+    M().pending.push_back(op);
+    return op;
+}
+
+std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
+    auto op = std::make_shared<SceneOperation>();
+    op->unload = true;
+    op->requestFrame = Clock::FrameCount();
+    if (scene && World::Exists() && (scene->IsLoaded() || scene->State() == SceneState::Loading)) {
+        op->request = scene->Name();
+        op->scene = scene;
+        World::Current().BeginUnload(*scene);
+    } else {
+        op->request = scene ? scene->Name() : std::string();
+    }
+    M().pending.push_back(op);
+    return op;
+}
+
+std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(const std::string& nameOrPath) {
+    Scene* found = nullptr;
+    for (auto* s : LoadedScenes())
+        if (Matches(*s, nameOrPath)) {
+            found = s;
+            break;
+        }
+    if (found)
+        return UnloadSceneAsync(found);
+    auto op = std::make_shared<SceneOperation>();
+    op->unload = true;
+    op->request = nameOrPath;
+    op->requestFrame = Clock::FrameCount();
+    M().pending.push_back(op);
+    return op;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    for (auto* s : LoadedScenes())
+        if (s->Name() == name)
+            return s;
+    return nullptr;
+}
+Scene* SceneManager::GetSceneByPath(const std::string& path) {
+    for (auto* s : LoadedScenes())
+        if (s->Path() == path)
+            return s;
+    return nullptr;
+}
+Scene* SceneManager::GetActiveScene() { return World::Exists() ? World::Current().ActiveScene() : nullptr; }
+bool SceneManager::SetActiveScene(Scene* scene) { return World::Exists() && World::Current().SetActiveScene(scene); }
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    return World::Exists() ? World::Current().LoadedScenes() : std::vector<Scene*>{};
+}
+size_t SceneManager::PendingCount() { return M().pending.size(); }
+
+void SceneManager::Reset() {
+    auto& m = M();
+    m.pending.clear();
+    m.sources.clear();
+    m.appFolder.reset();
+    sceneLoaded.Clear();
+    sceneUnloaded.Clear();
+}
+
+namespace {
+void CompleteUnload(SceneOperation& op) {
+    World& world = World::Current();
+    Scene* scene = op.scene.Get();
+    if (!scene) {
+        // Requested by name before the scene had loaded: look again now.
+        for (auto* s : world.LoadedScenes())
+            if (Matches(*s, op.request)) {
+                scene = s;
+                break;
+            }
+    }
+    if (!scene) {
+        std::string error = "Scene '" + op.request + "' is not loaded and cannot be unloaded.";
+        Log::Warning(error);
+        op.Fail(error);
+        return;
+    }
+    auto removed = world.RemoveScene(*scene);
+    SceneManager::sceneUnloaded.Raise(*scene);
+    op.Complete();
+}
+
+void CompleteLoad(SceneOperation& op) {
+    World& world = World::Current();
+    auto file = SceneManager::FindScene(op.request);
+    if (!file) {
+        std::string error = "Scene '" + op.request + "' couldn't be loaded: it is not among the app's scenes or " +
+                            "those of a loaded source.";
+        Log::Error(error);
+        op.Fail(error);
+        return;
+    }
+    std::string parseError;
+    Json doc = SceneFile::Parse(file->text, file->path, &parseError);
+    if (doc.is_discarded()) {
+        op.Fail(parseError);
+        return;
+    }
+    std::string name = file->name;
+    if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
+        name = doc["name"].get<std::string>();
+    Scene& scene = world.CreateScene(name, file->path);
+    if (!SceneFile::Instantiate(doc, scene, file->path)) {
+        world.RemoveScene(scene);
+        op.Fail("Scene file '" + file->path + "' is malformed.");
+        return;
+    }
+    if (op.mode == LoadSceneMode::Single) {
+        std::vector<Scene*> others;
+        for (auto& s : world.Scenes())
+            if (s.get() != &scene && s->State() != SceneState::Unloaded)
+                others.push_back(s.get());
+        for (auto* s : others) {
+            auto removed = world.RemoveScene(*s);
+            SceneManager::sceneUnloaded.Raise(*s);
+        }
+    }
+    op.scene = &scene;
+    world.GoLive(scene);
+    if (op.mode == LoadSceneMode::Single || !world.ActiveScene() || world.ActiveScene() == &scene)
+        world.SetActiveScene(&scene);
+    SceneManager::sceneLoaded.Raise(scene, op.mode);
+    op.Complete();
+}
+} // namespace
+
+void SceneManager::Process() {
+    auto& m = M();
+    int64_t frame = Clock::FrameCount();
+    while (!m.pending.empty() && m.pending.front()->requestFrame < frame) {
+        auto op = m.pending.front();
+        m.pending.pop_front();
+        if (!World::Exists()) {
+            op->Fail("There is no world.");
+            continue;
+        }
+        try {
+            if (op->unload)
+                CompleteUnload(*op);
+            else
+                CompleteLoad(*op);
+        } catch (const std::exception& e) {
+            Log::Exception(e, "scene operation '" + op->request + "'");
+            op->Fail(e.what());
+        }
+    }
+}
+
+} // namespace host

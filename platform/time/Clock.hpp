@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "time/DateTime.hpp"
+
+namespace host {
+
+// The frame clocks, advanced by the Runtime, and the date and time of day.
+class Clock {
+public:
+    static double Time() { return s_.time; }
+    static double DeltaTime() { return s_.delta; }
+    static double UnscaledTime() { return s_.unscaledTime; }
+    static double UnscaledDeltaTime() { return s_.unscaledDelta; }
+    static double RealtimeSinceStartup() { return s_.realtime; }
+    static double TimeSinceLevelLoad() { return s_.unscaledTime - s_.levelLoadTime; }
+    static int64_t FrameCount() { return s_.frameCount; }
+    static double TimeScale() { return s_.timeScale; }
+    static void SetTimeScale(double scale) { s_.timeScale = scale < 0 ? 0 : scale; }
+
+    // Now in local time and in UTC. Tests set a fixed date that then advances with the real-time clock.
+    static DateTime Now();
+    static DateTime UtcNow();
+    static void SetNow(DateTime utc, int64_t localOffsetSeconds = 0);
+    static void ClearNow();
+
+    // Called by the Runtime only.
+    static void Advance(double unscaledDelta);
+    static void MarkLevelLoad() { s_.levelLoadTime = s_.unscaledTime; }
+    static void Reset();
+
+private:
+    struct State {
+        double time = 0, delta = 0, unscaledTime = 0, unscaledDelta = 0, realtime = 0, levelLoadTime = 0;
+        double timeScale = 1;
+        int64_t frameCount = 0;
+        std::optional<DateTime> fixedUtc;
+        double fixedAtRealtime = 0;
+        int64_t localOffset = 0;
+    };
+    static State s_;
+};
+
+} // namespace host

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "runtime/Runtime.hpp"
+TEST(Smoke, Runs) { host::Runtime rt; rt.StepFrames(3); }
