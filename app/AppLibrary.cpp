@@ -1,0 +1,1 @@
+// The app shell library: services, interface toolkit and screens.

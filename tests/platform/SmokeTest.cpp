@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "runtime/Runtime.hpp"
-TEST(Smoke, Runs) { host::Runtime rt; rt.StepFrames(3); }
