@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -71,6 +72,8 @@ template <class T>
 concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
@@ -215,6 +218,14 @@ template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
         if (!t)
             throw std::runtime_error("the referenced " + o->DebugName() + " is not of the field's type");
         v = Ref<Target>(t);
+    } else if constexpr (IsOptional<T>::value) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        typename T::value_type inner{};
+        ReadValue(j, inner, ctx);
+        v = std::move(inner);
     } else if constexpr (IsVector<T>::value) {
         if (j.is_null()) {
             v.clear();
@@ -271,6 +282,11 @@ template <class T> void WriteValue(Json& j, const T& v, FieldVisitor& ctx) {
         j = v.path.empty() ? Json(nullptr) : Json{{"asset", v.path}};
     } else if constexpr (IsRef<T>::value) {
         j = (ctx.Refs() && v.Get()) ? ctx.Refs()->Encode(v.Get()) : Json(nullptr);
+    } else if constexpr (IsOptional<T>::value) {
+        if (v)
+            WriteValue(j, *v, ctx);
+        else
+            j = nullptr;
     } else if constexpr (IsVector<T>::value) {
         j = Json::array();
         for (const auto& item : v) {

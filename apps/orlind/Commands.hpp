@@ -1,0 +1,7 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// `orlind cloud ...`: the local cloud back end's tools (add a user, serve the files over loopback HTTP).
+int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
