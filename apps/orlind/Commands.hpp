@@ -5,3 +5,6 @@
 
 // `orlind cloud ...`: the local cloud back end's tools (add a user, serve the files over loopback HTTP).
 int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+
+// `orlind play PATH ...`: opens a title folder straight into the book engine and runs a script of commands.
+int RunPlayCommand(const std::vector<std::string>& args, std::istream& script, std::ostream& out, std::ostream& err);

@@ -1,2 +1,105 @@
+#include <algorithm>
+#include <cstring>
 #include <iostream>
-int main() { return 0; }
+#include <string>
+#include <vector>
+
+#include "Commands.hpp"
+#include "Options.hpp"
+#include "log/Log.hpp"
+#include "runtime/Runtime.hpp"
+#include "scenes/SceneManager.hpp"
+#include "time/Clock.hpp"
+
+namespace {
+
+const char* kUsage = R"(usage: orlind [run] [options]      start the app from "Preload"
+       orlind play PATH [options]    open a title folder straight into the book engine
+       orlind cloud add-user --email ADDRESS | serve [--port N]
+options of run:
+  --frames N        stop after N frames
+  --seconds S       stop after S seconds
+  --dt S            run on a virtual clock with a step of S seconds
+  --app-data DIR    the app data folder (preferences, caches)
+  --scenes DIR      the app's scene folder
+  --seed N          the random source's seed
+  --log-level L     info, warning or error
+  --help            this text
+)";
+
+host::LogLevel LevelOf(const std::string& name) {
+    if (name == "error")
+        return host::LogLevel::Error;
+    if (name == "warning")
+        return host::LogLevel::Warning;
+    return host::LogLevel::Info;
+}
+
+int Run(const std::vector<std::string>& args) {
+    RunOptions options;
+    std::string error;
+    if (!ParseRunOptions(args, options, error)) {
+        std::cerr << "orlind: " << error << "\n" << kUsage;
+        return 2;
+    }
+    host::Log::SetEcho(true);
+    host::Log::SetMinimumEchoLevel(LevelOf(options.logLevel));
+
+    host::RuntimeOptions ro;
+    ro.appDataFolder = options.appData.empty() ? DefaultAppDataFolder() : options.appData;
+    ro.appSceneFolder = options.sceneFolder.empty() ? std::string(ORLIND_SOURCE_DIR) + "/app/scenes" : options.sceneFolder;
+    ro.seed = options.seed;
+    if (options.dt)
+        ro.frameDelta = *options.dt;
+    int status = 0;
+    {
+        host::Runtime runtime(ro);
+        host::SceneManager::sceneLoaded.Subscribe(
+            [](host::Scene& scene, host::LoadSceneMode) { host::Log::Info("Loaded scene \"" + scene.Name() + "\"."); });
+        host::Log::Info("Starting from \"Preload\".");
+        auto load = host::SceneManager::LoadSceneAsync("Preload");
+        load->completed.Subscribe([&](host::AsyncOperation& op) {
+            if (op.Failed()) {
+                status = 1;
+                runtime.Quit();
+            }
+        });
+        if (options.dt) {
+            long long frames = options.frames.value_or(-1);
+            if (options.seconds) {
+                long long bySeconds = static_cast<long long>(*options.seconds / *options.dt + 0.5);
+                frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
+            }
+            if (frames < 0)
+                frames = 600; // a virtual run needs an end: ten seconds at the default step
+            for (long long i = 0; i < frames && !runtime.QuitRequested(); ++i)
+                runtime.Step();
+        } else {
+            runtime.RunWallClock(options.frames.value_or(-1), options.seconds.value_or(-1));
+        }
+        host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (auto& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    if (!args.empty() && args[0] == "cloud") {
+        host::Log::SetEcho(true);
+        return RunCloudCommand({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "play") {
+        host::Log::SetEcho(true);
+        return RunPlayCommand({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "run")
+        args.erase(args.begin());
+    return Run(args);
+}

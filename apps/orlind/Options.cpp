@@ -1,0 +1,72 @@
+#include "Options.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+} // namespace
+
+std::string DefaultAppDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/orlind";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/orlind";
+    return ".orlind";
+}
+
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--frames") {
+            long long n;
+            if (!value(v) || !ParseNumber(v, n) || n < 0)
+                return error = error.empty() ? "--frames needs a whole number of frames" : error, false;
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v) || !ParseNumber(v, s) || !(s >= 0))
+                return error = error.empty() ? "--seconds needs a number of seconds" : error, false;
+            o.seconds = s;
+        } else if (a == "--dt") {
+            double s;
+            if (!value(v) || !ParseNumber(v, s) || !(s > 0))
+                return error = error.empty() ? "--dt needs a positive number of seconds" : error, false;
+            o.dt = s;
+        } else if (a == "--seed") {
+            unsigned long long n;
+            if (!value(v) || !ParseNumber(v, n))
+                return error = error.empty() ? "--seed needs a whole number" : error, false;
+            o.seed = n;
+        } else if (a == "--log-level") {
+            if (!value(v))
+                return false;
+            if (v != "info" && v != "warning" && v != "error")
+                return error = "--log-level is info, warning or error", false;
+            o.logLevel = v;
+        } else if (a == "--app-data") {
+            if (!value(o.appData))
+                return false;
+        } else if (a == "--scenes") {
+            if (!value(o.sceneFolder))
+                return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options of `orlind [run]`.
+struct RunOptions {
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    std::optional<double> dt; // a virtual clock with this step instead of the wall clock
+    std::string logLevel = "info";
+    std::string appData;
+    std::string sceneFolder;
+    unsigned long long seed = 12345;
+};
+
+// Parses the words after `orlind [run]`; false with `error` set on a usage error.
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
+// The default app data folder: $XDG_DATA_HOME/orlind or ~/.local/share/orlind.
+std::string DefaultAppDataFolder();
