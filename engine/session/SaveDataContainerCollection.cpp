@@ -1,0 +1,197 @@
+#include "engine/session/SaveDataContainerCollection.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace Wendle::Engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char *NaNText = "NaN";
+constexpr const char *InfinityText = "Infinity";
+constexpr const char *NegativeInfinityText = "-Infinity";
+
+// A double as a float; false when it lies beyond the float range. Values that round to the largest
+// float still count: the shortest text of that float reads back slightly above it.
+bool NarrowToFloat(double d, float &out) {
+    constexpr double maxFloat = std::numeric_limits<float>::max();
+    // From half a unit in the last place above the largest float on, a float would round to infinity.
+    const double limit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+    double magnitude = std::fabs(d);
+    if (magnitude <= maxFloat) {
+        out = static_cast<float>(d);
+        return true;
+    }
+    if (magnitude < limit) {
+        out = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+        return true;
+    }
+    return false;
+}
+
+// A finite float as the JSON number to write: its shortest text, which reads back as the same float.
+// For the rare float whose shortest text reads back as a neighbour once it has passed through a double,
+// the float's exact value is written instead.
+double FloatForJson(float f) {
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
+    double shortest = 0;
+    std::from_chars(buffer, end, shortest);
+    float back = 0;
+    if (NarrowToFloat(shortest, back) && back == f)
+        return shortest;
+    return static_cast<double>(f);
+}
+
+Json FloatToJson(float f) {
+    if (std::isnan(f))
+        return NaNText;
+    if (std::isinf(f))
+        return f > 0 ? InfinityText : NegativeInfinityText;
+    return FloatForJson(f);
+}
+
+template <class Container, class ToJson> Json ContainerToJson(const Container &container, ToJson toJson) {
+    Json values = Json::array();
+    for (const auto &value : container.Values())
+        values.push_back(toJson(value));
+    Json result = Json::object();
+    result["keys"] = container.Keys();
+    result["values"] = std::move(values);
+    return result;
+}
+
+std::string Quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
+// Reads one array member of a container object; a missing member is an empty list.
+template <class T, class Read>
+std::vector<T> ReadList(const Json &container, std::string_view containerName, const char *member, const char *expected,
+                        Read read) {
+    std::vector<T> result;
+    auto it = container.find(member);
+    if (it == container.end())
+        return result;
+    std::string where = Quoted(containerName) + "." + Quoted(member);
+    if (!it->is_array())
+        throw UnreadableSavedStateError(where + " is not an array");
+    result.reserve(it->size());
+    for (const auto &element : *it) {
+        T value{};
+        if (!read(element, value))
+            throw UnreadableSavedStateError(where + " holds " + element.type_name() + " where " + expected +
+                                            " belongs");
+        result.push_back(std::move(value));
+    }
+    return result;
+}
+
+template <class Container, class Read>
+void ReadContainer(const Json &root, const char *name, const char *expected, Container &into, Read read) {
+    using T = typename std::decay_t<decltype(into.Values())>::value_type;
+    auto it = root.find(name);
+    if (it == root.end())
+        return;
+    if (!it->is_object())
+        throw UnreadableSavedStateError(Quoted(name) + " is not an object");
+    auto keys = ReadList<std::string>(*it, name, "keys", "a string", [](const Json &j, std::string &out) {
+        if (!j.is_string())
+            return false;
+        out = j.get<std::string>();
+        return true;
+    });
+    auto values = ReadList<T>(*it, name, "values", expected, read);
+    size_t keyCount = keys.size();
+    size_t valueCount = values.size();
+    if (!into.Assign(std::move(keys), std::move(values)))
+        throw UnreadableSavedStateError(Quoted(name) + " has " + std::to_string(keyCount) + " keys but " +
+                                        std::to_string(valueCount) + " values");
+}
+
+bool ReadBool(const Json &j, bool &out) {
+    if (!j.is_boolean())
+        return false;
+    out = j.get<bool>();
+    return true;
+}
+
+bool ReadInt(const Json &j, int32_t &out) {
+    if (j.is_number_unsigned()) {
+        auto n = j.get<uint64_t>();
+        if (n > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            return false;
+        out = static_cast<int32_t>(n);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        auto n = j.get<int64_t>();
+        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+            return false;
+        out = static_cast<int32_t>(n);
+        return true;
+    }
+    return false;
+}
+
+bool ReadFloat(const Json &j, float &out) {
+    if (j.is_number())
+        return NarrowToFloat(j.get<double>(), out);
+    if (j.is_string()) {
+        const auto &text = j.get_ref<const std::string &>();
+        if (text == NaNText) {
+            out = std::numeric_limits<float>::quiet_NaN();
+            return true;
+        }
+        if (text == InfinityText || text == NegativeInfinityText) {
+            out =
+                text == InfinityText ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadString(const Json &j, std::string &out) {
+    if (!j.is_string())
+        return false;
+    out = j.get<std::string>();
+    return true;
+}
+
+} // namespace
+
+std::string SaveDataContainerCollection::ToJson() const {
+    Json root = Json::object();
+    root["bools"] = ContainerToJson(bools, [](bool b) { return Json(b); });
+    root["ints"] = ContainerToJson(ints, [](int32_t i) { return Json(i); });
+    root["floats"] = ContainerToJson(floats, FloatToJson);
+    root["strings"] = ContainerToJson(strings, [](const std::string &s) { return Json(s); });
+    // Text that is not valid UTF-8 cannot be written as JSON; such bytes become U+FFFD instead of failing
+    // the whole save.
+    return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+SaveDataContainerCollection SaveDataContainerCollection::FromJson(std::string_view json) {
+    Json root;
+    try {
+        root = Json::parse(json.begin(), json.end());
+    } catch (const Json::parse_error &e) {
+        throw UnreadableSavedStateError(std::string("the text is not JSON (") + e.what() + ")");
+    }
+    if (!root.is_object())
+        throw UnreadableSavedStateError(std::string("the text is JSON ") + root.type_name() + ", not an object");
+    SaveDataContainerCollection result;
+    ReadContainer(root, "bools", "a boolean", result.bools, ReadBool);
+    ReadContainer(root, "ints", "a 32-bit integer", result.ints, ReadInt);
+    ReadContainer(root, "floats", "a float", result.floats, ReadFloat);
+    ReadContainer(root, "strings", "a string", result.strings, ReadString);
+    return result;
+}
+
+} // namespace Wendle::Engine
