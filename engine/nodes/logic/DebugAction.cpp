@@ -1,0 +1,23 @@
+#include "engine/nodes/logic/DebugAction.hpp"
+
+#include "log/Log.hpp"
+#include "registry/ComponentRegistry.hpp"
+
+namespace Wendle::Engine {
+
+void DebugAction::Perform() {
+    host::Log::Info(value.GetValue().ToString());
+}
+
+std::string DebugAction::ToString() const {
+    return value.useConstant ? "Print: " + value.ToString() : "Print value of " + value.ToString();
+}
+
+void DebugAction::Fields(host::FieldVisitor &v) {
+    Action::Fields(v);
+    v.Field("value", value);
+}
+
+HOST_REGISTER_COMPONENT(DebugAction, "Wendle.Engine.DebugAction");
+
+} // namespace Wendle::Engine

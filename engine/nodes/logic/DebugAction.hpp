@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "engine/graph/Action.hpp"
+#include "engine/store/VariableOrConstant.hpp"
+
+namespace Wendle::Engine {
+
+// Writes the operand's value to the log at information level.
+class DebugAction : public Action {
+public:
+    WENDLE_NODE_INFO("Debug Value", "Logic", true)
+
+    VariableOrConstant value;
+
+    void Perform() override;
+    std::string ToString() const override;
+    void Fields(host::FieldVisitor &v) override;
+};
+
+} // namespace Wendle::Engine
