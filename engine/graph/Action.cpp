@@ -7,6 +7,8 @@
 namespace Wendle::Engine {
 namespace {
 int g_depth = 0;
+int g_steps = 0;
+bool g_budgetReported = false;
 
 struct DepthScope {
     DepthScope() { ++g_depth; }
@@ -20,6 +22,17 @@ void Action::DoInternal(RuntimeNode* sender) {
     if (g_depth >= MaxChainDepth) {
         host::Log::Error("The node chain was stopped at " + DebugName() + ": more than " +
                          std::to_string(MaxChainDepth) + " nodes ran in a row without a wait; the graph loops.");
+        return;
+    }
+    if (g_depth == 0) {
+        g_steps = 0;
+        g_budgetReported = false;
+    }
+    if (++g_steps > MaxChainSteps) {
+        if (!g_budgetReported)
+            host::Log::Error("The node chain was stopped at " + DebugName() + ": more than " +
+                             std::to_string(MaxChainSteps) + " nodes ran without a wait; the graph loops.");
+        g_budgetReported = true;
         return;
     }
     DepthScope scope;

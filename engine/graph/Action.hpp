@@ -20,6 +20,9 @@ public:
     // How deep immediate links may nest before a chain is stopped as runaway (a cycle, or a chain that keeps
     // triggering itself), so that book data can never overflow the stack.
     static constexpr int MaxChainDepth = 1000;
+    // How many nodes one synchronous burst (from an outermost Do to its return) may run: a graph whose
+    // callbacks fan out at every level would otherwise run exponentially long below the depth limit.
+    static constexpr int MaxChainSteps = 200000;
     static int CurrentChainDepth();
 
 protected:

@@ -177,6 +177,40 @@ TEST_F(NodeChain, CycleIsStoppedByTheDepthGuard) {
     EXPECT_EQ(Action::CurrentChainDepth(), 0);
 }
 
+// Every node runs two copies of the chain below it: without a step budget this would run 2^30 nodes.
+class FanOutAction : public Action {
+public:
+    int levels = 0;
+    void Perform() override {
+        ++runs;
+        if (levels > 0) {
+            --levels;
+            ActionExtensions::Do(this, this);
+            ActionExtensions::Do(this, this);
+            ++levels;
+        }
+    }
+    static inline long runs = 0;
+};
+HOST_REGISTER_COMPONENT(FanOutAction, "Test.FanOutAction");
+
+TEST_F(NodeChain, FanOutIsStoppedByTheStepBudget) {
+    host::SceneBuilder b("Page");
+    auto& node = b.Add<FanOutAction>(b.Object("F"));
+    b.Build();
+    node.levels = 30;
+    FanOutAction::runs = 0;
+    host::LogCapture log;
+    ActionExtensions::Do(&node, nullptr);
+    EXPECT_EQ(FanOutAction::runs, Action::MaxChainSteps);
+    EXPECT_EQ(log.Count(host::LogLevel::Error), 1u);
+    // The next burst has a fresh budget.
+    node.levels = 2;
+    FanOutAction::runs = 0;
+    ActionExtensions::Do(&node, nullptr);
+    EXPECT_EQ(FanOutAction::runs, 7);
+}
+
 TEST_F(NodeChain, WaitRunsItsContinuationFromAFrameTaskAndNotAfterDisable) {
     for (bool disableFirst : {false, true}) {
         g_trace.clear();
