@@ -1,0 +1,395 @@
+// `orlind play PATH`: opens a title folder straight into the book engine, without the app shell, and runs a
+// script of commands against it on a virtual clock.
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Commands.hpp"
+#include "engine/pages/MultipageManager.hpp"
+#include "engine/pages/Page.hpp"
+#include "engine/session/BookSession.hpp"
+#include "log/Log.hpp"
+#include "objects/SceneObject.hpp"
+#include "runtime/Runtime.hpp"
+#include "scenes/SceneManager.hpp"
+
+namespace {
+
+using Wendle::Engine::MultipageManager;
+using Wendle::Engine::Page;
+
+const char* kPlayUsage = R"(usage: orlind play PATH [options]
+  PATH              a title folder: the book main scene "Main.scene.json" and its page scenes
+options:
+  --script FILE     run the commands of FILE ("-": standard input), one a line
+  --frames N        run N more frames after the script (or after the first page, without a script)
+  --dt S            the virtual clock's step in seconds (default 1/60)
+script commands:
+  wait T            let T seconds ("0.5") or frames ("3f") pass
+  next, previous    turn one page on or back
+  goto "NAME"       go to the page named NAME
+  expect page "NAME"  the current page is NAME and has been entered
+  expect log "TEXT" a log line since the last `expect log` contains TEXT
+  dump              print the loaded scenes and the active objects of the current page
+  quit              end the script
+)";
+
+struct PlayOptions {
+    std::string path;
+    std::optional<std::string> script;
+    long long frames = 0;
+    double dt = 1.0 / 60.0;
+};
+
+bool ParseNumber(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--script") {
+            if (!value(v))
+                return false;
+            options.script = v;
+        } else if (a == "--frames") {
+            double n;
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, n) || n < 0 || n != std::floor(n) || n > 1e9) {
+                error = "--frames needs a whole number of frames, not '" + v + "'";
+                return false;
+            }
+            options.frames = static_cast<long long>(n);
+        } else if (a == "--dt") {
+            double s;
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, s) || s <= 0 || s > 10) {
+                error = "--dt needs a step in seconds above 0, not '" + v + "'";
+                return false;
+            }
+            options.dt = s;
+        } else if (a.starts_with("--")) {
+            error = "unknown option " + a;
+            return false;
+        } else if (options.path.empty()) {
+            options.path = a;
+        } else {
+            error = "only one title can be played, not also '" + a + "'";
+            return false;
+        }
+    }
+    if (options.path.empty()) {
+        error = "the title's folder is missing";
+        return false;
+    }
+    return true;
+}
+
+// One script line split into words; a double-quoted word may hold spaces. False on an unclosed quote.
+bool SplitWords(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#')
+            break;
+        std::string word;
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos)
+                return false;
+            word = line.substr(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                word += line[i++];
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
+    if (!object.ActiveInHierarchy())
+        return;
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << object.Name() << "\n";
+    for (auto* child : object.Children())
+        DumpObject(*child, depth + 1, out);
+}
+
+class Player {
+public:
+    Player(const PlayOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err) {}
+
+    int Run(std::istream& script) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options_.path, ec)) {
+            err_ << "orlind play: '" << options_.path << "' is not a title folder.\n";
+            return 1;
+        }
+        if (!std::filesystem::is_regular_file(std::filesystem::path(options_.path) / "Main.scene.json", ec)) {
+            err_ << "orlind play: '" << options_.path << "' holds no book main scene \"Main\".\n";
+            return 1;
+        }
+
+        host::RuntimeOptions ro;
+        ro.frameDelta = options_.dt;
+        ro.appSceneFolder = std::string(ORLIND_SOURCE_DIR) + "/app/scenes";
+        host::Runtime runtime(ro);
+        runtime_ = &runtime;
+        ResetBook();
+        host::SceneManager::AddSource(std::make_shared<host::FolderSceneSource>(options_.path));
+        // The end page is the app's; it is appended when the app's scenes have it.
+        MultipageManager::AddBookEndPageOnLoad =
+            host::SceneManager::FindScene(MultipageManager::BookEndPageName).has_value();
+        logMark_ = host::Log::History().size();
+        auto entered = Page::OnEnter.Subscribe([this] { OnPageEntered(); });
+
+        int status = Open();
+        if (status == 0)
+            status = RunScript(script);
+        if (status == 0)
+            runtime.StepFrames(static_cast<int>(options_.frames));
+        Page::OnEnter.Unsubscribe(entered);
+        runtime_ = nullptr;
+        return status;
+    }
+
+private:
+    static void ResetBook() {
+        Wendle::Engine::BookSession::Reset();
+        MultipageManager::ResetStatics();
+        MultipageManager::ResetInstance();
+    }
+
+    void OnPageEntered() {
+        auto* book = MultipageManager::Instance();
+        auto* page = book ? book->CurrentPage() : nullptr;
+        enteredPage_ = page ? page->name : std::string();
+        enteredIndex_ = book ? book->currentPageIndex() : -1;
+        out_ << "Entered page: " << enteredPage_ << "\n";
+    }
+
+    int Open() {
+        bool failed = false;
+        std::string failure;
+        auto load = host::SceneManager::LoadSceneAsync("Main");
+        load->completed.Subscribe([&](host::AsyncOperation& op) {
+            if (op.Failed()) {
+                failed = true;
+                failure = op.ErrorText();
+            }
+        });
+        bool opened = runtime_->StepUntil([&] { return failed || !enteredPage_.empty(); }, 600);
+        if (failed) {
+            err_ << "orlind play: the title could not be opened: " << failure << "\n";
+            return 1;
+        }
+        if (!opened) {
+            err_ << "orlind play: the title opened no page within 600 frames.\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    int RunScript(std::istream& defaultInput) {
+        if (!options_.script)
+            return 0;
+        std::ifstream file;
+        std::istream* input = &defaultInput;
+        if (*options_.script != "-") {
+            file.open(*options_.script);
+            if (!file) {
+                err_ << "orlind play: cannot read the script '" << *options_.script << "'.\n";
+                return 1;
+            }
+            input = &file;
+        }
+        std::string line;
+        int number = 0;
+        while (std::getline(*input, line)) {
+            ++number;
+            std::string text = Trim(line);
+            if (text.empty() || text[0] == '#')
+                continue;
+            out_ << "> " << text << "\n";
+            std::vector<std::string> words;
+            if (!SplitWords(text, words)) {
+                err_ << "orlind play: line " << number << ": a quote is not closed.\n";
+                return 2;
+            }
+            if (words.empty())
+                continue;
+            int status = RunCommand(words, number);
+            if (status == kQuit)
+                return 0;
+            if (status != 0)
+                return status;
+        }
+        return 0;
+    }
+
+    static constexpr int kQuit = -1;
+
+    int Usage(int number, const std::string& text) {
+        err_ << "orlind play: line " << number << ": " << text << "\n";
+        return 2;
+    }
+
+    int RunCommand(const std::vector<std::string>& words, int number) {
+        const std::string& command = words[0];
+        MultipageManager* book = MultipageManager::Instance();
+        if (command == "quit")
+            return kQuit;
+        if (command == "wait") {
+            if (words.size() != 2)
+                return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f)");
+            std::string t = words[1];
+            bool frames = !t.empty() && t.back() == 'f';
+            if (frames)
+                t.pop_back();
+            double amount;
+            if (!ParseNumber(t, amount) || amount < 0 || amount > 1e6 || (frames && amount != std::floor(amount)))
+                return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f), not '" + words[1] + "'");
+            if (frames)
+                runtime_->StepFrames(static_cast<int>(amount));
+            else
+                runtime_->StepSeconds(amount);
+            return 0;
+        }
+        if (command == "dump") {
+            Dump(book);
+            return 0;
+        }
+        if (command == "expect" && words.size() == 3 && words[1] == "log") {
+            const auto& history = host::Log::History();
+            for (size_t i = logMark_; i < history.size(); ++i)
+                if (history[i].text.find(words[2]) != std::string::npos) {
+                    logMark_ = i + 1;
+                    return 0;
+                }
+            err_ << "orlind play: line " << number << ": expect log \"" << words[2]
+                 << "\" failed: no log line since the last expect log contains it.\n";
+            return 1;
+        }
+        if (!book) {
+            err_ << "orlind play: line " << number << ": the title has no multipage book.\n";
+            return 1;
+        }
+        if (command == "next" && words.size() == 1) {
+            book->NextPage();
+            return 0;
+        }
+        if (command == "previous" && words.size() == 1) {
+            book->PreviousPage();
+            return 0;
+        }
+        if (command == "goto" && words.size() == 2) {
+            try {
+                book->GoToPage(words[1]);
+            } catch (const std::exception& e) {
+                err_ << "orlind play: line " << number << ": " << e.what() << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        if (command == "expect" && words.size() == 3 && words[1] == "page") {
+            auto* current = book->CurrentPage();
+            std::string name = current ? current->name : std::string();
+            bool entered = !name.empty() && name == enteredPage_ && book->currentPageIndex() == enteredIndex_;
+            if (entered && name == words[2])
+                return 0;
+            err_ << "orlind play: line " << number << ": expect page \"" << words[2] << "\" failed: ";
+            if (name.empty())
+                err_ << "the book has no current page.\n";
+            else if (entered)
+                err_ << "the page is \"" << name << "\".\n";
+            else
+                err_ << "the page is \"" << name << "\", which has not been entered yet.\n";
+            return 1;
+        }
+        return Usage(number, "'" + command + "' is not a command of orlind play, or its arguments are wrong");
+    }
+
+    void Dump(MultipageManager* book) {
+        for (host::Scene* scene : host::SceneManager::LoadedScenes()) {
+            out_ << "scene \"" << scene->Name() << "\"";
+            if (book)
+                if (auto* page = book->FindPage(scene->Name()))
+                    out_ << " (page " << page->index << ", " << host::EnumToString(page->SceneLoadState) << ")";
+            out_ << "\n";
+        }
+        auto* current = book ? book->CurrentPage() : nullptr;
+        if (!current) {
+            out_ << "no current page\n";
+            return;
+        }
+        out_ << "current page \"" << current->name << "\"\n";
+        if (Page* page = current->PageComponent.Get())
+            if (host::SceneObject* content = page->Content())
+                DumpObject(*content, 1, out_);
+    }
+
+    const PlayOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    host::Runtime* runtime_ = nullptr;
+    std::string enteredPage_;
+    int enteredIndex_ = -1;
+    size_t logMark_ = 0;
+};
+
+} // namespace
+
+int RunPlayCommand(const std::vector<std::string>& args, std::istream& script, std::ostream& out, std::ostream& err) {
+    PlayOptions options;
+    std::string error;
+    if (!ParsePlayOptions(args, options, error)) {
+        err << "orlind play: " << error << "\n" << kPlayUsage;
+        return 2;
+    }
+    try {
+        Player player(options, out, err);
+        return player.Run(script);
+    } catch (const std::exception& e) {
+        err << "orlind play: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,183 @@
+#include "BookFixture.hpp"
+
+#include <fstream>
+
+#include "engine/analytics/AbstractPageEvent.hpp"
+#include "engine/pages/Page.hpp"
+#include "engine/pages/PageHooks.hpp"
+#include "engine/session/BookSession.hpp"
+#include "registry/ComponentRegistry.hpp"
+#include "scenes/SceneManager.hpp"
+
+namespace PagesTest {
+
+HOST_REGISTER_COMPONENT(PageListenerProbe, "Test.PageListenerProbe");
+HOST_REGISTER_COMPONENT(HintSchedulerProbe, "Test.HintSchedulerProbe");
+
+using Wendle::Engine::MultipageManager;
+using Wendle::Engine::Page;
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+void JournalSink::RegisterEventInternal(const Wendle::Engine::Analytics::IAnalyticsEvent& event,
+                                        std::string_view eventName) {
+    std::string line(eventName);
+    if (auto* page = dynamic_cast<const Wendle::Engine::Analytics::AbstractPageEvent*>(&event))
+        line += " " + std::to_string(page->PageNumber);
+    Journal().push_back(line);
+}
+
+namespace {
+void ResetStatics() {
+    Journal().clear();
+    Wendle::Engine::BookSession::Reset();
+    MultipageManager::ResetStatics();
+    MultipageManager::ResetInstance();
+    Page::ResetStatics();
+    Wendle::Engine::PageHooks::Reset();
+    Wendle::Engine::Analytics::AnalyticsEngine::Reset();
+}
+
+void WriteScene(const std::filesystem::path& file, const host::Json& doc) {
+    std::ofstream out(file);
+    out << doc.dump(2);
+}
+} // namespace
+
+BookFixture::BookFixture() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("orlind-pages-" + std::string(info->test_suite_name()) + "-" + info->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    ResetStatics();
+}
+
+BookFixture::~BookFixture() {
+    StopRuntime();
+    ResetStatics();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+}
+
+void BookFixture::WriteBook(const std::vector<PageSpec>& pages, bool hintScheduler) {
+    host::Json wrappers = host::Json::array();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const PageSpec& p = pages[i];
+        wrappers.push_back({{"index", i}, {"isFirst", p.isFirst}, {"name", p.name}, {"reachablePages", p.reachable}});
+        host::Json pageComponents = host::Json::array();
+        if (p.withPage)
+            pageComponents.push_back({{"id", 2},
+                                      {"type", "Wendle.Engine.Page"},
+                                      {"fields",
+                                       {{"contentRoot", {{"ref", 3}}},
+                                        {"isFirstScene", p.isFirst},
+                                        {"blockSwiping", p.blockSwiping},
+                                        {"blockZooming", p.blockZooming},
+                                        {"index", i}}}});
+        host::Json objects = host::Json::array();
+        objects.push_back({{"id", 1}, {"name", "Page"}, {"parent", nullptr}, {"components", pageComponents}});
+        objects.push_back({{"id", 3}, {"name", "Root"}, {"parent", 1}, {"components", host::Json::array()}});
+        objects.push_back(
+            {{"id", 4},
+             {"name", "Probe"},
+             {"parent", 3},
+             {"components", {{{"id", 5}, {"type", "Test.PageListenerProbe"}, {"fields", {{"tag", p.name}}}}}}});
+        WriteScene(folder_ / (p.name + ".scene.json"), {{"name", p.name}, {"objects", objects}});
+    }
+    host::Json mainObjects = host::Json::array();
+    mainObjects.push_back(
+        {{"id", 1},
+         {"name", "Book"},
+         {"parent", nullptr},
+         {"components",
+          {{{"id", 2}, {"type", "Wendle.Engine.MultipageManager"}, {"fields", {{"pageWrappers", wrappers}}}}}}});
+    if (hintScheduler)
+        mainObjects.push_back({{"id", 3},
+                               {"name", "Hints"},
+                               {"parent", nullptr},
+                               {"components", {{{"id", 4}, {"type", "Test.HintSchedulerProbe"}}}}});
+    WriteScene(folder_ / "Main.scene.json", {{"name", "Main"}, {"objects", mainObjects}});
+}
+
+void BookFixture::StartRuntime(const std::string& titleFolder) {
+    StopRuntime();
+    runtime_.emplace();
+    host::SceneManager::AddSource(
+        std::make_shared<host::FolderSceneSource>(titleFolder.empty() ? folder_.string() : titleFolder));
+    host::SceneManager::AddSource(
+        std::make_shared<host::FolderSceneSource>(std::string(ORLIND_SOURCE_DIR) + "/tests/engine/pages/fixtures"));
+    sink_ = std::make_unique<JournalSink>();
+    Page::OnEnter.Subscribe([] {
+        auto* book = MultipageManager::Instance();
+        auto* page = book ? book->CurrentPage() : nullptr;
+        Journal().push_back("OnEnter " + (page ? page->name : std::string("?")));
+    });
+}
+
+void BookFixture::StopRuntime() {
+    sink_.reset();
+    runtime_.reset();
+    MultipageManager::ResetInstance();
+    Page::ResetStatics();
+}
+
+void BookFixture::Open() {
+    if (!runtime_)
+        StartRuntime();
+    host::SceneManager::LoadSceneAsync("Main");
+    Settle();
+}
+
+void BookFixture::Settle() {
+    ASSERT_TRUE(runtime_->StepUntil([] { return host::SceneManager::PendingCount() == 0; }, 100));
+    runtime_->Step();
+}
+
+MultipageManager& BookFixture::Book() {
+    auto* book = MultipageManager::Instance();
+    if (!book)
+        throw std::runtime_error("The book has no multipage manager.");
+    return *book;
+}
+
+std::string BookFixture::CurrentPageName() {
+    auto* page = Book().CurrentPage();
+    return page ? page->name : std::string();
+}
+
+std::set<std::string> BookFixture::LoadedPageScenes() {
+    std::set<std::string> names;
+    for (auto* scene : host::SceneManager::LoadedScenes())
+        if (scene->Name() != "Main")
+            names.insert(scene->Name());
+    return names;
+}
+
+int BookFixture::CopiesLoaded(const std::string& sceneName) {
+    int n = 0;
+    for (auto* scene : host::SceneManager::LoadedScenes())
+        n += scene->Name() == sceneName;
+    return n;
+}
+
+std::string BookFixture::States() {
+    std::string out;
+    for (auto& page : Book().pageWrappers)
+        out += (out.empty() ? "" : " ") + page.name + ":" + host::EnumToString(page.SceneLoadState);
+    return out;
+}
+
+std::set<std::string> BookFixture::PagesShowingContent() {
+    std::set<std::string> names;
+    for (auto& page : Book().pageWrappers)
+        if (auto* component = page.PageComponent.Get())
+            if (component->Content() && component->Content()->ActiveInHierarchy())
+                names.insert(page.name);
+    return names;
+}
+
+} // namespace PagesTest
