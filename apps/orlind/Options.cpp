@@ -60,9 +60,6 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         } else if (a == "--app-data") {
             if (!value(o.appData))
                 return false;
-        } else if (a == "--scenes") {
-            if (!value(o.sceneFolder))
-                return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;

@@ -21,7 +21,6 @@ options of run:
   --seconds S       stop after S seconds
   --dt S            run on a virtual clock with a step of S seconds
   --app-data DIR    the app data folder (preferences, caches)
-  --scenes DIR      the app's scene folder
   --seed N          the random source's seed
   --log-level L     info, warning or error
   --help            this text
@@ -47,7 +46,7 @@ int Run(const std::vector<std::string>& args) {
 
     host::RuntimeOptions ro;
     ro.appDataFolder = options.appData.empty() ? DefaultAppDataFolder() : options.appData;
-    ro.appSceneFolder = options.sceneFolder.empty() ? std::string(ORLIND_SOURCE_DIR) + "/app/scenes" : options.sceneFolder;
+    ro.appSceneFolder = std::string(ORLIND_SOURCE_DIR) + "/app/scenes";
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;
