@@ -14,8 +14,12 @@ struct DeviceState {
 DeviceState g_device;
 } // namespace
 
-const std::string& Device::PlatformName() { return g_device.platformName; }
-void Device::SetPlatformName(std::string name) { g_device.platformName = std::move(name); }
+const std::string& Device::PlatformName() {
+    return g_device.platformName;
+}
+void Device::SetPlatformName(std::string name) {
+    g_device.platformName = std::move(name);
+}
 
 std::string Device::AppDataFolder() {
     if (!g_device.appDataFolder.empty())
@@ -24,17 +28,29 @@ std::string Device::AppDataFolder() {
         return Runtime::Current().Options().appDataFolder;
     return {};
 }
-void Device::SetAppDataFolder(std::string folder) { g_device.appDataFolder = std::move(folder); }
+void Device::SetAppDataFolder(std::string folder) {
+    g_device.appDataFolder = std::move(folder);
+}
 
-int Device::ScreenWidth() { return g_device.screenWidth; }
-int Device::ScreenHeight() { return g_device.screenHeight; }
-float Device::Dpi() { return g_device.dpi; }
+int Device::ScreenWidth() {
+    return g_device.screenWidth;
+}
+int Device::ScreenHeight() {
+    return g_device.screenHeight;
+}
+float Device::Dpi() {
+    return g_device.dpi;
+}
 void Device::SetScreen(int width, int height) {
     g_device.screenWidth = width;
     g_device.screenHeight = height;
 }
-void Device::SetDpi(float dpi) { g_device.dpi = dpi; }
+void Device::SetDpi(float dpi) {
+    g_device.dpi = dpi;
+}
 
-void Device::Reset() { g_device = DeviceState{}; }
+void Device::Reset() {
+    g_device = DeviceState{};
+}
 
 } // namespace host

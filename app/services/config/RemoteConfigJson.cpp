@@ -1,0 +1,76 @@
+#include "app/services/config/RemoteConfigJson.hpp"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "registry/FieldVisitor.hpp"
+
+namespace Orlind::App::Backend {
+
+void RemoteConfigJson::From(const Json& j, std::vector<std::string>& out) {
+    if (j.is_null()) {
+        out.clear();
+        return;
+    }
+    if (!j.is_array())
+        throw std::runtime_error("The value is not a JSON array.");
+    std::vector<std::string> list;
+    for (auto& item : j) {
+        if (!item.is_string())
+            throw std::runtime_error("The array holds a value that is not a string.");
+        list.push_back(item.get<std::string>());
+    }
+    out = std::move(list);
+}
+
+void RemoteConfigJson::From(const Json& j, std::optional<std::vector<std::string>>& out) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    std::vector<std::string> list;
+    From(j, list);
+    out = std::move(list);
+}
+
+void RemoteConfigJson::From(const Json& j, std::map<Wendle::Engine::VariationTarget, float>& out) {
+    if (j.is_null()) {
+        out.clear();
+        return;
+    }
+    if (!j.is_object())
+        throw std::runtime_error("The value is not a JSON object.");
+    std::map<Wendle::Engine::VariationTarget, float> map;
+    for (auto& [name, value] : j.items()) {
+        Wendle::Engine::VariationTarget target;
+        if (!host::EnumFromString(name, target))
+            throw std::runtime_error("'" + name + "' is not a device class.");
+        if (!value.is_number())
+            throw std::runtime_error("The ratio of " + name + " is not a number.");
+        map[target] = value.get<float>();
+    }
+    out = std::move(map);
+}
+
+void RemoteConfigJson::From(const Json& j, IntroScreenPopup& out) {
+    out = IntroScreenPopup::FromJson(j);
+}
+
+void RemoteConfigJson::From(const Json& j, int32_t& out) {
+    if (!j.is_number())
+        throw std::runtime_error("The value is not a JSON number.");
+    double d = j.get<double>();
+    if (std::floor(d) != d || d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
+        throw std::runtime_error("The value is not a 32-bit integer.");
+    out = static_cast<int32_t>(d);
+}
+
+RemoteConfigJson::Json RemoteConfigJson::To(const std::map<Wendle::Engine::VariationTarget, float>& v) {
+    Json j = Json::object();
+    for (auto& [target, ratio] : v)
+        j[host::EnumToString(target)] = host::detail::WriteFloat(ratio);
+    return j;
+}
+
+} // namespace Orlind::App::Backend

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/variations/VariationTarget.hpp"
+
+namespace host {
+class Component;
+}
+
+namespace Wendle::Engine {
+
+// One stored variant of a component's values. `host` is the Variations component; the varied component
+// is found on its object.
+class IVariant {
+public:
+    virtual ~IVariant() = default;
+    virtual VariationTarget GetVariationTarget() const = 0;
+    virtual void SetVariationTarget(VariationTarget target) = 0;
+    virtual void Reset(host::Component& host) = 0;
+    virtual void SwapToDefault(host::Component& host) = 0;
+    virtual void SwapToVariant(host::Component& host) = 0;
+};
+
+} // namespace Wendle::Engine

@@ -1,0 +1,497 @@
+#include "cloud/FolderBackend.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "cloud/CloudErrors.hpp"
+#include "device/Device.hpp"
+#include "files/Files.hpp"
+#include "log/Log.hpp"
+#include "time/Clock.hpp"
+
+namespace fs = std::filesystem;
+
+namespace host::cloud {
+namespace {
+
+constexpr double DefaultFetchTimeoutSeconds = 60;
+
+DocumentSnapshot ParseDocument(const DocumentReference& ref, const std::string& content) {
+    Json data = Json::parse(content, nullptr, false);
+    if (data.is_discarded())
+        return DocumentSnapshot::Malformed(ref, "it is not JSON");
+    if (!data.is_object())
+        return DocumentSnapshot::Malformed(ref, "it is not a JSON object");
+    return DocumentSnapshot::Of(ref, std::move(data));
+}
+
+bool UnderPrefix(const std::string& path, const std::string& prefix) {
+    return prefix.empty() || path == prefix ||
+           (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && path[prefix.size()] == '/');
+}
+
+std::string ValueText(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+std::string FileUrl(const fs::path& file) {
+    return "file://" + http::LoopbackServer::EncodePath(fs::absolute(file).lexically_normal().string());
+}
+
+// The documents of a collection folder: id -> (write time, size).
+struct FileStamp {
+    fs::file_time_type time;
+    uintmax_t size;
+    bool operator==(const FileStamp&) const = default;
+};
+std::map<std::string, FileStamp> ScanFolder(const fs::path& folder) {
+    std::map<std::string, FileStamp> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json")
+            continue;
+        std::string id = it->path().stem().string();
+        if (!IsValidId(id))
+            continue;
+        out[id] = FileStamp{it->last_write_time(ec), it->file_size(ec)};
+    }
+    return out;
+}
+
+} // namespace
+
+struct FolderBackend::ListenerState {
+    CollectionReference collection;
+    std::function<void(const QuerySnapshot&)> onSnapshot;
+    bool stopped = false;
+    bool first = true;
+    std::map<std::string, FileStamp> stamps;
+    std::map<std::string, std::string> contents;
+};
+
+std::shared_ptr<FolderBackend> FolderBackend::Create(FolderBackendOptions options) {
+    return std::shared_ptr<FolderBackend>(new FolderBackend(std::move(options)));
+}
+
+std::shared_ptr<FolderBackend> FolderBackend::Create(std::string folder) {
+    FolderBackendOptions options;
+    options.folder = std::move(folder);
+    return Create(std::move(options));
+}
+
+FolderBackend::FolderBackend(FolderBackendOptions options)
+    : options_(std::move(options)), users_((fs::path(options_.folder) / "users.json").string()), bucket_("local") {
+    if (options_.readLatencyFrames < 1)
+        options_.readLatencyFrames = 1;
+    auto text = files::ReadAll((fs::path(options_.folder) / "cloud.json").string());
+    if (text) {
+        Json config = Json::parse(*text, nullptr, false);
+        if (config.is_object() && config.value("storageBucket", Json()).is_string() &&
+            IsValidId(config["storageBucket"].get<std::string>()))
+            bucket_ = config["storageBucket"].get<std::string>();
+        else
+            Log::Warning("The cloud folder's cloud.json is not readable; using the storage bucket \"local\".");
+    }
+}
+
+FolderBackend::~FolderBackend() {
+    server_.Stop();
+}
+
+std::string FolderBackend::DocumentsFolder() const {
+    return (fs::path(options_.folder) / "documents").string();
+}
+std::string FolderBackend::StorageFolder() const {
+    return (fs::path(options_.folder) / "storage").string();
+}
+
+Task<void> FolderBackend::Latency() {
+    for (int i = 0; i < options_.readLatencyFrames; ++i)
+        co_await NextFrame();
+}
+
+void FolderBackend::CheckRead(const std::string& path) const {
+    if (!online_)
+        throw CloudOfflineError();
+    for (auto& f : readFaults_) {
+        if (!UnderPrefix(path, f.pathPrefix))
+            continue;
+        if (f.cancel)
+            throw TaskCanceledError();
+        throw CloudError(f.message);
+    }
+}
+
+std::string FolderBackend::DocumentFile(const DocumentReference& document) const {
+    return (fs::path(DocumentsFolder()) / (document.Path() + ".json")).string();
+}
+std::string FolderBackend::CollectionFolder(const CollectionReference& collection) const {
+    return (fs::path(DocumentsFolder()) / collection.Path()).string();
+}
+
+DocumentSnapshot FolderBackend::ReadDocument(const DocumentReference& document) const {
+    std::error_code ec;
+    std::string file = DocumentFile(document);
+    if (!fs::is_regular_file(file, ec))
+        return DocumentSnapshot::Missing(document);
+    auto content = files::ReadAll(file);
+    if (!content)
+        throw CloudError("The document " + document.Path() + " cannot be read.");
+    return ParseDocument(document, *content);
+}
+
+QuerySnapshot FolderBackend::ReadCollection(const CollectionReference& collection) const {
+    QuerySnapshot snapshot;
+    for (auto& [id, stamp] : ScanFolder(CollectionFolder(collection))) {
+        DocumentSnapshot doc = ReadDocument(collection.Document(id));
+        if (doc.Exists())
+            snapshot.documents.push_back(std::move(doc));
+    }
+    return snapshot;
+}
+
+// Authentication.
+
+Task<User> FolderBackend::SignInWithEmailAndPasswordAsync(const std::string& email, const std::string& password) {
+    return SignIn(email, password);
+}
+
+Task<User> FolderBackend::SignIn(std::string email, std::string password) {
+    auto self = shared_from_this();
+    co_await Latency();
+    if (!online_)
+        throw CloudOfflineError();
+    std::optional<User> user = users_.Verify(email, password);
+    std::fill(password.begin(), password.end(), '\0');
+    if (!user)
+        throw CloudAuthError("The e-mail address or the password is wrong.");
+    currentUser_ = user;
+    co_return *user;
+}
+
+// Documents.
+
+Task<DocumentSnapshot> FolderBackend::GetSnapshotAsync(const DocumentReference& document, Source) {
+    return GetDocument(document);
+}
+Task<QuerySnapshot> FolderBackend::GetSnapshotAsync(const CollectionReference& collection, Source) {
+    return GetCollection(collection, {});
+}
+Task<QuerySnapshot> FolderBackend::GetSnapshotAsync(const Query& query, Source) {
+    return GetCollection(query.Collection(), query.NotInIds());
+}
+
+Task<DocumentSnapshot> FolderBackend::GetDocument(DocumentReference document) {
+    auto self = shared_from_this();
+    co_await Latency();
+    if (!document.IsValid())
+        throw CloudInvalidArgumentError("'" + document.Path() + "' is not a document path.");
+    CheckRead(document.Path());
+    co_return ReadDocument(document);
+}
+
+Task<QuerySnapshot> FolderBackend::GetCollection(CollectionReference collection, std::vector<std::string> notIn) {
+    auto self = shared_from_this();
+    co_await Latency();
+    if (!collection.IsValid())
+        throw CloudInvalidArgumentError("'" + collection.Path() + "' is not a collection path.");
+    CheckRead(collection.Path());
+    QuerySnapshot snapshot = ReadCollection(collection);
+    if (!notIn.empty()) {
+        std::set<std::string> excluded(notIn.begin(), notIn.end());
+        std::erase_if(snapshot.documents, [&](const DocumentSnapshot& d) { return excluded.count(d.Id()) > 0; });
+    }
+    co_return snapshot;
+}
+
+ListenerRegistration FolderBackend::Listen(const CollectionReference& collection,
+                                           std::function<void(const QuerySnapshot&)> onSnapshot) {
+    auto state = std::make_shared<ListenerState>();
+    state->collection = collection;
+    state->onSnapshot = std::move(onSnapshot);
+    RunListener(shared_from_this(), state);
+    return ListenerRegistration([state] { state->stopped = true; });
+}
+
+Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std::shared_ptr<ListenerState> state) {
+    std::weak_ptr<FolderBackend> weak = owner;
+    owner.reset();
+    while (true) {
+        co_await NextFrame();
+        auto self = weak.lock();
+        if (!self || state->stopped)
+            co_return;
+        if (!self->online_ || !state->collection.IsValid())
+            continue;
+        auto stamps = ScanFolder(self->CollectionFolder(state->collection));
+        if (!state->first && stamps == state->stamps)
+            continue;
+        QuerySnapshot snapshot;
+        std::map<std::string, std::string> contents;
+        for (auto& [id, stamp] : stamps) {
+            DocumentReference ref = state->collection.Document(id);
+            auto content = files::ReadAll(self->DocumentFile(ref));
+            if (!content)
+                continue;
+            DocumentSnapshot doc = ParseDocument(ref, *content);
+            auto known = state->contents.find(id);
+            if (state->first || known == state->contents.end())
+                snapshot.changes.push_back({DocumentChangeType::Added, doc});
+            else if (known->second != *content)
+                snapshot.changes.push_back({DocumentChangeType::Modified, doc});
+            contents[id] = std::move(*content);
+            snapshot.documents.push_back(std::move(doc));
+        }
+        for (auto& [id, content] : state->contents)
+            if (!contents.count(id))
+                snapshot.changes.push_back(
+                    {DocumentChangeType::Removed, DocumentSnapshot::Missing(state->collection.Document(id))});
+        bool first = state->first;
+        state->first = false;
+        state->stamps = std::move(stamps);
+        state->contents = std::move(contents);
+        if (!first && snapshot.changes.empty())
+            continue;
+        try {
+            state->onSnapshot(snapshot);
+        } catch (const std::exception& e) {
+            Log::Exception(e, "collection listener of " + state->collection.Path());
+        }
+    }
+}
+
+bool FolderBackend::SetDocument(const DocumentReference& document, const Json& fields, std::string* error) {
+    if (!document.IsValid()) {
+        if (error)
+            *error = "'" + document.Path() + "' is not a document path.";
+        return false;
+    }
+    return files::WriteAtomically(DocumentFile(document), fields.dump(2) + "\n", error);
+}
+
+bool FolderBackend::DeleteDocument(const DocumentReference& document) {
+    if (!document.IsValid())
+        return false;
+    std::error_code ec;
+    return fs::remove(DocumentFile(document), ec);
+}
+
+// Storage.
+
+StorageReference FolderBackend::StorageRoot() const {
+    return StorageReference(bucket_, "");
+}
+
+StorageReference FolderBackend::GetReferenceFromUrl(const std::string& url) const {
+    StorageReference ref;
+    if (!StorageReference::TryParseGsUrl(url, ref) || !ref.IsValidFilePath())
+        throw CloudInvalidArgumentError("'" + url + "' is not the gs:// address of a stored file.");
+    return ref;
+}
+
+Task<std::string> FolderBackend::GetDownloadUrlAsync(const StorageReference& reference) {
+    return GetDownloadUrl(reference);
+}
+
+Task<std::string> FolderBackend::GetDownloadUrl(StorageReference reference) {
+    auto self = shared_from_this();
+    co_await Latency();
+    if (!reference.IsValidFilePath())
+        throw CloudInvalidArgumentError("'" + reference.ToGsUrl() + "' is not the address of a stored file.");
+    if (!online_)
+        throw CloudOfflineError();
+    fs::path relative = fs::path(reference.Bucket()) / reference.FullPath();
+    fs::path file = fs::path(StorageFolder()) / relative;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec))
+        throw CloudNotFoundError("Object does not exist at location " + reference.ToGsUrl() + ".");
+    if (server_.IsRunning())
+        co_return server_.BaseUrl() + "/" + http::LoopbackServer::EncodePath(relative.generic_string());
+    co_return FileUrl(file);
+}
+
+bool FolderBackend::StartHttpServer(int port, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(StorageFolder(), ec);
+    return server_.Start(StorageFolder(), port, error);
+}
+void FolderBackend::StopHttpServer() {
+    server_.Stop();
+}
+
+// Remote configuration.
+
+Task<void> FolderBackend::SetConfigSettingsAsync(ConfigSettings settings) {
+    auto self = shared_from_this();
+    settings_ = settings;
+    co_await NextFrame();
+}
+
+Task<void> FolderBackend::SetDefaultsAsync(std::map<std::string, nlohmann::ordered_json> defaults) {
+    auto self = shared_from_this();
+    defaults_.clear();
+    for (auto& [key, value] : defaults)
+        if (!value.is_null())
+            defaults_[key] = ValueText(value);
+    co_await NextFrame();
+}
+
+void FolderBackend::SetFetchFault(FetchFault fault, DateTime throttledUntil) {
+    fetchFault_ = fault;
+    throttledUntil_ = throttledUntil;
+}
+
+Task<void> FolderBackend::FetchAsync(double cacheExpirationSeconds) {
+    return Fetch(cacheExpirationSeconds);
+}
+
+Task<void> FolderBackend::Fetch(double cacheExpirationSeconds) {
+    auto self = shared_from_this();
+    co_await Latency();
+    DateTime now = Clock::UtcNow();
+    if (fetched_ && !info_.fetchTime.IsZero() &&
+        static_cast<double>(now.Ticks() - info_.fetchTime.Ticks()) / DateTime::TicksPerSecond <
+            cacheExpirationSeconds) {
+        info_.lastFetchStatus = LastFetchStatus::Success;
+        info_.lastFetchFailureReason = FetchFailureReason::None;
+        co_return;
+    }
+    info_.lastFetchStatus = LastFetchStatus::Pending;
+    auto failWith = [&](FetchFailureReason reason) {
+        info_.lastFetchStatus = LastFetchStatus::Failure;
+        info_.lastFetchFailureReason = reason;
+    };
+    if (fetchFault_ == FetchFault::Stall) {
+        double timeout = settings_.fetchTimeoutMs > 0 ? settings_.fetchTimeoutMs / 1000.0 : DefaultFetchTimeoutSeconds;
+        co_await DelayRealtime(timeout);
+        failWith(FetchFailureReason::Error);
+        throw CloudError("The remote configuration fetch timed out.");
+    }
+    if (!online_) {
+        failWith(FetchFailureReason::Error);
+        throw CloudOfflineError();
+    }
+    if (fetchFault_ == FetchFault::Fail) {
+        failWith(FetchFailureReason::Error);
+        throw CloudError("The remote configuration fetch failed.");
+    }
+    if (fetchFault_ == FetchFault::Throttle) {
+        failWith(FetchFailureReason::Throttled);
+        info_.throttledEndTime = throttledUntil_;
+        throw CloudError("The remote configuration fetch is throttled.");
+    }
+    std::map<std::string, std::string> parameters;
+    std::error_code ec;
+    std::string file = (fs::path(options_.folder) / "remoteconfig.json").string();
+    if (fs::exists(file, ec)) {
+        auto text = files::ReadAll(file);
+        Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+        if (!doc.is_object() || !doc.value("parameters", Json::object()).is_object()) {
+            failWith(FetchFailureReason::Error);
+            throw CloudError("The server's remote configuration is not readable.");
+        }
+        Json server = doc.value("parameters", Json::object());
+        for (auto& [key, value] : server.items())
+            if (!value.is_null())
+                parameters[key] = ValueText(value);
+    }
+    fetched_ = std::move(parameters);
+    fetchedIsActive_ = false;
+    info_.fetchTime = now;
+    info_.lastFetchStatus = LastFetchStatus::Success;
+    info_.lastFetchFailureReason = FetchFailureReason::None;
+}
+
+Task<bool> FolderBackend::ActivateAsync() {
+    auto self = shared_from_this();
+    co_await NextFrame();
+    if (!fetched_ || fetchedIsActive_)
+        co_return false;
+    bool changed = active_ != *fetched_;
+    active_ = *fetched_;
+    fetchedIsActive_ = true;
+    co_return changed;
+}
+
+std::vector<std::string> FolderBackend::Keys() const {
+    std::set<std::string> keys;
+    for (auto& [k, v] : defaults_)
+        keys.insert(k);
+    for (auto& [k, v] : active_)
+        keys.insert(k);
+    return {keys.begin(), keys.end()};
+}
+
+ConfigValue FolderBackend::GetValue(const std::string& key) const {
+    if (auto it = active_.find(key); it != active_.end())
+        return ConfigValue(it->second, ValueSource::RemoteValue);
+    if (auto it = defaults_.find(key); it != defaults_.end())
+        return ConfigValue(it->second, ValueSource::DefaultValue);
+    return ConfigValue("", ValueSource::StaticValue);
+}
+
+// Dependencies.
+
+Task<DependencyStatus> FolderBackend::CheckAndFixDependenciesAsync() {
+    auto self = shared_from_this();
+    co_await NextFrame();
+    co_return dependencyStatus_;
+}
+
+// Analytics.
+
+std::string FolderBackend::AnalyticsFile() const {
+    if (!options_.analyticsFile.empty())
+        return options_.analyticsFile;
+    std::string appData = Device::AppDataFolder();
+    return appData.empty() ? std::string() : (fs::path(appData) / "analytics.jsonl").string();
+}
+
+void FolderBackend::AppendAnalyticsLine(const Json& line) {
+    std::string file = AnalyticsFile();
+    if (file.empty())
+        return;
+    std::error_code ec;
+    if (fs::path(file).has_parent_path())
+        fs::create_directories(fs::path(file).parent_path(), ec);
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    out << line.dump() << '\n';
+    if (!out)
+        Log::Warning("The analytics file '" + file + "' cannot be written.");
+}
+
+void FolderBackend::SetAnalyticsCollectionEnabled(bool enabled) {
+    analyticsEnabled_ = enabled;
+    AppendAnalyticsLine({{"time", Clock::UtcNow().ToIsoString()}, {"collectionEnabled", enabled}});
+}
+
+void FolderBackend::SetUserProperty(const std::string& name, const std::string& value) {
+    userProperties_[name] = value;
+    AppendAnalyticsLine({{"time", Clock::UtcNow().ToIsoString()}, {"userProperty", name}, {"value", value}});
+}
+
+void FolderBackend::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+    if (!analyticsEnabled_)
+        return;
+    events_.push_back(AnalyticsEvent{name, parameters});
+    Json params = Json::object();
+    for (auto& p : parameters)
+        std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    AppendAnalyticsLine({{"time", Clock::UtcNow().ToIsoString()}, {"event", name}, {"parameters", params}});
+}
+
+void FolderBackend::ClearAnalytics() {
+    events_.clear();
+    userProperties_.clear();
+}
+
+void FolderBackend::FailReads(std::string pathPrefix, std::string message) {
+    readFaults_.push_back(ReadFault{std::move(pathPrefix), false, std::move(message)});
+}
+void FolderBackend::CancelReads(std::string pathPrefix) {
+    readFaults_.push_back(ReadFault{std::move(pathPrefix), true, {}});
+}
+
+} // namespace host::cloud

@@ -1,0 +1,154 @@
+#include "cloud/UserStore.hpp"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sodium.h>
+#include <stdexcept>
+
+#include "files/Files.hpp"
+#include "text/Text.hpp"
+
+namespace host::cloud {
+namespace {
+using Json = nlohmann::ordered_json;
+
+void EnsureSodium() {
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium could not be initialised.");
+}
+
+// 28 letters and digits, the shape of the back end's user ids.
+std::string NewUid() {
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string uid;
+    for (int i = 0; i < 28; ++i)
+        uid += alphabet[randombytes_uniform(sizeof alphabet - 1)];
+    return uid;
+}
+} // namespace
+
+std::string UserStore::NormaliseEmail(const std::string& email) {
+    return text::ToLower(text::Trim(email));
+}
+
+bool UserStore::IsValidEmail(const std::string& email) {
+    std::string e = NormaliseEmail(email);
+    if (e.empty() || e.size() > 254)
+        return false;
+    size_t at = e.find('@');
+    if (at == std::string::npos || at == 0 || e.find('@', at + 1) != std::string::npos)
+        return false;
+    std::string domain = e.substr(at + 1);
+    if (domain.size() < 3 || domain.find('.') == std::string::npos || domain.front() == '.' || domain.back() == '.')
+        return false;
+    for (unsigned char c : e)
+        if (c <= ' ' || c == 0x7f)
+            return false;
+    return true;
+}
+
+bool UserStore::Load(std::vector<Entry>& out, std::string* error) const {
+    out.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(filePath_, ec))
+        return true;
+    auto text = files::ReadAll(filePath_);
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = "The users file '" + filePath_ + "' " + why;
+        return false;
+    };
+    if (!text)
+        return fail("cannot be read.");
+    Json doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("users") || !doc["users"].is_array())
+        return fail("is not a users file.");
+    for (auto& u : doc["users"]) {
+        if (!u.is_object() || !u.value("uid", Json()).is_string() || !u.value("email", Json()).is_string() ||
+            !u.value("passwordHash", Json()).is_string())
+            return fail("holds an entry without uid, email and passwordHash.");
+        out.push_back(Entry{User{u["uid"].get<std::string>(), u["email"].get<std::string>()},
+                            u["passwordHash"].get<std::string>()});
+    }
+    return true;
+}
+
+std::optional<User> UserStore::AddUser(const std::string& email, const std::string& password, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<User> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    EnsureSodium();
+    if (!IsValidEmail(email))
+        return fail("'" + email + "' is not an e-mail address.");
+    if (password.size() < MinimumPasswordLength)
+        return fail("The password must be at least " + std::to_string(MinimumPasswordLength) + " characters long.");
+    if (password.size() > MaximumPasswordLength)
+        return fail("The password must be at most " + std::to_string(MaximumPasswordLength) + " characters long.");
+    std::vector<Entry> entries;
+    std::string loadError;
+    if (!Load(entries, &loadError))
+        return fail(loadError);
+    std::string normalised = NormaliseEmail(email);
+    for (auto& e : entries)
+        if (NormaliseEmail(e.user.email) == normalised)
+            return fail("A user with the e-mail address " + normalised + " exists already.");
+
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return fail("The password could not be hashed (out of memory).");
+
+    User user{NewUid(), normalised};
+    entries.push_back(Entry{user, hash});
+    Json doc = {{"users", Json::array()}};
+    for (auto& e : entries)
+        doc["users"].push_back({{"uid", e.user.uid}, {"email", e.user.email}, {"passwordHash", e.passwordHash}});
+    std::string writeError;
+    if (!files::WriteAtomically(filePath_, doc.dump(2) + "\n", &writeError))
+        return fail(writeError);
+    // The hashes are for the owner's eyes only.
+    std::error_code ec;
+    std::filesystem::permissions(filePath_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 ec);
+    return user;
+}
+
+std::optional<User> UserStore::Verify(const std::string& email, const std::string& password) const {
+    EnsureSodium();
+    std::vector<Entry> entries;
+    if (!Load(entries, nullptr))
+        return std::nullopt;
+    std::string normalised = NormaliseEmail(email);
+    for (auto& e : entries) {
+        if (NormaliseEmail(e.user.email) != normalised)
+            continue;
+        if (crypto_pwhash_str_verify(e.passwordHash.c_str(), password.data(), password.size()) == 0)
+            return e.user;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<User> UserStore::FindByEmail(const std::string& email) const {
+    std::vector<Entry> entries;
+    if (!Load(entries, nullptr))
+        return std::nullopt;
+    std::string normalised = NormaliseEmail(email);
+    for (auto& e : entries)
+        if (NormaliseEmail(e.user.email) == normalised)
+            return e.user;
+    return std::nullopt;
+}
+
+std::vector<User> UserStore::Users() const {
+    std::vector<Entry> entries;
+    Load(entries, nullptr);
+    std::vector<User> out;
+    for (auto& e : entries)
+        out.push_back(e.user);
+    return out;
+}
+
+} // namespace host::cloud

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "CloudTestFolder.hpp"
+#include "cloud/CloudErrors.hpp"
+#include "cloud/FolderBackend.hpp"
+#include "files/Files.hpp"
+#include "log/Log.hpp"
+
+using namespace cloudtest;
+using namespace host::cloud;
+
+namespace {
+
+const std::string Password = "correct horse 42";
+
+class SignIn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = FolderBackend::Create(folder.Path());
+        std::string error;
+        auto added = backend->Users().AddUser("Dev@Example.org ", Password, &error);
+        ASSERT_TRUE(added) << error;
+        user = *added;
+    }
+    CloudTestFolder folder;
+    host::Runtime rt;
+    std::shared_ptr<FolderBackend> backend;
+    User user;
+};
+
+TEST_F(SignIn, TheRightPasswordSignsTheUserIn) {
+    EXPECT_EQ(user.email, "dev@example.org");
+    EXPECT_EQ(user.uid.size(), 28u);
+    auto signIn = backend->SignInWithEmailAndPasswordAsync("DEV@example.org", Password);
+    EXPECT_FALSE(signIn.IsDone());
+    User signedIn = Await(rt, signIn);
+    EXPECT_EQ(signedIn.uid, user.uid);
+    ASSERT_TRUE(backend->CurrentUser());
+    EXPECT_EQ(backend->CurrentUser()->email, "dev@example.org");
+    backend->SignOut();
+    EXPECT_FALSE(backend->CurrentUser());
+}
+
+TEST_F(SignIn, AWrongPasswordAnUnknownAddressAndOfflineAreRefused) {
+    host::LogCapture log;
+    for (auto [email, password] : {std::pair{"dev@example.org", "correct horse 43"}, std::pair{"dev@example.org", ""},
+                                   std::pair{"nobody@example.org", Password.c_str()}}) {
+        SCOPED_TRACE(email);
+        auto signIn = backend->SignInWithEmailAndPasswordAsync(email, password);
+        ASSERT_TRUE(FailsWith<CloudAuthError>(rt, signIn));
+        EXPECT_EQ(signIn.ErrorMessage(), "The e-mail address or the password is wrong.");
+        EXPECT_FALSE(backend->CurrentUser());
+    }
+    backend->SetOnline(false);
+    EXPECT_TRUE(FailsWith<CloudOfflineError>(rt, backend->SignInWithEmailAndPasswordAsync(user.email, Password)));
+    EXPECT_FALSE(backend->CurrentUser());
+    EXPECT_FALSE(log.Contains(Password)) << log.Dump();
+}
+
+TEST_F(SignIn, TheUsersFileHoldsSaltedHashesAndNoPassword) {
+    std::string error;
+    ASSERT_TRUE(backend->Users().AddUser("second@example.org", Password, &error)) << error;
+    auto text = host::files::ReadAll(folder.File("users.json"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find(Password), std::string::npos);
+    auto doc = nlohmann::json::parse(*text);
+    ASSERT_EQ(doc["users"].size(), 2u);
+    std::string first = doc["users"][0]["passwordHash"], second = doc["users"][1]["passwordHash"];
+    EXPECT_EQ(first.rfind("$argon2id$", 0), 0u);
+    EXPECT_NE(first, second) << "the same password gets a different salt";
+    EXPECT_TRUE(backend->Users().Verify("second@example.org", Password));
+    EXPECT_EQ(fs::status(folder.File("users.json")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SignIn, AddingAUserRefusesBadInputAndWritesNothing) {
+    auto before = host::files::ReadAll(folder.File("users.json"));
+    struct Case {
+        const char* email;
+        std::string password;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{"not-an-address", Password, "'not-an-address' is not an e-mail address."},
+          Case{"a@b", Password, "'a@b' is not an e-mail address."},
+          Case{"x y@example.org", Password, "'x y@example.org' is not an e-mail address."},
+          Case{"new@example.org", "12345", "The password must be at least 6 characters long."},
+          Case{"new@example.org", std::string(1025, 'p'), "The password must be at most 1024 characters long."},
+          Case{"DEV@EXAMPLE.ORG", Password, "A user with the e-mail address dev@example.org exists already."}}) {
+        SCOPED_TRACE(c.email);
+        std::string error;
+        EXPECT_FALSE(backend->Users().AddUser(c.email, c.password, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(host::files::ReadAll(folder.File("users.json")), before);
+
+    folder.Write("users.json", "{\"users\": 3}");
+    std::string error;
+    EXPECT_FALSE(backend->Users().AddUser("new@example.org", Password, &error));
+    EXPECT_NE(error.find("is not a users file"), std::string::npos) << error;
+    EXPECT_FALSE(backend->Users().Verify("dev@example.org", Password));
+}
+
+} // namespace
