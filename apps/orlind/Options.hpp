@@ -10,6 +10,7 @@ struct RunOptions {
     std::optional<double> dt; // a virtual clock with this step instead of the wall clock
     std::string logLevel = "info";
     std::string appData;
+    std::string cloud;
     unsigned long long seed = 12345;
 };
 

@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "Commands.hpp"
 #include "Options.hpp"
+#include "cloud/FolderBackend.hpp"
+#include "device/Device.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
@@ -21,6 +24,7 @@ options of run:
   --seconds S       stop after S seconds
   --dt S            run on a virtual clock with a step of S seconds
   --app-data DIR    the app data folder (preferences, caches)
+  --cloud DIR       the local cloud back end's folder (default: the bundled samples/cloud)
   --seed N          the random source's seed
   --log-level L     info, warning or error
   --help            this text
@@ -41,6 +45,11 @@ int Run(const std::vector<std::string>& args) {
         std::cerr << "orlind: " << error << "\n" << kUsage;
         return 2;
     }
+    std::string cloud = options.cloud.empty() ? std::string(ORLIND_SOURCE_DIR) + "/samples/cloud" : options.cloud;
+    if (std::error_code ec; !std::filesystem::is_directory(cloud, ec)) {
+        std::cerr << "orlind: the cloud folder '" << cloud << "' does not exist\n";
+        return 2;
+    }
     host::Log::SetEcho(true);
     host::Log::SetMinimumEchoLevel(LevelOf(options.logLevel));
 
@@ -53,6 +62,9 @@ int Run(const std::vector<std::string>& args) {
     int status = 0;
     {
         host::Runtime runtime(ro);
+        host::Device::SetAppDataFolder(ro.appDataFolder);
+        host::cloud::CloudBackend::SetInstance(host::cloud::FolderBackend::Create(cloud));
+        host::Log::Info("Cloud back end: " + cloud);
         host::SceneManager::sceneLoaded.Subscribe(
             [](host::Scene& scene, host::LoadSceneMode) { host::Log::Info("Loaded scene \"" + scene.Name() + "\"."); });
         host::Log::Info("Starting from \"Preload\".");
@@ -77,6 +89,7 @@ int Run(const std::vector<std::string>& args) {
             runtime.RunWallClock(options.frames.value_or(-1), options.seconds.value_or(-1));
         }
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
+        host::cloud::CloudBackend::SetInstance(nullptr);
     }
     return status;
 }
