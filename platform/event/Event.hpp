@@ -49,6 +49,8 @@ public:
                 (*e.handler)(args...);
             } catch (const std::exception& ex) {
                 Log::Exception(ex, "event handler");
+            } catch (...) {
+                Log::ExceptionText("event handler: unknown exception");
             }
         }
     }

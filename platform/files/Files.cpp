@@ -23,7 +23,7 @@ std::optional<std::string> ReadAll(const std::string& path) {
     return ss.str();
 }
 
-bool WriteAtomically(const std::string& path, const std::string& content, std::string* error) {
+bool WriteAtomically(const std::string& path, const std::string& content, std::string* error, unsigned mode) {
     auto fail = [&](const std::string& what) {
         if (error)
             *error = what + " '" + path + "': " + std::strerror(errno);
@@ -34,7 +34,8 @@ bool WriteAtomically(const std::string& path, const std::string& content, std::s
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
     std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::unlink(temp.c_str()); // a temporary file left by a crash keeps its old mode otherwise
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0)
         return fail("cannot create a temporary file for");
     size_t written = 0;

@@ -36,6 +36,13 @@ FrameTaskId Component::StartTask(FrameTask task) {
         handle.destroy();
         return {};
     }
+    if (owner_ && !owner_->ActiveInHierarchy() && !KeepsTasksWhenDisabled()) {
+        // A task on an inactive object would never be resumed: refuse it with an error, not a silent wait.
+        Log::Error("A frame task of " + DebugName() + " couldn't be started because the object '" + owner_->Name() +
+                   "' is inactive.");
+        handle.destroy();
+        return {};
+    }
     auto entry = std::make_shared<TaskEntry>();
     entry->id = ++nextTaskId_;
     entry->handle = handle;
@@ -86,7 +93,8 @@ void Component::ResumeTasks(int64_t frame) {
     for (auto& entry : snapshot) {
         if (entry->stopped || !entry->handle)
             continue;
-        if (!running_ && !KeepsTasksWhenDisabled())
+        // Disabling stops the tasks; one started since (on an active object) runs like any other.
+        if (!KeepsTasksWhenDisabled() && (destroying_ || !owner_->ActiveInHierarchy()))
             return;
         auto& p = entry->handle.promise();
         if (frame < p.earliestFrame)

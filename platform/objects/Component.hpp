@@ -36,7 +36,8 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
-    // Frame tasks owned by this component.
+    // Frame tasks owned by this component. Starting one runs it to its first wait; on an object that is
+    // inactive in the hierarchy it is refused with a logged error (an empty id).
     FrameTaskId StartTask(FrameTask task);
     void StopTask(FrameTaskId id);
     void StopAllTasks();
@@ -80,6 +81,7 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool destroyedCalled_ = false;
+    bool taskOwner_ = false; // in the world's list of components with frame tasks
     std::vector<std::shared_ptr<TaskEntry>> tasks_;
     uint64_t nextTaskId_ = 0;
 };

@@ -32,11 +32,13 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this)))
+    if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this)) || destroying_ ||
+        (parent && parent->destroying_))
         return;
     Vector3 worldPos = Position();
     Quaternion worldRot = Rotation();
     bool wasActive = ActiveInHierarchy();
+    bool wasLive = Lifecycle::IsLive(*this);
     if (parent_)
         std::erase(parent_->children_, this);
     else if (scene_)
@@ -62,12 +64,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         SetRotation(worldRot);
     }
     bool isActive = ActiveInHierarchy();
-    if (Lifecycle::IsLive(*this) && wasActive != isActive) {
-        if (isActive)
-            Lifecycle::Activate({this});
-        else
-            Lifecycle::Deactivate(*this);
-    }
+    if (!Lifecycle::IsLive(*this))
+        return;
+    // Moved in from a scene that is not live yet, or out from under an inactive parent: the steps it missed.
+    if (isActive && (!wasActive || !wasLive))
+        Lifecycle::Activate({this});
+    else if (!isActive && wasActive && wasLive)
+        Lifecycle::Deactivate(*this);
 }
 
 int SceneObject::SiblingIndex() const {
@@ -148,6 +151,12 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    if (destroying_) {
+        // Added to an object that is going: it goes with it, without lifecycle steps.
+        c.destroying_ = true;
+        ObjectTable::MarkDestroyed(c.GetHandle());
+        return c;
+    }
     if (Lifecycle::IsLive(*this) && ActiveInHierarchy())
         Lifecycle::Activate({this});
     return c;

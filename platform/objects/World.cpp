@@ -1,6 +1,7 @@
 #include "objects/World.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "log/Log.hpp"
 #include "time/Clock.hpp"
@@ -96,8 +97,12 @@ SceneObject& World::CreateObject(std::string name, Scene* scene, SceneObject* pa
     } else {
         if (!scene)
             scene = ActiveScene();
-        if (!scene)
+        if (!scene) {
+            // Objects made in code with no scene loaded live in a scene of their own, which is live at once.
             scene = &CreateScene("Untitled");
+            scene->state_ = SceneState::Loaded;
+            active_ = scene;
+        }
         o.scene_ = scene;
         scene->roots_.push_back(&o);
     }
@@ -201,17 +206,18 @@ void World::ProcessDestroyQueue() {
         }
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
+        std::unordered_set<SceneObject*> queued(objects.begin(), objects.end());
         for (auto* root : objects) {
             if (!objects_.count(root))
                 continue;
             // An object whose ancestor is queued too goes with that ancestor.
             bool ancestorQueued = false;
-            for (auto* p = root->parent_; p; p = p->parent_)
-                if (std::find(objects.begin(), objects.end(), p) != objects.end())
-                    ancestorQueued = true;
+            for (auto* p = root->parent_; p && !ancestorQueued; p = p->parent_)
+                ancestorQueued = queued.count(p) > 0;
             if (ancestorQueued)
                 continue;
             // Disable and destruction steps in reverse: children before parents, last component first.
+            // Lists are copied first: a step may add components or move objects.
             std::vector<SceneObject*> all;
             std::vector<SceneObject*> stack{root};
             while (!stack.empty()) {
@@ -223,8 +229,11 @@ void World::ProcessDestroyQueue() {
             }
             std::reverse(all.begin(), all.end());
             for (auto* o : all) {
-                for (auto it = o->components_.rbegin(); it != o->components_.rend(); ++it) {
-                    Component* c = it->get();
+                std::vector<Component*> components;
+                for (auto& c : o->components_)
+                    components.push_back(c.get());
+                for (auto it = components.rbegin(); it != components.rend(); ++it) {
+                    Component* c = *it;
                     if (c->running_) {
                         c->running_ = false;
                         Guard(*c, "OnDisable", [c] { c->OnDisable(); });
@@ -293,6 +302,8 @@ SceneObject* World::FindObject(std::string_view nameOrPath) const {
                     found = &o;
             } else if (!o.Parent() && o.Name() == first) {
                 found = o.Find(nameOrPath.substr(slash + 1));
+                if (found && !found->ActiveInHierarchy())
+                    found = nullptr; // like the search by name: active objects only
             }
             return found == nullptr;
         },
@@ -351,15 +362,24 @@ void World::RunLateUpdate() {
 void World::RunFixedUpdate() {
     std::vector<Component*> list;
     CollectRunning(list);
-    for (auto* c : list)
-        if (c->running_ && !c->destroying_ && c->started_)
-            Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    for (auto* c : list) {
+        if (!c->running_ || c->destroying_)
+            continue;
+        // The first-frame step comes before every other per-frame step, the fixed one included.
+        if (!c->started_) {
+            c->started_ = true;
+            Guard(*c, "Start", [c] { c->Start(); });
+            if (!c->running_ || c->destroying_)
+                continue;
+        }
+        Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    }
 }
 
 void World::RegisterTaskOwner(Component& c) {
-    for (auto& r : taskOwners_)
-        if (r.Get() == &c)
-            return;
+    if (c.taskOwner_)
+        return;
+    c.taskOwner_ = true;
     taskOwners_.push_back(Ref<Component>(&c));
 }
 
@@ -368,7 +388,14 @@ void World::RunFrameTasks(int64_t frame) {
     for (auto& r : owners)
         if (auto* c = r.Get())
             c->ResumeTasks(frame);
-    std::erase_if(taskOwners_, [](const Ref<Component>& r) { return !r || r->RunningTaskCount() == 0; });
+    std::erase_if(taskOwners_, [](const Ref<Component>& r) {
+        Component* c = r.Get();
+        if (c && c->RunningTaskCount() > 0)
+            return false;
+        if (c)
+            c->taskOwner_ = false;
+        return true;
+    });
 }
 
 // Lifecycle passes.
@@ -437,9 +464,14 @@ void Lifecycle::Deactivate(SceneObject& root) {
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
             stack.push_back(*it);
     }
-    for (auto* c : list)
-        if (c->running_ && !c->owner_->ActiveInHierarchy())
+    for (auto* c : list) {
+        if (c->owner_->ActiveInHierarchy())
+            continue;
+        if (c->running_)
             DisableComponent(*c);
+        else if (!c->KeepsTasksWhenDisabled())
+            c->StopAllTasks();
+    }
 }
 
 void Lifecycle::EnableComponent(Component& c) {

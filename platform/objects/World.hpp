@@ -73,6 +73,7 @@ public:
             includeInactive);
         return out;
     }
+    // An active object by name, or by a path of names from a root ("Root/Child").
     SceneObject* FindObject(std::string_view nameOrPath) const;
 
     // Called by components that own frame tasks.

@@ -85,8 +85,16 @@ void Prefs::Open(const std::string& filePath) {
     if (filePath.empty())
         return;
     auto text = files::ReadAll(filePath);
-    if (!text)
+    if (!text) {
+        std::error_code ec;
+        if (std::filesystem::exists(filePath, ec)) {
+            // There but not readable: never save over it.
+            Log::Error("The preferences file '" + filePath +
+                       "' cannot be read; the preferences start with their defaults and are not saved.");
+            p.path.clear();
+        }
         return;
+    }
     nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     bool ok = doc.is_object() && doc.contains("values") && doc["values"].is_object();
     std::map<std::string, Value> values;
@@ -104,6 +112,13 @@ void Prefs::Open(const std::string& filePath) {
         std::string aside = files::FreeNameBeside(filePath, ".unreadable");
         std::error_code ec;
         std::filesystem::rename(filePath, aside, ec);
+        if (ec) {
+            // It stays where it is; saving over it would lose it, so these preferences live in memory only.
+            Log::Error("The preferences file '" + filePath + "' is unreadable and could not be kept aside (" +
+                       ec.message() + "); the preferences start with their defaults and are not saved.");
+            p.path.clear();
+            return;
+        }
         Log::Warning("The preferences file '" + filePath + "' is unreadable; it was kept as '" + aside +
                      "' and the preferences start with their defaults.");
         return;

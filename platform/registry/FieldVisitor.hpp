@@ -104,7 +104,15 @@ public:
         std::string saved = place_;
         place_ += ", field '" + std::string(name) + "'";
         try {
-            ReadValue(*it, value, *this);
+            if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
+                // Read into a copy, so that a value that fails halfway (an array with one bad
+                // number) leaves the field as it was.
+                T read = value;
+                ReadValue(*it, read, *this);
+                value = std::move(read);
+            } else {
+                ReadValue(*it, value, *this);
+            }
         } catch (const std::exception& e) {
             ReportError(e.what());
         }

@@ -40,8 +40,9 @@ Runtime::~Runtime() {
         quitRaised_ = true;
         quitting.Raise();
     }
-    Prefs::Close();
+    // The world goes first: disable and destruction steps may still set preferences, which the close saves.
     world_.reset();
+    Prefs::Close();
     timers_.clear();
     MainThread::Clear();
     MainThread::DestroyAllFrames();

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
@@ -179,16 +180,22 @@ bool SceneFile::Instantiate(const Json& doc, Scene& scene, const std::string& so
         created[id] = &so;
         refs.byId[id] = &so;
     }
+    // Every object was made at the top (a root, or a child of `parent`); move the children under their
+    // parents in file order, then drop them from the top list in one pass.
+    std::unordered_set<SceneObject*> moved;
     for (auto& o : objects) {
         int64_t id = o["id"].get<int64_t>();
-        if (parentOf.count(id)) {
+        auto p = parentOf.find(id);
+        if (p != parentOf.end()) {
             SceneObject* child = created[id];
-            SceneObject* p = created[parentOf[id]];
-            std::erase(child->parent_ ? child->parent_->children_ : scene.roots_, child);
-            child->parent_ = p;
-            p->children_.push_back(child);
+            SceneObject* newParent = created[p->second];
+            child->parent_ = newParent;
+            newParent->children_.push_back(child);
+            moved.insert(child);
         }
     }
+    if (!moved.empty())
+        std::erase_if(parent ? parent->children_ : scene.roots_, [&](SceneObject* o) { return moved.count(o) > 0; });
     std::vector<std::pair<Component*, const Json*>> withFields;
     for (auto& o : objects) {
         SceneObject* so = created[o["id"].get<int64_t>()];
@@ -213,7 +220,8 @@ bool SceneFile::Instantiate(const Json& doc, Scene& scene, const std::string& so
         }
     }
     for (auto& [component, c] : withFields) {
-        Json fields = (*c)["fields"];
+        // Read only: the visitor does not change the data it reads.
+        Json& fields = const_cast<Json&>((*c)["fields"]);
         std::string place = "Scene file '" + source + "': object '" + component->GetObject().Name() + "', component '" +
                             (*c)["type"].get<std::string>() + "' (id " + std::to_string((*c)["id"].get<int64_t>()) +
                             ")";

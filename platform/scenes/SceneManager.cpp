@@ -123,6 +123,10 @@ std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
         op->request = scene->Name();
         op->scene = scene;
         World::Current().BeginUnload(*scene);
+    } else if (scene && scene->State() == SceneState::Unloading) {
+        // Already going: this request ends with the first one, and never falls back to a search by name.
+        op->request = scene->Name();
+        op->scene = scene;
     } else {
         op->request = scene ? scene->Name() : std::string();
     }
@@ -179,6 +183,12 @@ namespace {
 void CompleteUnload(SceneOperation& op) {
     World& world = World::Current();
     Scene* scene = op.scene.Get();
+    if (!scene && op.scene.IsAssigned()) {
+        // The scene this request named went meanwhile (a single-mode load replaced it): nothing left to do,
+        // and another scene of the same name is not this one.
+        op.Complete();
+        return;
+    }
     if (!scene) {
         // Requested by name before the scene had loaded: look again now.
         for (auto* s : world.LoadedScenes())

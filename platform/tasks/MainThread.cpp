@@ -1,7 +1,7 @@
 #include "tasks/MainThread.hpp"
 
 #include <exception>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "log/Log.hpp"
 
@@ -9,7 +9,8 @@ namespace host {
 namespace {
 struct Queue {
     std::deque<std::function<void()>> work;
-    std::unordered_set<void*> frames;
+    std::unordered_map<void*, uint64_t> frames;
+    uint64_t nextSerial = 0;
     bool destroying = false;
 };
 Queue& Q() {
@@ -29,6 +30,21 @@ void MainThread::PostResume(std::coroutine_handle<> h) {
     });
 }
 
+void MainThread::PostResume(std::coroutine_handle<> h, uint64_t serial) {
+    if (serial == 0) {
+        Post([h] { h.resume(); });
+        return;
+    }
+    void* address = h.address();
+    Post([address, serial] {
+        auto& q = Q();
+        auto it = q.frames.find(address);
+        if (q.destroying || it == q.frames.end() || it->second != serial)
+            return;
+        std::coroutine_handle<>::from_address(address).resume();
+    });
+}
+
 size_t MainThread::Drain() {
     size_t n = 0;
     auto& q = Q();
@@ -40,14 +56,20 @@ size_t MainThread::Drain() {
             work();
         } catch (const std::exception& e) {
             Log::Exception(e, "continuation");
+        } catch (...) {
+            Log::ExceptionText("continuation: unknown exception");
         }
     }
     return n;
 }
 
 size_t MainThread::Pending() { return Q().work.size(); }
-void MainThread::RegisterFrame(std::coroutine_handle<> h) { Q().frames.insert(h.address()); }
+void MainThread::RegisterFrame(std::coroutine_handle<> h) { Q().frames[h.address()] = ++Q().nextSerial; }
 void MainThread::UnregisterFrame(std::coroutine_handle<> h) { Q().frames.erase(h.address()); }
+uint64_t MainThread::FrameSerial(std::coroutine_handle<> h) {
+    auto it = Q().frames.find(h.address());
+    return it == Q().frames.end() ? 0 : it->second;
+}
 bool MainThread::IsFrameLive(std::coroutine_handle<> h) {
     return !Q().destroying && Q().frames.count(h.address()) > 0;
 }
@@ -56,7 +78,7 @@ void MainThread::DestroyAllFrames() {
     auto& q = Q();
     q.destroying = true;
     while (!q.frames.empty()) {
-        void* address = *q.frames.begin();
+        void* address = q.frames.begin()->first;
         q.frames.erase(q.frames.begin());
         std::coroutine_handle<>::from_address(address).destroy();
     }

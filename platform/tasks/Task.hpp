@@ -25,7 +25,11 @@ struct TaskStateBase {
     bool done = false;
     mutable bool observed = false;
     std::exception_ptr error;
-    std::vector<std::coroutine_handle<>> waiters;
+    struct Waiter {
+        std::coroutine_handle<> handle;
+        uint64_t serial; // MainThread::FrameSerial when it began to wait
+    };
+    std::vector<Waiter> waiters;
     std::vector<std::function<void()>> callbacks;
 
     ~TaskStateBase() {
@@ -43,8 +47,8 @@ struct TaskStateBase {
         done = true;
         auto w = std::move(waiters);
         auto c = std::move(callbacks);
-        for (auto h : w)
-            MainThread::PostResume(h);
+        for (auto& waiter : w)
+            MainThread::PostResume(waiter.handle, waiter.serial);
         for (auto& f : c)
             MainThread::Post(std::move(f));
     }
@@ -114,7 +118,7 @@ public:
     struct Awaiter {
         std::shared_ptr<State> state;
         bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back(h); }
+        void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back({h, MainThread::FrameSerial(h)}); }
         auto await_resume() {
             state->observed = true;
             if (state->error)
@@ -226,10 +230,16 @@ template <class T> Task<size_t> WhenAny(const std::vector<Task<T>>& tasks) {
 template <class T> Task<void> WhenAll(std::vector<Task<T>> tasks) {
     std::exception_ptr first;
     for (auto& t : tasks) {
-        if (!t.IsDone())
-            co_await WhenAny(std::vector<Task<T>>{t});
-        if (t.IsFaulted() && !first)
-            first = t.Error();
+        if (!t.IsDone()) {
+            std::vector<Task<T>> one; // a named list: g++ 12 cannot keep a braced temporary in a coroutine
+            one.push_back(t);
+            co_await WhenAny(one);
+        }
+        if (t.IsFaulted()) {
+            auto error = t.Error(); // every failure counts as observed, not only the first
+            if (!first)
+                first = error;
+        }
     }
     if (first)
         std::rethrow_exception(first);

@@ -1,25 +1,59 @@
 #include "text/Text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace host::text {
 namespace {
-template <class T> std::string Shortest(T value) {
+// A locale-independent general number format: the shortest digits that read back as the same
+// value, in fixed notation unless the exponent is large (beyond `precision` digits) or below -5, then as
+// "1.5E+20" / "1E-05".
+template <class T> std::string Shortest(T value, int precision) {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
     std::array<char, 64> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-    return std::string(buf.data(), res.ptr);
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
+    std::string_view sci(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
+    bool negative = !sci.empty() && sci[0] == '-';
+    if (negative)
+        sci.remove_prefix(1);
+    size_t e = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, e))
+        if (c != '.')
+            digits += c;
+    int exponent = std::stoi(std::string(sci.substr(e + 1)));
+    std::string out = negative ? "-" : "";
+    if (digits == "0")
+        return out + "0";
+    int count = static_cast<int>(digits.size());
+    int scale = exponent + 1; // digits before the decimal point
+    if (scale > std::max(count, precision) || scale < -3) {
+        out += digits[0];
+        if (count > 1)
+            out += "." + digits.substr(1);
+        int shown = scale - 1;
+        std::string e2 = std::to_string(shown < 0 ? -shown : shown);
+        out += std::string(shown < 0 ? "E-" : "E+") + (e2.size() < 2 ? "0" : "") + e2;
+    } else if (scale <= 0) {
+        out += "0." + std::string(static_cast<size_t>(-scale), '0') + digits;
+    } else if (scale >= count) {
+        out += digits + std::string(static_cast<size_t>(scale - count), '0');
+    } else {
+        out += digits.substr(0, static_cast<size_t>(scale)) + "." + digits.substr(static_cast<size_t>(scale));
+    }
+    return out;
 }
 } // namespace
 
 std::string Bool(bool value) { return value ? "True" : "False"; }
-std::string Float(float value) { return Shortest(value); }
-std::string Double(double value) { return Shortest(value); }
+std::string Float(float value) { return Shortest(value, 7); }
+std::string Double(double value) { return Shortest(value, 15); }
 std::string Int(int64_t value) { return std::to_string(value); }
 
 bool IsBlank(std::string_view s) {

@@ -7,7 +7,8 @@ namespace host::text {
 
 // Booleans as the system prints them: "True" and "False".
 std::string Bool(bool value);
-// Floats and doubles in their shortest round-trip form ("0.1", "3", "1E+20" style is not used).
+// Floats and doubles in a locale-independent general format, with the shortest digits that read
+// back as the same value: "0.1", "3", "-0", "1E+20", "1E-05", "NaN", "Infinity".
 std::string Float(float value);
 std::string Double(double value);
 std::string Int(int64_t value);

@@ -1,5 +1,6 @@
 #include "time/DateTime.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -35,32 +36,65 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     ticks_ = days * TicksPerDay + (int64_t(hour) * 3600 + minute * 60 + second) * TicksPerSecond;
 }
 
+namespace {
+// Ticks from a count of `unit` ticks after `epoch`, held to the range of dates (year 1 to 9999) instead of
+// overflowing.
+int64_t TicksAfter(int64_t epoch, int64_t count, int64_t unit) {
+    if (count > (DateTime::MaxTicks - epoch) / unit)
+        return DateTime::MaxTicks;
+    if (count < -(epoch / unit))
+        return 0;
+    return epoch + count * unit;
+}
+bool ReadDigits(const std::string& text, size_t at, size_t count, int& out) {
+    if (at + count > text.size())
+        return false;
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int DaysInMonth(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+} // namespace
+
 DateTime DateTime::FromUnixSeconds(int64_t seconds, DateTimeKind kind) {
-    return DateTime(UnixEpochTicks + seconds * TicksPerSecond, kind);
+    return DateTime(TicksAfter(UnixEpochTicks, seconds, TicksPerSecond), kind);
 }
 DateTime DateTime::FromUnixMilliseconds(int64_t ms, DateTimeKind kind) {
-    return DateTime(UnixEpochTicks + ms * 10000, kind);
+    return DateTime(TicksAfter(UnixEpochTicks, ms, 10000), kind);
 }
 DateTime DateTime::FromFileTime(int64_t fileTime, DateTimeKind kind) {
-    return DateTime(FileTimeEpochTicks + fileTime, kind);
+    return DateTime(TicksAfter(FileTimeEpochTicks, fileTime, 1), kind);
 }
 
 bool DateTime::TryParseIso(const std::string& text, DateTime& out) {
+    // "YYYY-MM-DD", optionally "THH:MM:SS", then optionally ".f" (up to 7 digits kept) and "Z".
     int y, mo, d, h = 0, mi = 0, s = 0;
-    int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) < 6) {
-        consumed = 0;
-        if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &consumed) < 3)
+    if (!ReadDigits(text, 0, 4, y) || text.size() < 10 || text[4] != '-' || !ReadDigits(text, 5, 2, mo) ||
+        text[7] != '-' || !ReadDigits(text, 8, 2, d))
+        return false;
+    size_t i = 10;
+    if (i < text.size() && text[i] == 'T') {
+        if (text.size() < 19 || !ReadDigits(text, 11, 2, h) || text[13] != ':' || !ReadDigits(text, 14, 2, mi) ||
+            text[16] != ':' || !ReadDigits(text, 17, 2, s))
             return false;
+        i = 19;
     }
-    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
         return false;
     DateTimeKind kind = DateTimeKind::Unspecified;
     int64_t fraction = 0;
-    size_t i = static_cast<size_t>(consumed);
-    if (i < text.size() && text[i] == '.') {
+    if (i > 10 && i < text.size() && text[i] == '.') {
         ++i;
         int digits = 0;
+        size_t first = i;
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
             if (digits < 7) {
                 fraction = fraction * 10 + (text[i] - '0');
@@ -68,6 +102,8 @@ bool DateTime::TryParseIso(const std::string& text, DateTime& out) {
             }
             ++i;
         }
+        if (i == first)
+            return false;
         for (; digits < 7; ++digits)
             fraction *= 10;
     }
@@ -130,12 +166,17 @@ int DateTime::DayOfYear() const {
 }
 
 DateTime DateTime::AddSeconds(double seconds) const {
-    double t = static_cast<double>(ticks_) + seconds * TicksPerSecond;
-    if (!(t >= 0))
-        t = 0;
-    if (t > static_cast<double>(MaxTicks))
-        t = static_cast<double>(MaxTicks);
-    return DateTime(static_cast<int64_t>(std::llround(t)), kind_);
+    // The change in whole ticks, then an integer sum: a double holds today's tick counts only to about
+    // 100 ticks, the change itself exactly. Held to the range of dates.
+    double delta = seconds * TicksPerSecond;
+    if (std::isnan(delta))
+        return *this;
+    if (delta >= static_cast<double>(MaxTicks) || delta > static_cast<double>(MaxTicks - ticks_))
+        return DateTime(MaxTicks, kind_);
+    if (delta <= -static_cast<double>(MaxTicks) || delta < -static_cast<double>(ticks_))
+        return DateTime(0, kind_);
+    int64_t sum = ticks_ + std::llround(delta);
+    return DateTime(sum < 0 ? 0 : (sum > MaxTicks ? MaxTicks : sum), kind_);
 }
 
 std::string DateTime::ToIsoString() const {

@@ -23,10 +23,11 @@ public:
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
              DateTimeKind kind = DateTimeKind::Unspecified);
 
+    // Counts beyond the range of dates give the first or the last date.
     static DateTime FromUnixSeconds(int64_t seconds, DateTimeKind kind = DateTimeKind::Utc);
     static DateTime FromUnixMilliseconds(int64_t ms, DateTimeKind kind = DateTimeKind::Utc);
     static DateTime FromFileTime(int64_t fileTime, DateTimeKind kind = DateTimeKind::Utc);
-    // Parses "YYYY-MM-DDTHH:MM:SS[.fffffff][Z]"; false when the text is not such a date.
+    // Parses "YYYY-MM-DD[THH:MM:SS[.fffffff]][Z]"; false when the text is not such a date (2023-02-30 is not).
     static bool TryParseIso(const std::string& text, DateTime& out);
 
     int64_t Ticks() const { return ticks_; }

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "text/Text.hpp"
+
+namespace {
+
+TEST(Text, BooleansAsTheSystemPrintsThem) {
+    EXPECT_EQ(host::text::Bool(true), "True");
+    EXPECT_EQ(host::text::Bool(false), "False");
+}
+
+TEST(Text, FloatsInTheirShortestRoundTripForm) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.1f, "0.1"},
+        {0.1f + 0.2f, "0.3"},
+        {1.0f / 3.0f, "0.33333334"},
+        {3.0f, "3"},
+        {-60.0f, "-60"},
+        {2.5e-3f, "0.0025"},
+        {1e-4f, "0.0001"},
+        {1e-5f, "1E-05"},
+        {1234567.0f, "1234567"},
+        {16777216.0f, "16777216"},
+        {1e7f, "1E+07"},
+        {1.5e20f, "1.5E+20"},
+        {std::numeric_limits<float>::max(), "3.4028235E+38"},
+        {std::numeric_limits<float>::denorm_min(), "1E-45"},
+        {0.0f, "0"},
+        {-0.0f, "-0"},
+        {std::numeric_limits<float>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<float>::infinity(), "Infinity"},
+        {-std::numeric_limits<float>::infinity(), "-Infinity"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(host::text::Float(c.value), c.text);
+        if (std::isfinite(c.value)) {
+            EXPECT_EQ(std::strtof(host::text::Float(c.value).c_str(), nullptr), c.value) << c.text << " reads back";
+        }
+    }
+    EXPECT_EQ(host::text::Double(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(host::text::Double(1e15), "1E+15");
+    EXPECT_EQ(host::text::Double(123456789012345.0), "123456789012345");
+    EXPECT_EQ(host::text::Double(9007199254740992.0), "9007199254740992");
+}
+
+TEST(Text, SmallHelpers) {
+    EXPECT_TRUE(host::text::IsBlank(" \t\n"));
+    EXPECT_TRUE(host::text::IsBlank(""));
+    EXPECT_FALSE(host::text::IsBlank(" x "));
+    EXPECT_EQ(host::text::Trim("  a b \n"), "a b");
+    EXPECT_TRUE(host::text::StartsWith("Wendle.Engine", "Wendle."));
+    EXPECT_FALSE(host::text::EndsWith("a", "ab"));
+    EXPECT_EQ(host::text::ToLower("MiXeD"), "mixed");
+}
+
+} // namespace
