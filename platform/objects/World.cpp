@@ -335,20 +335,24 @@ void World::CollectRunning(std::vector<Component*>& out) const {
             add(r);
 }
 
+// The first-frame step comes before every other per-frame step, the fixed one included. False when the
+// component stopped running meanwhile.
+bool World::StartIfDue(Component& c) {
+    if (!c.running_ || c.destroying_)
+        return false;
+    if (!c.started_) {
+        c.started_ = true;
+        Guard(c, "Start", [&c] { c.Start(); });
+    }
+    return c.running_ && !c.destroying_;
+}
+
 void World::RunUpdate() {
     std::vector<Component*> list;
     CollectRunning(list);
-    for (auto* c : list) {
-        if (!c->running_ || c->destroying_)
-            continue;
-        if (!c->started_) {
-            c->started_ = true;
-            Guard(*c, "Start", [c] { c->Start(); });
-            if (!c->running_ || c->destroying_)
-                continue;
-        }
-        Guard(*c, "Update", [c] { c->Update(); });
-    }
+    for (auto* c : list)
+        if (StartIfDue(*c))
+            Guard(*c, "Update", [c] { c->Update(); });
 }
 
 void World::RunLateUpdate() {
@@ -362,18 +366,9 @@ void World::RunLateUpdate() {
 void World::RunFixedUpdate() {
     std::vector<Component*> list;
     CollectRunning(list);
-    for (auto* c : list) {
-        if (!c->running_ || c->destroying_)
-            continue;
-        // The first-frame step comes before every other per-frame step, the fixed one included.
-        if (!c->started_) {
-            c->started_ = true;
-            Guard(*c, "Start", [c] { c->Start(); });
-            if (!c->running_ || c->destroying_)
-                continue;
-        }
-        Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
+    for (auto* c : list)
+        if (StartIfDue(*c))
+            Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
 }
 
 void World::RegisterTaskOwner(Component& c) {

@@ -87,6 +87,7 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
     void CollectRunning(std::vector<Component*>& out) const;
+    static bool StartIfDue(Component& c);
     void FreeObject(SceneObject& o);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
