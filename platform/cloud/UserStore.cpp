@@ -105,13 +105,10 @@ std::optional<User> UserStore::AddUser(const std::string& email, const std::stri
     Json doc = {{"users", Json::array()}};
     for (auto& e : entries)
         doc["users"].push_back({{"uid", e.user.uid}, {"email", e.user.email}, {"passwordHash", e.passwordHash}});
+    // The hashes are for the owner's eyes only, from the file's creation on.
     std::string writeError;
-    if (!files::WriteAtomically(filePath_, doc.dump(2) + "\n", &writeError))
+    if (!files::WriteAtomically(filePath_, doc.dump(2) + "\n", &writeError, 0600))
         return fail(writeError);
-    // The hashes are for the owner's eyes only.
-    std::error_code ec;
-    std::filesystem::permissions(filePath_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 ec);
     return user;
 }
 

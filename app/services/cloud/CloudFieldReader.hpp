@@ -46,7 +46,8 @@ concept CloudRecord = requires(T& t, CloudFieldReader& r) {
 // default; a document field the record does not know is ignored; a field of the wrong type, an unknown
 // enumerator name or an out-of-range number throws CloudConversionError.
 // Nested records take the containing document's id and reference; after a nested record is read its
-// `AfterRead(place)` runs when it has one (the place is the field path inside the document).
+// `AfterRead(place)` runs when it has one (the place is the field path inside the document), unless the
+// field was read with FieldValidatedByRecord.
 class CloudFieldReader {
 public:
     using Json = host::cloud::Json;
@@ -71,6 +72,19 @@ public:
         if (it == data_->end())
             return;
         Read(*it, value, Join(place_, name));
+    }
+    // The same for a field whose nested records the containing record repairs itself in its Validate():
+    // their AfterRead does not run.
+    template <class T> void FieldValidatedByRecord(const char* name, T& value) {
+        bool previous = afterRead_;
+        afterRead_ = false;
+        try {
+            Field(name, value);
+        } catch (...) {
+            afterRead_ = previous;
+            throw;
+        }
+        afterRead_ = previous;
     }
 
 private:
@@ -179,9 +193,11 @@ private:
             if (!j.is_object() || FieldValues::IsTagged(j))
                 Fail(place, "a map", j);
             CloudFieldReader nested(j, document_, place);
+            nested.afterRead_ = afterRead_;
             v.CloudFields(nested);
             if constexpr (requires(T & t, const std::string& p) { t.AfterRead(p); })
-                v.AfterRead(place);
+                if (afterRead_)
+                    v.AfterRead(place);
         } else {
             static_assert(sizeof(T) == 0, "This type cannot be a cloud record field.");
         }
@@ -190,6 +206,7 @@ private:
     const Json* data_;
     host::cloud::DocumentReference document_;
     std::string place_;
+    bool afterRead_ = true;
 };
 
 } // namespace Orlind::App::Backend

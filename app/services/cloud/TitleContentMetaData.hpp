@@ -19,13 +19,14 @@ struct TitleContentMetaData : IFirebaseId, IFirebaseValidate {
     std::optional<std::map<std::string, ContentDataReference>> Platform;
 
     const std::string& GetId() const override { return Id; }
-    // Validates every bundle reference; a record without the platform map is refused (throws).
+    // Validates every bundle reference (a reference without a key gets the bare document path); a record
+    // without the platform map is refused (throws).
     bool Validate() override;
 
     void CloudFields(CloudFieldReader& r) {
         r.DocumentId(Id);
         r.Field("type", Type);
-        r.Field("platform", Platform);
+        r.FieldValidatedByRecord("platform", Platform);
     }
 };
 

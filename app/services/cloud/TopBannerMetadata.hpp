@@ -18,7 +18,8 @@ struct TopBannerMetadata : IFirebaseId, IFirebaseValidate {
     std::optional<std::map<std::string, ContentDataReference>> PerPlatformRefs;
 
     const std::string& GetId() const override { return Id; }
-    // Validates every bundle reference; a record without the platform map is refused (throws).
+    // Validates every bundle reference (a reference without a key gets the bare document path); a record
+    // without the platform map is refused (throws).
     bool Validate() override;
     // ActiveFrom < now < ActiveUntil, with now the device's local date-time and the stored times as they are.
     bool InActiveDateRange() const;
@@ -27,7 +28,7 @@ struct TopBannerMetadata : IFirebaseId, IFirebaseValidate {
         r.DocumentId(Id);
         r.Field("activeFrom", ActiveFrom);
         r.Field("activeUntil", ActiveUntil);
-        r.Field("platform", PerPlatformRefs);
+        r.FieldValidatedByRecord("platform", PerPlatformRefs);
     }
 };
 

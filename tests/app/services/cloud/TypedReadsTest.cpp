@@ -171,7 +171,8 @@ TEST_F(TypedReads, EveryNestedReferenceGetsAUsableKeyOfItsOwn) {
         "environments/prod/titles/t1",
         {{"screenshotReferences", {keyless, keyless, unsafe}},
          {"translations", {{"en", {{"title", "T"}, {"cover", keyless}}}, {"..", {{"cover", keyless}}}}}});
-    folder.WriteDocument("environments/prod/assetbundles/t1", {{"platform", {{"android", keyless}}}});
+    folder.WriteDocument("environments/prod/assetbundles/t1", {{"platform", {{"android", keyless}, {"ios", unsafe}}}});
+    folder.WriteDocument("environments/prod/topbanners/b1", {{"platform", {{"android", keyless}}}});
     folder.WriteDocument("environments/prod/flags/xx", {{"ImageTexture", {{"key", "/etc/passwd"}}}});
     host::LogCapture log;
 
@@ -192,10 +193,22 @@ TEST_F(TypedReads, EveryNestedReferenceGetsAUsableKeyOfItsOwn) {
     EXPECT_TRUE(
         log.Contains(host::LogLevel::Error, "ContentDataReference environments/prod/titles/t1 has an unusable key"));
 
-    // A bundle entry without a key is kept, with a key from its document.
+    // A bundle or banner entry without a usable key is kept, with its document's path as key.
+    log.Clear();
     auto bundle = Read<TitleContentMetaData>(DocumentReference("environments/prod/assetbundles/t1"));
     ASSERT_TRUE(bundle);
-    EXPECT_EQ(bundle->Platform->at("android").Key, "environments/prod/assetbundles/t1/platform/android");
+    EXPECT_EQ(bundle->Platform->at("android").Key, "environments/prod/assetbundles/t1");
+    EXPECT_EQ(bundle->Platform->at("ios").Key, "environments/prod/assetbundles/t1");
+    EXPECT_TRUE(
+        log.Contains(host::LogLevel::Error,
+                     "ContentDataReference environments/prod/assetbundles/t1 has empty key, using path as backup key"));
+    EXPECT_EQ(log.Count(host::LogLevel::Error), 2u) << log.Dump();
+    auto banner = Read<TopBannerMetadata>(DocumentReference("environments/prod/topbanners/b1"));
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->PerPlatformRefs->at("android").Key, "environments/prod/topbanners/b1");
+    EXPECT_TRUE(
+        log.Contains(host::LogLevel::Error,
+                     "ContentDataReference environments/prod/topbanners/b1 has empty key, using path as backup key"));
     auto flag = Read<FlagData>(DocumentReference("environments/prod/flags/xx"));
     ASSERT_TRUE(flag);
     EXPECT_EQ(flag->DataReference->Key, "environments/prod/flags/xx/ImageTexture");
