@@ -247,6 +247,8 @@ TEST_F(AnalyticsEventsTest, ReadingEventsCopyTheBookSession) {
     const Case cases[] = {
         {"one day after 1970", host::DateTime(1970, 1, 2), 86400},
         {"time zone ignored", host::DateTime(1970, 1, 2, 0, 0, 0, host::DateTimeKind::Local), 86400},
+        {"before 1970 truncates toward zero",
+         host::DateTime(host::DateTime::UnixEpochTicks - 15 * host::DateTime::TicksPerSecond / 10), -1},
         {"the zero date saturates", host::DateTime(), std::numeric_limits<int32_t>::min()},
         {"after 2038 saturates", host::DateTime(2040, 1, 1), std::numeric_limits<int32_t>::max()},
     };

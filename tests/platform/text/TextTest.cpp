@@ -54,6 +54,10 @@ TEST(Text, SmallHelpers) {
     EXPECT_TRUE(host::text::IsBlank(" \t\n"));
     EXPECT_TRUE(host::text::IsBlank(""));
     EXPECT_FALSE(host::text::IsBlank(" x "));
+    // Unicode white space counts as blank too (no-break space, ideographic space, line separator).
+    EXPECT_TRUE(host::text::IsBlank("\xC2\xA0 \xE3\x80\x80\xE2\x80\xA8"));
+    EXPECT_FALSE(host::text::IsBlank("\xC2\xA0\xC3\xA9")); // "é" is not
+    EXPECT_FALSE(host::text::IsBlank("\xE2\x80")); // a cut sequence is not white space
     EXPECT_EQ(host::text::Trim("  a b \n"), "a b");
     EXPECT_TRUE(host::text::StartsWith("Wendle.Engine", "Wendle."));
     EXPECT_FALSE(host::text::EndsWith("a", "ab"));
