@@ -6,7 +6,8 @@
 namespace Wendle::Engine {
 
 void DebugAction::Perform() {
-    host::Log::Info(value.GetValue().ToString());
+    // The operand's own text: the constant's text, or the variable's name in quotes.
+    host::Log::Info(value.ToString());
 }
 
 std::string DebugAction::ToString() const {

@@ -6,7 +6,7 @@
 
 namespace Wendle::Engine {
 
-// Writes the operand's value to the log at information level.
+// Writes the operand's text (a constant's text, or a variable's quoted name) to the log at information level.
 class DebugAction : public Action {
 public:
     WENDLE_NODE_INFO("Debug Value", "Logic", true)

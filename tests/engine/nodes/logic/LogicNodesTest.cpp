@@ -118,18 +118,22 @@ TEST_F(LogicNodesTest, SetResetAndDebug) {
       {"id": 3, "name": "Reset", "components": [{"id": 31, "type": "Wendle.Engine.ResetVariableAction", "fields": {
           "variableName": "count", "andThen": {"ref": 41}}}]},
       {"id": 4, "name": "After", "components": [{"id": 41, "type": "Test.Mark"}]}]})");
-    int changes = 0;
-    store.SubscribeToChange("count", [&] { ++changes; });
+    std::vector<std::string> changes; // the value seen by each change callback
+    store.SubscribeToChange("count", [&] {
+        Variable v = store.GetVariable("count");
+        changes.push_back(std::to_string(static_cast<int>(v.type)) + ":" + v.ToString());
+    });
     host::LogCapture log;
     Run("Set");
-    // The value took the variable's type before it was stored; the debug node printed it; reset put 3 back.
-    EXPECT_TRUE(log.Contains(host::LogLevel::Info, "7")) << log.Dump();
-    EXPECT_EQ(store.GetVariable("count").type, Variable::Type::Integer);
+    // The value took the variable's type before it was stored; the debug node printed its operand's text, the
+    // variable's quoted name; reset put 3 back.
+    EXPECT_EQ(changes, (std::vector<std::string>{"2:7", "2:3"}));
+    EXPECT_EQ(log.Count(host::LogLevel::Info), 1u) << log.Dump();
+    EXPECT_TRUE(log.Contains(host::LogLevel::Info, "\"count\"")) << log.Dump();
     EXPECT_EQ(store.GetVariable("count").integerValue, 3);
-    EXPECT_EQ(changes, 2);
     EXPECT_EQ(g_trace, (Trace{"After"}));
 
-    // Missing names: each failure is logged and the chain goes on.
+    // Missing names: each failure is logged and the chain goes on; the debug node needs no variable.
     Node<SetVariableAction>("Set").variableName = "nope";
     Node<DebugAction>("Debug").value.variableName = "gone";
     Node<ResetVariableAction>("Reset").variableName = "lost";
@@ -137,7 +141,8 @@ TEST_F(LogicNodesTest, SetResetAndDebug) {
     g_trace.clear();
     Run("Set");
     EXPECT_TRUE(log.Contains(host::LogLevel::Exception, "Variable not found.")) << log.Dump();
-    EXPECT_TRUE(log.Contains(host::LogLevel::Exception, "Variable not found: gone")) << log.Dump();
+    EXPECT_TRUE(log.Contains(host::LogLevel::Info, "\"gone\"")) << log.Dump();
+    EXPECT_EQ(log.Count(host::LogLevel::Exception), 1u) << log.Dump();
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "ResetValue Could not find variable: lost")) << log.Dump();
     EXPECT_EQ(g_trace, (Trace{"After"}));
     EXPECT_EQ(Node<SetVariableAction>("Set").value.type, Variable::Type::String); // the type of a missing name
