@@ -306,7 +306,13 @@ private:
                     return 0;
                 }
             err_ << "orlind play: line " << number << ": expect log \"" << words[2]
-                 << "\" failed: no log line since the last expect log contains it.\n";
+                 << "\" failed: no log line since the last expect log contains it; ";
+            if (logMark_ >= history.size())
+                err_ << "there is none.\n";
+            else
+                err_ << "they are:\n";
+            for (size_t i = logMark_; i < history.size(); ++i)
+                err_ << "  [" << host::Log::LevelName(history[i].level) << "] " << history[i].text << "\n";
             return 1;
         }
         if (!book) {

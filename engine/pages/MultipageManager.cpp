@@ -283,7 +283,10 @@ void MultipageManager::OnSceneLoaded(host::Scene& scene) {
     if (!page)
         return;
     if (page->SceneLoadState == SceneLoadState::Unloading || page->SceneLoadState == SceneLoadState::ShouldUnload) {
-        // It fell out of the pages to keep while it was loading: unload it now that it is there.
+        // It fell out of the pages to keep while it was loading: keep its content hidden, and unload it now
+        // that it is there.
+        if (Page* component = PageUtility::GetPageFromScene(&scene))
+            component->DisableContent();
         page->LoadedScene = &scene;
         page->PageComponent.Reset();
         ++page->unloadsInFlight_;

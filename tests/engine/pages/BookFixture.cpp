@@ -5,6 +5,7 @@
 #include "engine/analytics/AbstractPageEvent.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/pages/PageHooks.hpp"
+#include "engine/pages/PageUtility.hpp"
 #include "engine/session/BookSession.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "scenes/SceneManager.hpp"
@@ -111,6 +112,11 @@ void BookFixture::StartRuntime(const std::string& titleFolder) {
     host::SceneManager::AddSource(
         std::make_shared<host::FolderSceneSource>(std::string(ORLIND_SOURCE_DIR) + "/tests/engine/pages/fixtures"));
     sink_ = std::make_unique<JournalSink>();
+    loadedPages_.clear();
+    sceneLoadedToken_ = host::SceneManager::sceneLoaded.Subscribe([this](host::Scene& scene, host::LoadSceneMode) {
+        if (auto* page = Wendle::Engine::PageUtility::GetPageFromScene(&scene))
+            loadedPages_.emplace_back(page);
+    });
     Page::OnEnter.Subscribe([] {
         auto* book = MultipageManager::Instance();
         auto* page = book ? book->CurrentPage() : nullptr;
@@ -119,6 +125,8 @@ void BookFixture::StartRuntime(const std::string& titleFolder) {
 }
 
 void BookFixture::StopRuntime() {
+    host::SceneManager::sceneLoaded.Unsubscribe(sceneLoadedToken_);
+    loadedPages_.clear();
     sink_.reset();
     runtime_.reset();
     MultipageManager::ResetInstance();
@@ -178,6 +186,24 @@ std::set<std::string> BookFixture::PagesShowingContent() {
             if (component->Content() && component->Content()->ActiveInHierarchy())
                 names.insert(page.name);
     return names;
+}
+
+std::set<std::string> BookFixture::ScenesShowingContent() {
+    std::set<std::string> names;
+    for (auto& ref : loadedPages_)
+        if (auto* page = ref.Get())
+            if (page->Content() && page->Content()->ActiveInHierarchy())
+                names.insert(page->Name());
+    return names;
+}
+
+void BookFixture::SettleShowingOnlyTheCurrentPage() {
+    for (int frame = 0; frame < 100 && host::SceneManager::PendingCount() > 0; ++frame) {
+        runtime_->Step();
+        EXPECT_EQ(ScenesShowingContent(), std::set<std::string>{CurrentPageName()}) << "frame " << frame;
+    }
+    ASSERT_EQ(host::SceneManager::PendingCount(), 0u);
+    runtime_->Step();
 }
 
 } // namespace PagesTest

@@ -13,6 +13,7 @@
 #include "engine/pages/IExitedPageListener.hpp"
 #include "engine/pages/IPageHintScheduler.hpp"
 #include "engine/pages/MultipageManager.hpp"
+#include "engine/pages/Page.hpp"
 #include "log/Log.hpp"
 #include "objects/Component.hpp"
 #include "runtime/Runtime.hpp"
@@ -89,11 +90,18 @@ protected:
     std::string States();
     // The pages whose content is active.
     std::set<std::string> PagesShowingContent();
+    // The scenes loaded since the runtime started, unloading ones included, whose Page shows its content.
+    std::set<std::string> ScenesShowingContent();
+    // Settle(), checking on every frame that no loaded scene but the current page's shows its content.
+    void SettleShowingOnlyTheCurrentPage();
 
     std::filesystem::path folder_;
     std::optional<host::Runtime> runtime_;
     std::unique_ptr<JournalSink> sink_;
     host::LogCapture log_;
+    // The Page of every scene loaded since the runtime started.
+    std::vector<host::Ref<Wendle::Engine::Page>> loadedPages_;
+    host::EventToken sceneLoadedToken_;
 };
 
 } // namespace PagesTest

@@ -132,7 +132,8 @@ TEST_F(LoadStates, APageThatFallsOutWhileLoadingIsUnloadedOnceItsLoadCompletes) 
     Book().PreviousPage(); // P2: P1 loading again, P4 falls out while loading
     Book().NextPage();     // P3: P1 falls out again while loading, P4 is needed again
     EXPECT_EQ(States(), "P1:Unloading P2:Loaded P3:Loaded P4:Loading");
-    Settle();
+    // P1's scene arrives after it fell out: it stays hidden until it is gone again.
+    SettleShowingOnlyTheCurrentPage();
     EXPECT_EQ(States(), "P1:NotLoaded P2:Loaded P3:Loaded P4:Loaded");
     EXPECT_EQ(LoadedPageScenes(), (Names{"P2", "P3", "P4"}));
     EXPECT_EQ(CopiesLoaded("P4"), 1);
@@ -140,7 +141,7 @@ TEST_F(LoadStates, APageThatFallsOutWhileLoadingIsUnloadedOnceItsLoadCompletes) 
     Journal().clear();
     Book().GoToPage("P1"); // P1 loads; P3 and P4 go
     Book().GoToPage("P3"); // P1 falls out before its load completes
-    Settle();
+    SettleShowingOnlyTheCurrentPage();
     EXPECT_EQ(States(), "P1:NotLoaded P2:Loaded P3:Loaded P4:Loaded");
     EXPECT_EQ(LoadedPageScenes(), (Names{"P2", "P3", "P4"}));
     EXPECT_EQ(Entries(), (Lines{"exit P3", "OnEnter P3", "enter P3"}));

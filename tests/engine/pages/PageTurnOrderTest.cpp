@@ -3,6 +3,7 @@
 #include "BookFixture.hpp"
 #include "engine/pages/PageHooks.hpp"
 #include "engine/session/BookSession.hpp"
+#include "prefs/Prefs.hpp"
 
 namespace PagesTest {
 namespace {
@@ -92,6 +93,13 @@ TEST_F(PageTurnOrder, TheSaveOnEntryHoldsTheNewPageIndex) {
     Book().GoToPage("P4");
     Settle();
     EXPECT_EQ(saved, (std::vector<int>{0, 1, 3}));
+
+    // The session's settings events carry the book's current page too.
+    host::Prefs::DeleteAll();
+    Journal().clear();
+    BookSession::SetMusicEnabled(false);
+    host::Prefs::DeleteAll();
+    EXPECT_EQ(Journal(), Lines{"TitleSettingsEvent 3"});
 }
 
 TEST_F(PageTurnOrder, EntrySetsThePageSwitchesAndLeavesSwipingOffUntilSomethingGivesItBack) {

@@ -128,12 +128,18 @@ TEST(PlayCommand, ExpectLogFindsALogLineSinceTheLastExpectLog) {
         << R"({"index": 0, "isFirst": true, "name": "Cover", "reachablePages": ["Ghost"]}]}}]}]})";
     auto r = Play({folder.string(), "--script", "-"},
                   "expect log \"Page with name Ghost has not been added\"\nexpect log \"Ghost\"\n");
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Entered page: Cover\n> expect log \"Page with name Ghost has not been added\"\n> expect log "
                      "\"Ghost\"\n");
     EXPECT_EQ(r.err, "orlind play: line 2: expect log \"Ghost\" failed: no log line since the last expect log "
-                     "contains it.\n");
+                     "contains it; there is none.\n");
+
+    // A failed expectation lists the lines it looked through.
+    r = Play({folder.string(), "--script", "-"}, "expect log \"Pond\"\n");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "orlind play: line 1: expect log \"Pond\" failed: no log line since the last expect log "
+                     "contains it; they are:\n  [error] Page with name Ghost has not been added to pagesByName\n");
 }
 
 TEST(PlayCommand, WithoutAScriptItOpensTheFirstPageAndRunsTheGivenFrames) {
