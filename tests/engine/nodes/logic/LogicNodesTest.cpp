@@ -174,17 +174,20 @@ TEST_F(LogicNodesTest, Descriptions) {
     EXPECT_EQ(reset.ToString(), "Reset the value of a variable");
     reset.variableName = "count";
     EXPECT_EQ(reset.ToString(), "Reset the value of the variable \"count\"");
-    debug.value = {true, Variable::OfBoolean(true), "", {}};
+    debug.value.useConstant = true;
+    debug.value.constant = Variable::OfBoolean(true);
     EXPECT_EQ(debug.ToString(), "Print: True");
-    debug.value = {false, {}, "count", {}};
+    debug.value.useConstant = false;
+    debug.value.variableName = "count";
     EXPECT_EQ(debug.ToString(), "Print value of \"count\"");
     EXPECT_EQ(trigger.ToString(), "Trigger \"go\" on 2 receiver(s)");
     EXPECT_EQ(system.ToString(), "Trigger \"boom\"");
     EXPECT_EQ(callback.ToString(), "Do not use this action. It has inconsitent behaviour.");
     EXPECT_EQ(received.ToString(), "When the event \"go\" is triggered");
     EXPECT_EQ(change.ToString(), "When \"count\" changes");
-    calc.leftHandSide = {true, Variable::OfFloat(1.5f), "", {}};
-    calc.rightHandSide = {false, {}, "count", {}};
+    calc.leftHandSide.useConstant = true;
+    calc.leftHandSide.constant = Variable::OfFloat(1.5f);
+    calc.rightHandSide.variableName = "count";
     EXPECT_EQ(calc.ToString(), "r = 1.5 - \"count\"");
 }
 
