@@ -61,14 +61,8 @@ private:
     // A variant whose component is missing on the object is skipped with a warning.
     T* Find(host::Component& host) {
         T* component = VariedComponent<T>::Find(host.GetObject());
-        if (!component) {
-            std::string message = "Variations on ";
-            message += host.GetObject().Name();
-            message += ": there is no ";
-            message += U::VariedName;
-            message += " to vary; the variant is skipped.";
-            host::Log::Warning(message);
-        }
+        if (!component)
+            WarnVariantSkipped(host, U::VariedName);
         return component;
     }
     void Swap(host::Component& host) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/variations/VariationTarget.hpp"
 
 namespace host {
@@ -18,5 +20,8 @@ public:
     virtual void SwapToDefault(host::Component& host) = 0;
     virtual void SwapToVariant(host::Component& host) = 0;
 };
+
+// Logs that a variant is skipped because `host`'s object has no component of the kind it varies.
+void WarnVariantSkipped(host::Component& host, std::string_view variedName);
 
 } // namespace Wendle::Engine

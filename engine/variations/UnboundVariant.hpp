@@ -37,10 +37,7 @@ public:
     }
 
 private:
-    static void Skip(host::Component& host) {
-        host::Log::Warning("Variations on " + host.GetObject().Name() + ": there is no " + U::VariedName +
-                           " to vary; the variant is skipped.");
-    }
+    static void Skip(host::Component& host) { WarnVariantSkipped(host, U::VariedName); }
 };
 
 } // namespace Wendle::Engine
