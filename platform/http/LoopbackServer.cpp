@@ -1,5 +1,7 @@
 #include "http/LoopbackServer.hpp"
 
+#include "files/Files.hpp"
+
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
@@ -12,6 +14,8 @@
 #include <thread>
 
 #include <httplib.h>
+
+#include "files/Files.hpp"
 
 namespace fs = std::filesystem;
 
@@ -95,15 +99,13 @@ struct LoopbackServer::Impl {
             res.set_content("Not Found", "text/plain");
             return;
         }
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream body;
-        body << in.rdbuf();
-        if (!in && !in.eof()) {
+        auto body = files::ReadAll(file.string());
+        if (!body) {
             res.status = 500;
             return;
         }
         res.status = 200;
-        res.set_content(body.str(), ContentTypeOf(file).c_str());
+        res.set_content(*body, ContentTypeOf(file).c_str());
     }
 };
 

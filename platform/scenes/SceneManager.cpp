@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "objects/World.hpp"
 #include "scenes/SceneFile.hpp"
@@ -32,15 +31,6 @@ bool Matches(const Scene& s, const std::string& nameOrPath) {
     return s.Name() == nameOrPath || (!s.Path().empty() && s.Path() == nameOrPath);
 }
 
-bool ReadFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 } // namespace
 
 std::optional<SceneFileData> FolderSceneSource::Find(const std::string& nameOrPath) const {
@@ -59,8 +49,10 @@ std::optional<SceneFileData> FolderSceneSource::Find(const std::string& nameOrPa
         if (!fs::is_regular_file(canonical, ec))
             continue;
         SceneFileData data;
-        if (!ReadFile(canonical, data.text))
+        auto text = files::ReadAll(canonical.string());
+        if (!text)
             continue;
+        data.text = std::move(*text);
         std::string file = canonical.filename().string();
         data.name = file.substr(0, file.size() - std::string(kSuffix).size());
         data.path = canonical.string();
