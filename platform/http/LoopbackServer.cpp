@@ -1,16 +1,12 @@
 #include "http/LoopbackServer.hpp"
 
-#include "files/Files.hpp"
-
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include <httplib.h>
