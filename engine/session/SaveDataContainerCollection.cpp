@@ -5,56 +5,14 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "registry/JsonNumbers.hpp"
 #include <vector>
 
 namespace Wendle::Engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr const char *NaNText = "NaN";
-constexpr const char *InfinityText = "Infinity";
-constexpr const char *NegativeInfinityText = "-Infinity";
-
-// A double as a float; false when it lies beyond the float range. Values that round to the largest
-// float still count: the shortest text of that float reads back slightly above it.
-bool NarrowToFloat(double d, float &out) {
-    constexpr double maxFloat = std::numeric_limits<float>::max();
-    // From half a unit in the last place above the largest float on, a float would round to infinity.
-    const double limit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
-    double magnitude = std::fabs(d);
-    if (magnitude <= maxFloat) {
-        out = static_cast<float>(d);
-        return true;
-    }
-    if (magnitude < limit) {
-        out = d > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
-        return true;
-    }
-    return false;
-}
-
-// A finite float as the JSON number to write: its shortest text, which reads back as the same float.
-// For the rare float whose shortest text reads back as a neighbour once it has passed through a double,
-// the float's exact value is written instead.
-double FloatForJson(float f) {
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
-    double shortest = 0;
-    std::from_chars(buffer, end, shortest);
-    float back = 0;
-    if (NarrowToFloat(shortest, back) && back == f)
-        return shortest;
-    return static_cast<double>(f);
-}
-
-Json FloatToJson(float f) {
-    if (std::isnan(f))
-        return NaNText;
-    if (std::isinf(f))
-        return f > 0 ? InfinityText : NegativeInfinityText;
-    return FloatForJson(f);
-}
 
 template <class Container, class ToJson> Json ContainerToJson(const Container &container, ToJson toJson) {
     Json values = Json::array();
@@ -139,23 +97,7 @@ bool ReadInt(const Json &j, int32_t &out) {
     return false;
 }
 
-bool ReadFloat(const Json &j, float &out) {
-    if (j.is_number())
-        return NarrowToFloat(j.get<double>(), out);
-    if (j.is_string()) {
-        const auto &text = j.get_ref<const std::string &>();
-        if (text == NaNText) {
-            out = std::numeric_limits<float>::quiet_NaN();
-            return true;
-        }
-        if (text == InfinityText || text == NegativeInfinityText) {
-            out =
-                text == InfinityText ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-            return true;
-        }
-    }
-    return false;
-}
+bool ReadFloat(const Json &j, float &out) { return host::FloatFromJson(j, out); }
 
 bool ReadString(const Json &j, std::string &out) {
     if (!j.is_string())
@@ -170,7 +112,7 @@ std::string SaveDataContainerCollection::ToJson() const {
     Json root = Json::object();
     root["bools"] = ContainerToJson(bools, [](bool b) { return Json(b); });
     root["ints"] = ContainerToJson(ints, [](int32_t i) { return Json(i); });
-    root["floats"] = ContainerToJson(floats, FloatToJson);
+    root["floats"] = ContainerToJson(floats, host::FloatToJson);
     root["strings"] = ContainerToJson(strings, [](const std::string &s) { return Json(s); });
     // Text that is not valid UTF-8 cannot be written as JSON; such bytes become U+FFFD instead of failing
     // the whole save.

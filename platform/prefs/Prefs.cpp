@@ -8,6 +8,7 @@
 
 #include "files/Files.hpp"
 #include "log/Log.hpp"
+#include "registry/JsonNumbers.hpp"
 
 namespace host {
 namespace {
@@ -22,20 +23,15 @@ PrefsState& P() {
     return state;
 }
 
-nlohmann::ordered_json Encode(const Value& v) {
+Json Encode(const Value& v) {
     if (auto* s = std::get_if<std::string>(&v))
         return {{"type", "string"}, {"value", *s}};
     if (auto* i = std::get_if<int32_t>(&v))
         return {{"type", "int"}, {"value", *i}};
-    float f = std::get<float>(v);
-    if (std::isnan(f))
-        return {{"type", "float"}, {"value", "NaN"}};
-    if (std::isinf(f))
-        return {{"type", "float"}, {"value", f > 0 ? "Infinity" : "-Infinity"}};
-    return {{"type", "float"}, {"value", f}};
+    return {{"type", "float"}, {"value", FloatToJson(std::get<float>(v))}};
 }
 
-bool Decode(const nlohmann::json& j, Value& out) {
+bool Decode(const Json& j, Value& out) {
     if (!j.is_object() || !j.contains("type") || !j.contains("value"))
         return false;
     auto type = j["type"];
@@ -51,19 +47,10 @@ bool Decode(const nlohmann::json& j, Value& out) {
         out = static_cast<int32_t>(n);
         return true;
     }
-    if (type == "float") {
-        if (v.is_number()) {
-            out = v.get<float>();
-            return true;
-        }
-        if (v == "NaN") {
-            out = NAN;
-            return true;
-        }
-        if (v == "Infinity" || v == "-Infinity") {
-            out = v == "Infinity" ? INFINITY : -INFINITY;
-            return true;
-        }
+    float f = 0;
+    if (type == "float" && FloatFromJson(v, f)) {
+        out = f;
+        return true;
     }
     return false;
 }
@@ -95,7 +82,7 @@ void Prefs::Open(const std::string& filePath) {
         }
         return;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    Json doc = Json::parse(*text, nullptr, false);
     bool ok = doc.is_object() && doc.contains("values") && doc["values"].is_object();
     std::map<std::string, Value> values;
     if (ok) {
@@ -175,8 +162,8 @@ bool Prefs::Save() {
         p.dirty = false;
         return true;
     }
-    nlohmann::ordered_json doc;
-    doc["values"] = nlohmann::ordered_json::object();
+    Json doc;
+    doc["values"] = Json::object();
     for (auto& [k, v] : p.values)
         doc["values"][k] = Encode(v);
     std::string error;

@@ -29,31 +29,6 @@ namespace detail {
 void ThrowType(const char* expected, const Json& j) {
     throw std::runtime_error(std::string("expected ") + expected + ", found " + j.type_name());
 }
-// Non-finite numbers have no JSON form; they are written as these strings.
-float ReadFloatingText(const Json& j) {
-    if (j.is_string()) {
-        auto s = j.get<std::string>();
-        if (s == "NaN")
-            return std::numeric_limits<float>::quiet_NaN();
-        if (s == "Infinity")
-            return std::numeric_limits<float>::infinity();
-        if (s == "-Infinity")
-            return -std::numeric_limits<float>::infinity();
-    }
-    ThrowType("a number", j);
-}
-Json WriteFloating(double v) {
-    if (std::isnan(v))
-        return "NaN";
-    if (std::isinf(v))
-        return v > 0 ? "Infinity" : "-Infinity";
-    return v;
-}
-Json WriteFloat(float v) {
-    if (!std::isfinite(v))
-        return WriteFloating(v);
-    return std::strtod(text::Float(v).c_str(), nullptr);
-}
 } // namespace detail
 
 } // namespace host

@@ -15,10 +15,9 @@
 #include "math/Math.hpp"
 #include "objects/Object.hpp"
 #include "objects/Ref.hpp"
+#include "registry/JsonNumbers.hpp"
 
 namespace host {
-
-using Json = nlohmann::ordered_json;
 
 // A reference to an asset by its path inside a bundle or the app's resources; written {"asset": "path"}.
 struct AssetRef {
@@ -135,10 +134,6 @@ private:
 
 namespace detail {
 [[noreturn]] void ThrowType(const char* expected, const Json& j);
-float ReadFloatingText(const Json& j);
-Json WriteFloating(double v);
-// A float as the double whose shortest text equals the float's, so 0.1f is written 0.1.
-Json WriteFloat(float v);
 } // namespace detail
 
 template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
@@ -169,11 +164,17 @@ template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
             d > static_cast<long double>(std::numeric_limits<T>::max()))
             throw std::runtime_error("the number is out of range");
         v = static_cast<T>(d);
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!FloatFromJson(j, v)) {
+            if (j.is_number())
+                throw std::runtime_error("the number is out of range");
+            detail::ThrowType("a number", j);
+        }
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (j.is_number())
-            v = static_cast<T>(j.get<double>());
-        else
-            v = static_cast<T>(detail::ReadFloatingText(j));
+        double d = 0;
+        if (!DoubleFromJson(j, d))
+            detail::ThrowType("a number", j);
+        v = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_null()) {
             v.clear();
@@ -274,18 +275,18 @@ template <class T> void WriteValue(Json& j, const T& v, FieldVisitor& ctx) {
         j = v;
     } else if constexpr (std::is_floating_point_v<T>) {
         if constexpr (std::is_same_v<T, float>)
-            j = detail::WriteFloat(v);
+            j = FloatToJson(v);
         else
-            j = detail::WriteFloating(static_cast<double>(v));
+            j = DoubleToJson(static_cast<double>(v));
     } else if constexpr (std::is_same_v<T, std::string>) {
         j = v;
     } else if constexpr (std::is_same_v<T, Vector2>) {
-        j = Json::array({detail::WriteFloat(v.x), detail::WriteFloat(v.y)});
+        j = Json::array({FloatToJson(v.x), FloatToJson(v.y)});
     } else if constexpr (std::is_same_v<T, Vector3>) {
-        j = Json::array({detail::WriteFloat(v.x), detail::WriteFloat(v.y), detail::WriteFloat(v.z)});
+        j = Json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)});
     } else if constexpr (std::is_same_v<T, Color>) {
         j = Json::array(
-            {detail::WriteFloat(v.r), detail::WriteFloat(v.g), detail::WriteFloat(v.b), detail::WriteFloat(v.a)});
+            {FloatToJson(v.r), FloatToJson(v.g), FloatToJson(v.b), FloatToJson(v.a)});
     } else if constexpr (std::is_same_v<T, AssetRef>) {
         j = v.path.empty() ? Json(nullptr) : Json{{"asset", v.path}};
     } else if constexpr (IsRef<T>::value) {

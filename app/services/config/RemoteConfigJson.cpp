@@ -69,7 +69,7 @@ void RemoteConfigJson::From(const Json& j, int32_t& out) {
 RemoteConfigJson::Json RemoteConfigJson::To(const std::map<Wendle::Engine::VariationTarget, float>& v) {
     Json j = Json::object();
     for (auto& [target, ratio] : v)
-        j[host::EnumToString(target)] = host::detail::WriteFloat(ratio);
+        j[host::EnumToString(target)] = host::FloatToJson(ratio);
     return j;
 }
 

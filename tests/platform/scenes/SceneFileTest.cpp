@@ -213,6 +213,7 @@ TEST_F(HostTest, BadFieldValuesKeepTheirDefaults) {
         {"number", "\"7\"", "expected an integer, found string"},
         {"flag", "1", "expected a boolean, found number"},
         {"amount", "\"lots\"", "expected a number, found string"},
+        {"amount", "1e39", "the number is out of range"}, // beyond the float range
         {"flavour", "\"Bitter\"", "'Bitter' is not a value of the enumeration"},
         {"offset", "[9, 9]", "expected an array of 3 numbers, found array"},
         {"offset", "[9, 9, \"z\"]", "expected a number, found string"},
