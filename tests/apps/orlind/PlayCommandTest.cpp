@@ -4,8 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-// The play command is a source of the executable; its test compiles it in.
-#include "apps/orlind/PlayCommand.cpp"
+#include "apps/orlind/Commands.hpp"
 
 namespace {
 
