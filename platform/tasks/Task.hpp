@@ -213,8 +213,13 @@ template <class T> Task<T> FromException(std::exception_ptr e) {
 }
 
 // Completes with the index of the first of `tasks` to finish (faulted ones count as finished).
+// An empty list has no first task: the result fails with std::invalid_argument.
 template <class T> Task<size_t> WhenAny(const std::vector<Task<T>>& tasks) {
     TaskCompletionSource<size_t> source;
+    if (tasks.empty()) {
+        source.TrySetException(std::make_exception_ptr(std::invalid_argument("WhenAny needs at least one task.")));
+        return source.GetTask();
+    }
     for (size_t i = 0; i < tasks.size(); ++i) {
         if (tasks[i].IsDone()) {
             source.TrySetResult(i);

@@ -159,6 +159,10 @@ TEST_F(HostTest, WhenAnyAndWhenAll) {
 
     auto none = host::WhenAll(std::vector<host::Task<int>>{});
     EXPECT_TRUE(none.IsSucceeded());
+    // An empty list has no first task to wait for: the result fails instead of never completing.
+    auto noneAny = host::WhenAny(std::vector<host::Task<int>>{});
+    ASSERT_TRUE(noneAny.IsFaulted());
+    EXPECT_EQ(noneAny.ErrorMessage(), "WhenAny needs at least one task.");
 }
 
 TEST_F(HostTest, NextFrameAndDelays) {
