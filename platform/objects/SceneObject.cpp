@@ -114,7 +114,15 @@ SceneObject* SceneObject::Root() {
     return o;
 }
 
-std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+std::string SceneObject::Path() const {
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        chain.push_back(o);
+    std::string path = chain.back()->name_;
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it)
+        path += "/" + (*it)->name_;
+    return path;
+}
 
 bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     for (const SceneObject* o = this; o; o = o->parent_)
@@ -123,16 +131,26 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
+// The transform helpers walk up the parent chain in a loop: a hierarchy may be deeper than the call stack.
 Vector3 SceneObject::TransformPoint(const Vector3& local) const {
-    Vector3 p = localRotation_.Rotate(local.Scale(localScale_)) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vector3 p = local;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        p = o->localRotation_.Rotate(p.Scale(o->localScale_)) + o->localPosition_;
+    return p;
 }
 
 Vector3 SceneObject::InverseTransformPoint(const Vector3& world) const {
-    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vector3 r = localRotation_.Inverse().Rotate(p - localPosition_);
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        chain.push_back(o);
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(r.z, localScale_.z)};
+    Vector3 p = world;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const SceneObject* o = *it;
+        Vector3 r = o->localRotation_.Inverse().Rotate(p - o->localPosition_);
+        p = {div(r.x, o->localScale_.x), div(r.y, o->localScale_.y), div(r.z, o->localScale_.z)};
+    }
+    return p;
 }
 
 Vector3 SceneObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
@@ -140,12 +158,26 @@ void SceneObject::SetPosition(const Vector3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 Quaternion SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        chain.push_back(o);
+    Quaternion q = chain.back()->localRotation_;
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it)
+        q = q * (*it)->localRotation_;
+    return q;
 }
 void SceneObject::SetRotation(const Quaternion& world) {
     localRotation_ = parent_ ? parent_->Rotation().Inverse() * world : world;
 }
-Vector3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale().Scale(localScale_) : localScale_; }
+Vector3 SceneObject::LossyScale() const {
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        chain.push_back(o);
+    Vector3 s = chain.back()->localScale_;
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it)
+        s = s.Scale((*it)->localScale_);
+    return s;
+}
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;

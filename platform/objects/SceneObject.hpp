@@ -89,25 +89,36 @@ public:
                     out.push_back(t);
         return out;
     }
-    // Depth first from this object.
+    // Depth first from this object, parent before children, children in order. Walked with a list of its
+    // own rather than the call stack, so any depth of hierarchy is safe.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !ActiveInHierarchy())
             return nullptr;
-        if (auto* t = GetComponent<T>())
-            return t;
-        for (auto* child : children_)
-            if (child->IsAlive() && (includeInactive || child->activeSelf_))
-                if (auto* t = child->GetComponentInChildren<T>(includeInactive))
-                    return t;
+        std::vector<const SceneObject*> stack{this};
+        while (!stack.empty()) {
+            const SceneObject* o = stack.back();
+            stack.pop_back();
+            if (auto* t = o->GetComponent<T>())
+                return t;
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                if ((*it)->IsAlive() && (includeInactive || (*it)->activeSelf_))
+                    stack.push_back(*it);
+        }
         return nullptr;
     }
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!IsAlive() || (!includeInactive && !ActiveInHierarchy()))
             return;
-        for (auto* t : GetComponents<T>())
-            out.push_back(t);
-        for (auto* child : children_)
-            child->GetComponentsInChildren<T>(out, includeInactive);
+        std::vector<const SceneObject*> stack{this};
+        while (!stack.empty()) {
+            const SceneObject* o = stack.back();
+            stack.pop_back();
+            for (auto* t : o->GetComponents<T>())
+                out.push_back(t);
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+                if ((*it)->IsAlive() && (includeInactive || (*it)->activeSelf_))
+                    stack.push_back(*it);
+        }
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;

@@ -10,14 +10,19 @@ namespace host {
 namespace {
 World* g_world = nullptr;
 
-// Depth-first, parent first, over live objects.
-template <class F> void Walk(SceneObject* o, F&& f) {
-    if (!o->IsAlive())
-        return;
-    f(*o);
-    auto children = o->Children();
-    for (auto* c : children)
-        Walk(c, f);
+// Depth-first, parent first, over live objects. A list of its own, not the call stack: any depth is safe.
+template <class F> void Walk(SceneObject* top, F&& f) {
+    std::vector<SceneObject*> stack{top};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->IsAlive())
+            continue;
+        f(*o);
+        const auto& children = o->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(*it);
+    }
 }
 } // namespace
 
@@ -270,15 +275,22 @@ void World::FreeObject(SceneObject& root) {
 
 void World::ForEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
     bool go = true;
-    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
-        if (!go || !o->IsAlive() || (!includeInactive && !o->ActiveSelf()))
-            return;
-        if (!visit(*o)) {
-            go = false;
-            return;
+    std::vector<SceneObject*> stack;
+    auto walk = [&](SceneObject* top) {
+        stack.assign(1, top);
+        while (go && !stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->IsAlive() || (!includeInactive && !o->ActiveSelf()))
+                continue;
+            if (!visit(*o)) {
+                go = false;
+                return;
+            }
+            const auto& children = o->Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back(*it);
         }
-        for (auto* c : o->Children())
-            walk(c);
     };
     for (auto& s : scenes_) {
         if (!s->IsLoaded())

@@ -62,10 +62,11 @@ bool ReadVec3(const Json& t, const char* key, Vector3& out) {
     auto& a = t[key];
     if (!a.is_array() || a.size() != 3)
         return false;
-    for (auto& n : a)
-        if (!n.is_number())
-            return false;
-    out = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+    // Numbers beyond the float range are refused: converting them would be undefined.
+    Vector3 v;
+    if (!FloatFromJson(a[0], v.x) || !FloatFromJson(a[1], v.y) || !FloatFromJson(a[2], v.z))
+        return false;
+    out = v;
     return true;
 }
 
@@ -149,13 +150,22 @@ bool SceneFile::Instantiate(const Json& doc, Scene& scene, const std::string& so
         if (!objectIds.count(p))
             return Fail(source, "object " + std::to_string(child) + " has the parent id " + std::to_string(p) +
                                     ", which is no object of the file.");
-        // A cycle of parents never reaches a root.
-        int64_t at = p;
-        for (size_t steps = 0; parentOf.count(at); ++steps) {
+    }
+    // A cycle of parents never reaches a root. Each chain is followed once: a walk stops at an object
+    // already known to reach a root, so a long chain costs no more than its length.
+    std::map<int64_t, bool> reachesRoot; // false while on the chain being followed
+    for (auto& [child, p] : parentOf) {
+        std::vector<int64_t> chain;
+        int64_t at = child;
+        while (!reachesRoot.count(at) && parentOf.count(at)) {
+            reachesRoot[at] = false;
+            chain.push_back(at);
             at = parentOf[at];
-            if (steps > objectIds.size())
-                return Fail(source, "the parents of object " + std::to_string(child) + " form a cycle.");
         }
+        if (auto known = reachesRoot.find(at); known != reachesRoot.end() && !known->second)
+            return Fail(source, "the parents of object " + std::to_string(child) + " form a cycle.");
+        for (int64_t id : chain)
+            reachesRoot[id] = true;
     }
 
     // Create the objects, then their parents, then the components, then read the fields.
@@ -241,6 +251,23 @@ bool SceneFile::Instantiate(const Json& doc, Scene& scene, const std::string& so
 }
 
 namespace {
+// The live objects of the subtree, parent first and children in order. A list of its own, not the call
+// stack: a hierarchy may be deeper than the stack allows.
+std::vector<const SceneObject*> Subtree(const SceneObject& top) {
+    std::vector<const SceneObject*> out;
+    std::vector<const SceneObject*> stack{&top};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        const auto& children = o->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if ((*it)->IsAlive())
+                stack.push_back(*it);
+    }
+    return out;
+}
+
 void SerializeObject(const SceneObject& o, const SceneObject* top, WriteRefs& refs, Json& out,
                      std::vector<std::pair<Component*, size_t>>& pending) {
     Json j;
@@ -250,39 +277,34 @@ void SerializeObject(const SceneObject& o, const SceneObject* top, WriteRefs& re
     j["layer"] = o.Layer();
     j["tag"] = o.Tag();
     j["parent"] = (&o == top || !o.Parent()) ? Json(nullptr) : Json(refs.ids[o.Parent()]);
-    auto e = o.LocalEulerAngles();
-    j["transform"] = {{"position", {o.LocalPosition().x, o.LocalPosition().y, o.LocalPosition().z}},
-                      {"rotation", {e.x, e.y, e.z}},
-                      {"scale", {o.LocalScale().x, o.LocalScale().y, o.LocalScale().z}}};
+    auto vec = [](const Vector3& v) { return Json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)}); };
+    j["transform"] = {
+        {"position", vec(o.LocalPosition())}, {"rotation", vec(o.LocalEulerAngles())}, {"scale", vec(o.LocalScale())}};
     j["components"] = Json::array();
     for (auto* c : o.GetComponents()) {
         j["components"].push_back({{"id", refs.ids[c]}, {"type", c->TypeName()}, {"enabled", c->Enabled()}});
         pending.push_back({c, out.size()});
     }
     out.push_back(std::move(j));
-    for (auto* child : o.Children())
-        if (child->IsAlive())
-            SerializeObject(*child, top, refs, out, pending);
-}
-
-void AssignIds(const SceneObject& o, WriteRefs& refs, int64_t& next) {
-    refs.ids[&o] = next++;
-    for (auto* c : o.GetComponents())
-        refs.ids[c] = next++;
-    for (auto* child : o.Children())
-        if (child->IsAlive())
-            AssignIds(*child, refs, next);
 }
 
 Json SerializeRoots(const std::vector<SceneObject*>& roots, const std::string& name) {
     WriteRefs refs;
     int64_t next = 1;
+    std::vector<std::vector<const SceneObject*>> subtrees;
     for (auto* r : roots)
-        AssignIds(*r, refs, next);
+        subtrees.push_back(Subtree(*r));
+    for (auto& subtree : subtrees)
+        for (auto* o : subtree) {
+            refs.ids[o] = next++;
+            for (auto* c : o->GetComponents())
+                refs.ids[c] = next++;
+        }
     Json objects = Json::array();
     std::vector<std::pair<Component*, size_t>> pending;
-    for (auto* r : roots)
-        SerializeObject(*r, r, refs, objects, pending);
+    for (size_t i = 0; i < roots.size(); ++i)
+        for (auto* o : subtrees[i])
+            SerializeObject(*o, roots[i], refs, objects, pending);
     for (auto& [c, index] : pending) {
         Json fields = Json::object();
         FieldVisitor writer(false, fields, &refs, c->DebugName());

@@ -138,3 +138,38 @@ TEST_F(HostTest, PersistentObjectsSurviveASingleSceneLoad) {
 }
 
 } // namespace
+
+namespace {
+
+// A chain of objects far deeper than any call stack: a scene file can describe one with flat parent ids.
+TEST_F(HostTest, DeepHierarchiesAreWalkedWithoutRecursion) {
+    constexpr int depth = 100000;
+    host::SceneBuilder b("Deep");
+    host::SceneObject* top = &b.Object("Top");
+    host::SceneObject* leaf = top;
+    for (int i = 1; i < depth; ++i)
+        leaf = &b.Object("Link", leaf);
+    b.Add<Recorder>(*leaf).label = "Leaf";
+    b.Build();
+
+    EXPECT_EQ(top->GetComponentInChildren<Recorder>(), leaf->GetComponent<Recorder>());
+    EXPECT_EQ(top->GetComponentsInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(host::World::Current().FindFirst<Recorder>(), leaf->GetComponent<Recorder>());
+    EXPECT_EQ(host::World::Current().FindAll<Recorder>().size(), 1u);
+    EXPECT_EQ(leaf->Path().size(), 3 + 5 * size_t(depth - 1));
+    EXPECT_EQ(leaf->Position().x, 0.0f);
+    leaf->SetPosition({1, 2, 3});
+    EXPECT_EQ(leaf->LossyScale().x, 1.0f);
+    host::DontDestroyOnLoad(*top);
+
+    auto& clone = host::Instantiate(*top);
+    EXPECT_EQ(clone.GetComponentsInChildren<Recorder>().size(), 1u);
+    host::Destroy(&clone);
+    runtime->Step();
+    EXPECT_EQ(host::World::Current().FindAll<Recorder>().size(), 1u);
+    Trace().clear();
+    runtime.reset();
+    EXPECT_EQ(Joined(Trace()), "Leaf.OnDisable Leaf.OnDestroy");
+}
+
+} // namespace

@@ -51,6 +51,15 @@ std::string Scene(const std::string& objects) {
     return R"({"name": "Bad", "objects": )" + objects + "}";
 }
 
+// Objects 3..n, each the child of the one before it and 3 the child of n: every object's chain is long,
+// which a check that follows each chain to its end takes quadratic time over.
+std::string LongChainEndingInACycle(int n) {
+    std::string out = kGoodObject;
+    for (int id = 3; id <= n; ++id)
+        out += R"(, {"id": )" + std::to_string(id) + R"(, "parent": )" + std::to_string(id == 3 ? n : id - 1) + "}";
+    return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedSceneFile,
     ::testing::Values(
@@ -79,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"parents in a cycle", Scene("[" + kGoodObject + R"(, {"id": 3, "parent": 4}, {"id": 4, "parent": 3}])"),
                 "form a cycle."},
         BadFile{"own parent", Scene("[" + kGoodObject + R"(, {"id": 3, "parent": 3}])"), "form a cycle."},
+        BadFile{"a long chain of parents that ends in a cycle", Scene("[" + LongChainEndingInACycle(50000) + "]"),
+                "form a cycle."},
+        BadFile{"transform beyond the float range",
+                Scene("[" + kGoodObject + R"(, {"id": 3, "transform": {"position": [1, 1e300, 2]}}])"),
+                ": object #1: 'transform' needs 'position', 'rotation' and 'scale' as [x, y, z]."},
         BadFile{"transform with two numbers",
                 Scene("[" + kGoodObject + R"(, {"id": 3, "transform": {"position": [1, 2]}}])"),
                 ": object #1: 'transform' needs 'position', 'rotation' and 'scale' as [x, y, z]."},
