@@ -272,3 +272,21 @@ TEST_F(HostTest, ObjectsCreatedWithNoSceneLoadedAreLive) {
 }
 
 } // namespace
+
+namespace {
+// An object created under a parent that is already being destroyed goes with it, and its components get
+// the disable and destruction steps for the creation and enable steps they got.
+TEST_F(HostTest, ChildCreatedUnderADestroyedParentGoesWithItSymmetrically) {
+    AddScene("S", "[" + RecorderOn(2, 21, "P") + "]");
+    Load("S");
+    auto& p = Obj("P");
+    host::Destroy(&p);
+    Trace().clear();
+    auto& child = host::World::Current().CreateObject("C", nullptr, &p);
+    child.AddComponent<Recorder>();
+    runtime->Step();
+    EXPECT_EQ(TraceWithout({"Update", "LateUpdate"}),
+              "C.Awake C.OnEnable C.OnDisable C.OnDestroy P.OnDisable P.OnDestroy");
+    EXPECT_EQ(host::World::Current().ObjectCount(), 0u);
+}
+} // namespace
