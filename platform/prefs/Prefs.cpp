@@ -17,6 +17,9 @@ struct PrefsState {
     std::string path;
     std::map<std::string, Value> values;
     bool dirty = false;
+    // The last save failed and nothing changed since: the end of a frame does not try again (and log
+    // again) every frame; the next change, an explicit save or quitting does.
+    bool failed = false;
 };
 PrefsState& P() {
     static PrefsState state;
@@ -62,6 +65,7 @@ void Set(const std::string& key, Value v) {
         return;
     p.values[key] = std::move(v);
     p.dirty = true;
+    p.failed = false;
 }
 } // namespace
 
@@ -114,7 +118,9 @@ void Prefs::Open(const std::string& filePath) {
 }
 
 void Prefs::Close() {
-    SaveIfChanged();
+    if (P().dirty)
+        Save(); // quitting tries once more, even after a failed save
+
     P() = PrefsState{};
 }
 
@@ -147,12 +153,16 @@ float Prefs::GetFloat(const std::string& key, float defaultValue) {
 }
 bool Prefs::HasKey(const std::string& key) { return P().values.count(key) > 0; }
 void Prefs::DeleteKey(const std::string& key) {
-    if (P().values.erase(key))
+    if (P().values.erase(key)) {
         P().dirty = true;
+        P().failed = false;
+    }
 }
 void Prefs::DeleteAll() {
-    if (!P().values.empty())
+    if (!P().values.empty()) {
         P().dirty = true;
+        P().failed = false;
+    }
     P().values.clear();
 }
 
@@ -169,14 +179,16 @@ bool Prefs::Save() {
     std::string error;
     if (!files::WriteAtomically(p.path, doc.dump(1), &error)) {
         Log::Error("The preferences could not be saved: " + error);
+        p.failed = true;
         return false;
     }
     p.dirty = false;
+    p.failed = false;
     return true;
 }
 
 void Prefs::SaveIfChanged() {
-    if (P().dirty)
+    if (P().dirty && !P().failed)
         Save();
 }
 bool Prefs::HasUnsavedChanges() { return P().dirty; }

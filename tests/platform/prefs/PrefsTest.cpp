@@ -125,6 +125,26 @@ TEST_F(PrefsTest, WrittenAtTheEndOfAFrameInWhichItChangedAndAtQuit) {
     EXPECT_EQ(Prefs::GetString("last words"), "bye");
 }
 
+TEST_F(PrefsTest, AFailedSaveIsLoggedOnceAndTriedAgainOnTheNextChange) {
+    Start();
+    fs::remove_all(folder);
+    Write(folder.string(), "a file where the folder was"); // nothing can be written under it
+    host::LogCapture cap;
+    Prefs::SetInt("a", 1);
+    runtime->StepFrames(3);
+    EXPECT_EQ(cap.Count(host::LogLevel::Error), 1u) << cap.Dump();
+    EXPECT_TRUE(Prefs::HasUnsavedChanges());
+    fs::remove(folder);
+    fs::create_directories(folder);
+    Prefs::SetInt("b", 2);
+    runtime->Step();
+    EXPECT_FALSE(Prefs::HasUnsavedChanges());
+    EXPECT_EQ(cap.Count(host::LogLevel::Error), 1u);
+    Start();
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    EXPECT_EQ(Prefs::GetInt("b"), 2);
+}
+
 TEST_F(PrefsTest, TypedValuesByKey) {
     Start();
     Prefs::SetString("s", "text with \"quotes\" and ünïcode");
