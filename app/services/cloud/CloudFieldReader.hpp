@@ -10,10 +10,13 @@
 #include <type_traits>
 #include <vector>
 
+#include "registry/JsonNumbers.hpp"
+
 #include "cloud/DocumentSnapshot.hpp"
 #include "cloud/FieldValues.hpp"
 #include "cloud/References.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "registry/JsonNumbers.hpp"
 #include "time/DateTime.hpp"
 
 namespace Orlind::App::Backend {
@@ -129,7 +132,13 @@ private:
             double d;
             if (!FieldValues::TryGetDouble(j, d))
                 Fail(place, "a number", j);
-            v = static_cast<T>(d);
+            if constexpr (std::is_same_v<T, float>) {
+                // A double beyond the float range has no float value.
+                if (!host::NarrowToFloat(d, v))
+                    throw CloudConversionError("The field '" + place + "' holds a number out of range.");
+            } else {
+                v = static_cast<T>(d);
+            }
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (j.is_null()) {
                 v.clear();

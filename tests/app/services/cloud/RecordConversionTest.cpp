@@ -262,6 +262,9 @@ TEST(RecordConversion, EnvironmentUserAndFlag) {
             {"a colour component as text",
              {{"collectionPageSettings", {{"bookTypeColors", {{{"color", {{"r", "1"}}}}}}}}},
              refused},
+            {"a colour component beyond the float range",
+             {{"collectionPageSettings", {{"bookTypeColors", {{{"color", {{"r", 1e300}}}}}}}}},
+             refused},
         });
     const std::function<void(const FirebaseUser&)> refusedUser;
     RunCases<FirebaseUser>(
