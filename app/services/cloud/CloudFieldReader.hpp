@@ -10,8 +10,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "registry/JsonNumbers.hpp"
-
 #include "cloud/DocumentSnapshot.hpp"
 #include "cloud/FieldValues.hpp"
 #include "cloud/References.hpp"
