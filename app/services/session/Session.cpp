@@ -120,7 +120,11 @@ std::string Session::WantedEnv() {
 
 bool Session::FirebaseDataLoaded() {
     auto& s = State();
-    return !s.titlesAreOffline && Env() == WantedEnv() && DataExists(s.titles) && DataExists(s.categories);
+    // The rows and titles must come from the environment that is loaded: a load that failed after reading a
+    // new environment leaves the previous environment's catalogue, and the offline catalogue has none.
+    const std::string env = Env();
+    return !env.empty() && env == WantedEnv() && s.catalogueEnv == env && DataExists(s.titles) &&
+           DataExists(s.categories);
 }
 
 bool Session::IsDevModeAvailable() {

@@ -41,7 +41,7 @@ void LoadOffline() {
                            "offline catalogue is empty.");
     s.titles = catalogue.titles ? catalogue.titles : MakeList<TitleData>({});
     s.content = catalogue.content ? catalogue.content : std::make_shared<const ContentEntries>();
-    s.titlesAreOffline = true;
+    s.catalogueEnv.clear();
     Session::SetValidatedTitleMetaData();
 }
 
@@ -190,7 +190,7 @@ host::Task<void> LoadSteps() {
     Link(titles, categories, *content);
     auto& s = State();
     s.titles = MakeList(std::move(titles));
-    s.titlesAreOffline = false;
+    s.catalogueEnv = Session::Env();
     s.categories = MakeList(std::move(categories));
 }
 

@@ -28,8 +28,9 @@ struct SessionState {
     SingleFlight loader;
     Session::TitlePtr selectedTitle;
     host::Event<Session::TitlePtr> onSelectedBookChange;
-    // The titles are the offline catalogue: the catalogue counts as not loaded.
-    bool titlesAreOffline = false;
+    // The environment whose titles and rows are published; empty for the offline catalogue, or before the
+    // first online load.
+    std::string catalogueEnv;
     OfflineCatalogueSource offlineCatalogueSource;
 };
 

@@ -63,6 +63,29 @@ TEST_F(DevMode, TheSwitchIsOneStoredIntegerThatTheCallerSaves) {
     EXPECT_EQ(Session::WantedEnv(), "prod");
 }
 
+// Switching to the development environment reads its document first; a load that fails after that leaves
+// production's titles and rows, which must not pass for the development catalogue.
+TEST_F(DevMode, AFailedSwitchOfEnvironmentLeavesTheCatalogueNotLoaded) {
+    SignIn(true, true);
+    Load();
+    ASSERT_EQ(Session::Env(), "prod");
+    auto prodTitles = Session::TitleMetaData();
+
+    Session::SetIsDevModeEnabled(true);
+    Session::SetReloadRequested(true);
+    backend->FailReads("environments/prod/titles"); // the development environment reads production's titles
+    Load();
+    EXPECT_EQ(Session::Env(), "dev");
+    EXPECT_EQ(Session::TitleMetaData(), prodTitles);
+    EXPECT_FALSE(Session::FirebaseDataLoaded());
+
+    backend->ClearReadFaults();
+    Load();
+    EXPECT_TRUE(Session::FirebaseDataLoaded());
+    EXPECT_EQ(Session::TitleMetaData()->front()->RuntimeEnv, "dev");
+    EXPECT_EQ(Ids(Session::Categories()), std::vector<std::string>{"in-review"});
+}
+
 // The configuration is read before the user document; when the document changes developer mode it is read
 // again, so that the configuration and the environment always belong together.
 TEST_F(DevMode, TheConfigurationFollowsTheUserDocumentInTheSameLoad) {
