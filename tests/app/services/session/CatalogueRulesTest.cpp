@@ -101,8 +101,9 @@ TEST_F(CatalogueRules, BundlesWithoutAnAndroidEntryOrMadeBeforeNovember2023HideT
         auto title = Session::GetById(Session::TitleMetaData(), "moon-garden");
         ASSERT_EQ(title != nullptr, c.shown);
         EXPECT_EQ(Session::TitleContentMetaData()->count("moon-garden"), 1u) << "the bundle metadata is kept";
-        if (title)
+        if (title) {
             EXPECT_EQ(title->RuntimeContentMetaData->Key, std::string("mg-") + c.platform);
+        }
         EXPECT_EQ(Ids(Category("bedtime")->RuntimeTitles).size(), c.shown ? 2u : 1u);
     }
 }
@@ -212,8 +213,9 @@ TEST_F(CatalogueRules, TheDevelopmentEnvironmentIsLoadedForADeveloperOnly) {
         EXPECT_EQ(backend->ReadCount("environments/prod/categories"), std::string(c.env) == "prod" ? 1 : 0);
         EXPECT_EQ(backend->ReadCount("environments/dev/categories"), std::string(c.env) == "dev" ? 1 : 0);
         EXPECT_EQ(Session::TitleMetaData()->front()->RuntimeEnv, c.env);
-        if (std::string(c.env) == "dev")
+        if (std::string(c.env) == "dev") {
             EXPECT_EQ(Ids(Session::Categories()), std::vector<std::string>{"in-review"});
+        }
     }
 }
 
