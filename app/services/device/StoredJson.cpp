@@ -1,0 +1,52 @@
+#include "app/services/device/StoredJson.hpp"
+
+#include <filesystem>
+
+#include "device/Device.hpp"
+#include "files/Files.hpp"
+#include "log/Log.hpp"
+
+namespace Orlind::App::Utility {
+
+namespace fs = std::filesystem;
+
+std::optional<host::Json> ParseStoredJson(const std::string& text, const std::string& source) {
+    host::Json doc = host::Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        host::Log::Warning("The file '" + source + "' is not JSON; it is ignored.");
+        return std::nullopt;
+    }
+    return doc;
+}
+
+std::string AppDataPath(const std::string& relativePath) {
+    std::string folder = host::Device::AppDataFolder();
+    return folder.empty() ? std::string() : (fs::path(folder) / relativePath).string();
+}
+
+std::optional<std::string> ReadAppDataFile(const std::string& relativePath) {
+    std::string path = AppDataPath(relativePath);
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec))
+        return std::nullopt;
+    return host::files::ReadAll(path);
+}
+
+bool WriteAppDataFile(const std::string& relativePath, const std::string& text) {
+    std::string path = AppDataPath(relativePath);
+    if (path.empty()) {
+        host::Log::Warning("'" + relativePath + "' cannot be written: there is no app data folder.");
+        return false;
+    }
+    std::error_code ec;
+    if (fs::path(path).has_parent_path())
+        fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string error;
+    if (!host::files::WriteAtomically(path, text, &error)) {
+        host::Log::Warning("'" + path + "' cannot be written: " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Orlind::App::Utility
