@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "DeviceOptions.hpp"
+
 // The options of `orlind [run]`.
 struct RunOptions {
     std::optional<long long> frames;
@@ -12,6 +14,7 @@ struct RunOptions {
     std::string appData;
     std::string cloud;
     unsigned long long seed = 12345;
+    DeviceOptions device;
 };
 
 // Parses the words after `orlind [run]`; false with `error` set on a usage error.

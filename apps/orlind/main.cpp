@@ -26,6 +26,9 @@ options of run:
   --app-data DIR    the app data folder (preferences, caches)
   --cloud DIR       the local cloud back end's folder (default: the bundled samples/cloud)
   --seed N          the random source's seed
+  --screen WxH      the device's screen in pixels
+  --dpi N           the screen's density in dots per inch
+  --orientation O   portrait or landscape: how the device is held
   --log-level L     info, warning or error
   --help            this text
 )";
@@ -63,6 +66,7 @@ int Run(const std::vector<std::string>& args) {
     {
         host::Runtime runtime(ro);
         host::Device::SetAppDataFolder(ro.appDataFolder);
+        ApplyDeviceOptions(options.device);
         host::cloud::CloudBackend::SetInstance(host::cloud::FolderBackend::Create(cloud));
         host::Log::Info("Cloud back end: " + cloud);
         host::SceneManager::sceneLoaded.Subscribe(
