@@ -6,8 +6,8 @@
 
 namespace Orlind::App::Utility {
 
-// The one place where the stored-data services parse their files. Text that is not JSON gives nothing
-// (logged as a warning naming `source`), never an exception.
+// The one place where the stored-data services parse their files. Text that is not JSON, or that nests more
+// than 32 levels deep, gives nothing (logged as a warning naming `source`), never an exception.
 std::optional<host::Json> ParseStoredJson(const std::string& text, const std::string& source);
 
 // Reads or writes a file of the app data folder, by its path relative to that folder. Without an app data

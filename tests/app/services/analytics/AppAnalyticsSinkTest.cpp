@@ -32,6 +32,7 @@
 #include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
 #include "platform/cloud/CloudTestFolder.hpp"
+#include "time/Clock.hpp"
 
 using namespace Orlind::App;
 using namespace Wendle::Engine::Analytics;
@@ -279,6 +280,11 @@ TEST(EpochTime, WholeSecondsSince1970TruncatedAndSaturated) {
     };
     for (auto& c : cases)
         EXPECT_EQ(EpochTime::ToEpochTime(c.date), c.seconds) << c.date.ToIsoString();
+
+    // Now, as the local calendar shows it.
+    host::Clock::SetNow(host::DateTime(2024, 6, 1, 12, 0, 0, host::DateTimeKind::Utc), 3600);
+    EXPECT_EQ(EpochTime::Current(), 1717243200 + 3600);
+    host::Clock::ClearNow();
 }
 
 TEST(AnalyticsServiceParameters, EachValueTypeBecomesTheServicesType) {

@@ -85,13 +85,15 @@ TEST_F(Storage, ASavedObjectIsHeldAndWrittenAsCompactJson) {
 
 TEST_F(Storage, AnUnreadableStoredObjectGivesTheFallback) {
     const Settings fallback{-1, "fallback"};
-    for (const char* text :
-         {"", "  \n\t", "{\"volume\": ", "[1, 2]", "42", R"({"volume": "loud"})", R"({"volume": 1e12})"}) {
+    const std::string deep = "{\"name\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string texts[] = {
+        "", "  \n\t", "{\"volume\": ", "[1, 2]", "42", R"({"volume": "loud"})", R"({"volume": 1e12})", deep};
+    for (const std::string& text : texts) {
         folder.Write("settings.json", text);
         host::LogCapture log;
         Settings loaded;
-        EXPECT_NO_THROW(loaded = PersistentStorageUtility::LoadObject("settings.json", fallback)) << text;
-        EXPECT_EQ(loaded, fallback) << text;
+        EXPECT_NO_THROW(loaded = PersistentStorageUtility::LoadObject("settings.json", fallback)) << text.substr(0, 40);
+        EXPECT_EQ(loaded, fallback) << text.substr(0, 40);
     }
 }
 
@@ -143,14 +145,15 @@ TEST_F(Storage, UnreadableBookmarksGiveTheEmptyListAndKeepTheReadableEntries) {
         {"[]", 0},
         {"[" + good + "]", 1},
         {"[1, " + good + R"(, {"ints": {"keys": ["a"], "values": []}}, null])", 1},
+        {std::string(100000, '[') + std::string(100000, ']'), 0}, // nested beyond any saved state
     };
     for (auto& c : cases) {
         folder.Write("Bookmarks.json", c.text);
         BookmarkManager::Reset();
         host::LogCapture log;
-        EXPECT_NO_THROW(BookmarkManager::Load()) << c.text;
+        EXPECT_NO_THROW(BookmarkManager::Load()) << c.text.substr(0, 40);
         EXPECT_TRUE(BookmarkManager::HasBeenLoaded());
-        EXPECT_EQ(BookmarkManager::Bookmarks().size(), c.entries) << c.text;
+        EXPECT_EQ(BookmarkManager::Bookmarks().size(), c.entries) << c.text.substr(0, 40);
     }
 }
 
