@@ -13,7 +13,7 @@ namespace Orlind::App::Pooling {
 namespace fs = std::filesystem;
 
 PoolTemplate PoolTemplate::FromObject(const host::SceneObject& object) {
-    return PoolTemplate(object.Name(), std::make_shared<const host::Json>(host::SceneFile::Serialize(object)));
+    return PoolTemplate(object.Name(), std::make_shared<const host::Json>(host::SceneFile::Serialize(object)), true);
 }
 
 std::optional<PoolTemplate> PoolTemplate::FromDocument(std::string name, host::Json document,
@@ -23,12 +23,12 @@ std::optional<PoolTemplate> PoolTemplate::FromDocument(std::string name, host::J
         host::Log::Error("The template " + source + " holds no object.");
         return std::nullopt;
     }
-    return PoolTemplate(std::move(name), std::make_shared<const host::Json>(std::move(document)));
+    return PoolTemplate(std::move(name), std::make_shared<const host::Json>(std::move(document)), false);
 }
 
 host::SceneObject* PoolTemplate::Instantiate(host::Scene& scene) const {
     std::vector<host::SceneObject*> roots;
-    if (!host::SceneFile::Instantiate(*document_, scene, "template '" + name_ + "'", nullptr, true, &roots) ||
+    if (!host::SceneFile::Instantiate(*document_, scene, "template '" + name_ + "'", nullptr, linksOutside_, &roots) ||
         roots.empty())
         return nullptr;
     // Objects after the first root belong to no template: a scene file of several roots keeps only its first.

@@ -23,11 +23,13 @@ public:
     host::SceneObject* Instantiate(host::Scene& scene) const;
 
 private:
-    PoolTemplate(std::string name, std::shared_ptr<const host::Json> document)
-        : name_(std::move(name)), document_(std::move(document)) {}
+    PoolTemplate(std::string name, std::shared_ptr<const host::Json> document, bool linksOutside)
+        : name_(std::move(name)), document_(std::move(document)), linksOutside_(linksOutside) {}
 
     std::string name_;
     std::shared_ptr<const host::Json> document_;
+    // A template copied from an object keeps its references to objects outside it; a packaged file has none.
+    bool linksOutside_;
 };
 
 // The app's packaged templates: a folder of scene files, "<name>.scene.json", one template each.
