@@ -30,7 +30,7 @@ void PoolManager::CreatePool(const PoolTemplate& prefab, int size) {
         host::Log::Warning("[PoolManager] Pool for prefab " + Quoted(prefab.Name()) + " already exist!");
         return;
     }
-    // The factory outlives no manager (the manager owns the pool), but holds it by Ref all the same.
+    // The pool and its factory belong to the manager; the factory holds it by Ref, never by pointer.
     host::Ref<PoolManager> self(this);
     auto factory = [self, prefab]() -> host::Ref<host::SceneObject> {
         host::SceneObject& holder = self->GetObject();
