@@ -59,6 +59,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             if (v != "info" && v != "warning" && v != "error")
                 return error = "--log-level is info, warning or error", false;
             o.logLevel = v;
+        } else if (IsDeviceOption(a)) {
+            if (!value(v) || !ParseDeviceOption(a, v, o.device, error))
+                return false;
         } else if (a == "--cloud") {
             if (!value(o.cloud))
                 return false;

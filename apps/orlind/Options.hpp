@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "DeviceOptions.hpp"
+
 // The options of `orlind [run]`.
 struct RunOptions {
     std::optional<long long> frames;
@@ -14,6 +16,7 @@ struct RunOptions {
     std::string language = "en"; // the device's language
     bool offline = false;        // the device reports no network
     unsigned long long seed = 12345;
+    DeviceOptions device;
 };
 
 // Parses the words after `orlind [run]`; false with `error` set on a usage error.

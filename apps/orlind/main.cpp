@@ -7,6 +7,7 @@
 
 #include "Commands.hpp"
 #include "Options.hpp"
+#include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
 #include "app/services/session/Session.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"
@@ -30,6 +31,9 @@ options of run:
   --offline         the device reports no network
   --language CODE   the device's language (default: en)
   --seed N          the random source's seed
+  --screen WxH      the device's screen in pixels
+  --dpi N           the screen's density in dots per inch
+  --orientation O   portrait or landscape: how the device is held
   --log-level L     info, warning or error
   --help            this text
 )";
@@ -67,6 +71,7 @@ int Run(const std::vector<std::string>& args) {
     {
         host::Runtime runtime(ro);
         host::Device::SetAppDataFolder(ro.appDataFolder);
+        ApplyDeviceOptions(options.device);
         if (options.offline)
             host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
         host::Localization::SetCurrentLanguageCode(options.language);
@@ -74,7 +79,12 @@ int Run(const std::vector<std::string>& args) {
                         host::Localization::CurrentLanguageCode() + ")" + (options.offline ? ", no network." : "."));
         host::cloud::CloudBackend::SetInstance(host::cloud::FolderBackend::Create(cloud));
         host::Log::Info("Cloud back end: " + cloud);
-        Orlind::App::Session::LoadFirebaseData().OnCompleted([] { host::Log::Info(Orlind::App::Session::Summary()); });
+        Orlind::App::Session::LoadFirebaseData().OnCompleted([] {
+            host::Log::Info(Orlind::App::Session::Summary());
+            // The start-up sequence installs the analytics sink once the catalogue has loaded.
+            Orlind::App::OrlindFirebaseAnalyticsEngine::Install(*Orlind::App::Session::RemoteConfig(),
+                                                                 Orlind::App::Session::HasIsDevModeEnabledKey());
+        });
         host::SceneManager::sceneLoaded.Subscribe(
             [](host::Scene& scene, host::LoadSceneMode) { host::Log::Info("Loaded scene \"" + scene.Name() + "\"."); });
         host::Log::Info("Starting from \"Preload\".");
@@ -100,6 +110,7 @@ int Run(const std::vector<std::string>& args) {
         }
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
         Orlind::App::Session::Reset();
+        Orlind::App::OrlindFirebaseAnalyticsEngine::ResetInstalled();
         host::cloud::CloudBackend::SetInstance(nullptr);
     }
     return status;
