@@ -76,13 +76,7 @@ int Run(const std::vector<std::string>& args) {
             }
         });
         if (options.dt) {
-            long long frames = options.frames.value_or(-1);
-            if (options.seconds) {
-                long long bySeconds = static_cast<long long>(*options.seconds / *options.dt + 0.5);
-                frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
-            }
-            if (frames < 0)
-                frames = 600; // a virtual run needs an end: ten seconds at the default step
+            long long frames = VirtualFrameCount(options);
             for (long long i = 0; i < frames && !runtime.QuitRequested(); ++i)
                 runtime.Step();
         } else {
