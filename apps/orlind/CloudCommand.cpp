@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -62,7 +63,12 @@ int AddUser(const std::string& email, const std::string& cloud, std::istream& in
     }
     host::cloud::UserStore users((fs::path(cloud) / "users.json").string());
     std::string error;
-    auto user = users.AddUser(email, password, &error);
+    std::optional<host::cloud::User> user;
+    try {
+        user = users.AddUser(email, password, &error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
     std::fill(password.begin(), password.end(), '\0');
     if (!user) {
         err << "orlind cloud add-user: " << error << "\n";
