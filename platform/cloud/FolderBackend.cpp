@@ -131,14 +131,26 @@ std::string FolderBackend::CollectionFolder(const CollectionReference& collectio
     return (fs::path(DocumentsFolder()) / collection.Path()).string();
 }
 
-DocumentSnapshot FolderBackend::ReadDocument(const DocumentReference& document) const {
-    std::error_code ec;
-    std::string file = DocumentFile(document);
-    if (!fs::is_regular_file(file, ec))
-        return DocumentSnapshot::Missing(document);
-    auto content = files::ReadAll(file);
-    if (!content)
+std::optional<std::string> FolderBackend::ReadDocumentFile(const DocumentReference& document) const {
+    auto read = files::ReadInside(DocumentsFolder(), document.Path() + ".json");
+    switch (read.status) {
+    case files::InsideRead::Status::Read:
+        return std::move(read.content);
+    case files::InsideRead::Status::Outside:
+        Log::Warning("The document " + document.Path() + " is a link out of the documents folder; it is not read.");
+        return std::nullopt;
+    case files::InsideRead::Status::Unreadable:
         throw CloudError("The document " + document.Path() + " cannot be read.");
+    case files::InsideRead::Status::Missing:
+        break;
+    }
+    return std::nullopt;
+}
+
+DocumentSnapshot FolderBackend::ReadDocument(const DocumentReference& document) const {
+    auto content = ReadDocumentFile(document);
+    if (!content)
+        return DocumentSnapshot::Missing(document);
     return ParseDocument(document, *content);
 }
 
@@ -232,7 +244,11 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
         std::map<std::string, std::string> contents;
         for (auto& [id, stamp] : stamps) {
             DocumentReference ref = state->collection.Document(id);
-            auto content = files::ReadAll(self->DocumentFile(ref));
+            std::optional<std::string> content;
+            try {
+                content = self->ReadDocumentFile(ref);
+            } catch (const CloudError&) {
+            }
             if (!content)
                 continue;
             DocumentSnapshot doc = ParseDocument(ref, *content);
@@ -304,8 +320,12 @@ Task<std::string> FolderBackend::GetDownloadUrl(StorageReference reference) {
         throw CloudOfflineError();
     fs::path relative = fs::path(reference.Bucket()) / reference.FullPath();
     fs::path file = fs::path(StorageFolder()) / relative;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    // A stored file is one inside the storage folder; a link out of it counts as missing.
+    auto stored = files::FindInside(StorageFolder(), relative.string());
+    if (stored == files::InsideRead::Status::Outside)
+        Log::Warning("The stored file " + reference.ToGsUrl() +
+                     " is a link out of the storage folder; it is not served.");
+    if (stored != files::InsideRead::Status::Read)
         throw CloudNotFoundError("Object does not exist at location " + reference.ToGsUrl() + ".");
     if (server_.IsRunning())
         co_return server_.BaseUrl() + "/" + http::LoopbackServer::EncodePath(relative.generic_string());
