@@ -15,6 +15,7 @@
 #include "Commands.hpp"
 #include "cloud/UserStore.hpp"
 #include "http/LoopbackServer.hpp"
+#include "text/Text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -119,7 +120,7 @@ int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std:
     }
     const std::string& command = args[0];
     if (command != "add-user" && command != "serve")
-        return usageError("unknown command '" + command + "'");
+        return usageError("unknown command '" + host::text::Excerpt(command) + "'");
 
     std::string cloud = ORLIND_SOURCE_DIR "/samples/cloud";
     std::string email;
@@ -148,12 +149,12 @@ int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std:
             char* end = nullptr;
             long n = std::strtol(text.c_str(), &end, 10);
             if (text.empty() || *end != '\0' || n < 0 || n > 65535)
-                return usageError("'" + text + "' is not a port number");
+                return usageError("'" + host::text::Excerpt(text) + "' is not a port number");
             port = static_cast<int>(n);
         } else if (a == "--password") {
             return usageError("the password is read from standard input, never from the command line");
         } else {
-            return usageError("unknown option '" + a + "'");
+            return usageError("unknown option '" + host::text::Excerpt(a) + "'");
         }
     }
     std::error_code ec;

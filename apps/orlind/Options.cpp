@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "text/Text.hpp"
 #include <limits>
 
 namespace {
@@ -67,7 +69,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             if (!value(o.appData))
                 return false;
         } else {
-            error = "unknown option '" + a + "'";
+            error = "unknown option '" + host::text::Excerpt(a) + "'";
             return false;
         }
     }

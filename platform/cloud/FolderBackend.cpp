@@ -9,6 +9,7 @@
 #include "device/Device.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
+#include "text/Text.hpp"
 #include "time/Clock.hpp"
 
 namespace fs = std::filesystem;
@@ -199,7 +200,7 @@ Task<DocumentSnapshot> FolderBackend::GetDocument(DocumentReference document) {
     auto self = shared_from_this();
     co_await Latency();
     if (!document.IsValid())
-        throw CloudInvalidArgumentError("'" + document.Path() + "' is not a document path.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(document.Path()) + "' is not a document path.");
     CheckRead(document.Path());
     co_return ReadDocument(document);
 }
@@ -208,7 +209,7 @@ Task<QuerySnapshot> FolderBackend::GetCollection(CollectionReference collection,
     auto self = shared_from_this();
     co_await Latency();
     if (!collection.IsValid())
-        throw CloudInvalidArgumentError("'" + collection.Path() + "' is not a collection path.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(collection.Path()) + "' is not a collection path.");
     CheckRead(collection.Path());
     QuerySnapshot snapshot = ReadCollection(collection);
     if (!notIn.empty()) {
@@ -281,7 +282,7 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
 bool FolderBackend::SetDocument(const DocumentReference& document, const Json& fields, std::string* error) {
     if (!document.IsValid()) {
         if (error)
-            *error = "'" + document.Path() + "' is not a document path.";
+            *error = "'" + text::Excerpt(document.Path()) + "' is not a document path.";
         return false;
     }
     return files::WriteAtomically(DocumentFile(document), fields.dump(2) + "\n", error);
@@ -303,7 +304,7 @@ StorageReference FolderBackend::StorageRoot() const {
 StorageReference FolderBackend::GetReferenceFromUrl(const std::string& url) const {
     StorageReference ref;
     if (!StorageReference::TryParseGsUrl(url, ref) || !ref.IsValidFilePath())
-        throw CloudInvalidArgumentError("'" + url + "' is not the gs:// address of a stored file.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(url) + "' is not the gs:// address of a stored file.");
     return ref;
 }
 
@@ -315,7 +316,8 @@ Task<std::string> FolderBackend::GetDownloadUrl(StorageReference reference) {
     auto self = shared_from_this();
     co_await Latency();
     if (!reference.IsValidFilePath())
-        throw CloudInvalidArgumentError("'" + reference.ToGsUrl() + "' is not the address of a stored file.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(reference.ToGsUrl()) +
+                                        "' is not the address of a stored file.");
     if (!online_)
         throw CloudOfflineError();
     fs::path relative = fs::path(reference.Bucket()) / reference.FullPath();

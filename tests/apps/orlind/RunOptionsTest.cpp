@@ -42,6 +42,12 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
         {{"--log-level", "loud"}, "--log-level is info, warning or error"},
         {{"--bogus"}, "unknown option '--bogus'"},
     };
+    {
+        RunOptions options;
+        std::string message;
+        EXPECT_FALSE(ParseRunOptions({"--" + std::string(1 << 20, 'x')}, options, message));
+        EXPECT_LT(message.size(), 300u) << "a huge word is quoted in part";
+    }
     for (auto& c : bad) {
         RunOptions options;
         std::string message;
