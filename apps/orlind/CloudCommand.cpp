@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "Commands.hpp"
+#include "DataFolder.hpp"
 #include "cloud/UserStore.hpp"
 #include "http/LoopbackServer.hpp"
 #include "text/Text.hpp"
@@ -122,7 +123,7 @@ int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std:
     if (command != "add-user" && command != "serve")
         return usageError("unknown command '" + host::text::Excerpt(command) + "'");
 
-    std::string cloud = ORLIND_SOURCE_DIR "/samples/cloud";
+    std::string cloud;
     std::string email;
     int port = 0;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -156,6 +157,15 @@ int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std:
         } else {
             return usageError("unknown option '" + host::text::Excerpt(a) + "'");
         }
+    }
+    if (cloud.empty()) {
+        DataFolder data;
+        std::string error;
+        if (!DataFolder::Find(data, error)) {
+            err << "orlind cloud: " << error << "\n";
+            return 1;
+        }
+        cloud = data.SampleCloud();
     }
     std::error_code ec;
     if (!fs::is_directory(cloud, ec))

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Commands.hpp"
+#include "DataFolder.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
@@ -170,9 +171,15 @@ public:
             return 1;
         }
 
+        DataFolder data;
+        std::string error;
+        if (!DataFolder::Find(data, error)) {
+            err_ << "orlind play: " << error << "\n";
+            return 1;
+        }
         host::RuntimeOptions ro;
         ro.frameDelta = options_.dt;
-        ro.appSceneFolder = std::string(ORLIND_SOURCE_DIR) + "/app/scenes";
+        ro.appSceneFolder = data.Scenes();
         host::Runtime runtime(ro);
         runtime_ = &runtime;
         ResetBook();

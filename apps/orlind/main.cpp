@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Commands.hpp"
+#include "DataFolder.hpp"
 #include "Options.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"
@@ -45,7 +46,12 @@ int Run(const std::vector<std::string>& args) {
         std::cerr << "orlind: " << error << "\n" << kUsage;
         return 2;
     }
-    std::string cloud = options.cloud.empty() ? std::string(ORLIND_SOURCE_DIR) + "/samples/cloud" : options.cloud;
+    DataFolder data;
+    if (!DataFolder::Find(data, error)) {
+        std::cerr << "orlind: " << error << "\n";
+        return 1;
+    }
+    std::string cloud = options.cloud.empty() ? data.SampleCloud() : options.cloud;
     if (std::error_code ec; !std::filesystem::is_directory(cloud, ec)) {
         std::cerr << "orlind: the cloud folder '" << cloud << "' does not exist\n";
         return 2;
@@ -55,7 +61,7 @@ int Run(const std::vector<std::string>& args) {
 
     host::RuntimeOptions ro;
     ro.appDataFolder = options.appData.empty() ? DefaultAppDataFolder() : options.appData;
-    ro.appSceneFolder = std::string(ORLIND_SOURCE_DIR) + "/app/scenes";
+    ro.appSceneFolder = data.Scenes();
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;
@@ -94,7 +100,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (auto& a : args)
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << DataFolder::Describe();
             return 0;
         }
     if (!args.empty() && args[0] == "cloud") {
