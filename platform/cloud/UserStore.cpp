@@ -47,10 +47,11 @@ public:
         }
         auto deadline = std::chrono::steady_clock::now() + timeout;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-                error = errno == EWOULDBLOCK
+            int cause = errno;
+            if ((cause != EWOULDBLOCK && cause != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                error = cause == EWOULDBLOCK
                             ? "Another writer holds the lock file '" + path + "'; try again later."
-                            : "The lock file '" + path + "' cannot be locked: " + std::strerror(errno) + ".";
+                            : "The lock file '" + path + "' cannot be locked: " + std::strerror(cause) + ".";
                 ::close(fd_);
                 fd_ = -1;
                 return;
