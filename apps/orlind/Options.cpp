@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-
-#include "text/Text.hpp"
 #include <limits>
+
+#include "localization/Localization.hpp"
+#include "text/Text.hpp"
 
 namespace {
 template <class T> bool ParseNumber(const std::string& text, T& out) {
@@ -65,6 +66,14 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         } else if (a == "--cloud") {
             if (!value(o.cloud))
                 return false;
+        } else if (a == "--language") {
+            if (!value(v))
+                return false;
+            if (!host::Localization::IsValidLanguageCode(v))
+                return error = "--language needs a language code such as en or pt-BR", false;
+            o.language = v;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--app-data") {
             if (!value(o.appData))
                 return false;
