@@ -21,5 +21,7 @@ struct RunOptions {
 
 // Parses the words after `orlind [run]`; false with `error` set on a usage error.
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
+// The frames a virtual-clock run steps: --frames, or --seconds over --dt if fewer, else 600; -1 without --dt.
+long long VirtualFrameCount(const RunOptions& options);
 // The default app data folder: $XDG_DATA_HOME/orlind or ~/.local/share/orlind.
 std::string DefaultAppDataFolder();

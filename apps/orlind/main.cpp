@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Commands.hpp"
+#include "DataFolder.hpp"
 #include "Options.hpp"
 #include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
 #include "app/services/session/Session.hpp"
@@ -53,7 +54,12 @@ int Run(const std::vector<std::string>& args) {
         std::cerr << "orlind: " << error << "\n" << kUsage;
         return 2;
     }
-    std::string cloud = options.cloud.empty() ? std::string(ORLIND_SOURCE_DIR) + "/samples/cloud" : options.cloud;
+    DataFolder data;
+    if (!DataFolder::Find(data, error)) {
+        std::cerr << "orlind: " << error << "\n";
+        return 1;
+    }
+    std::string cloud = options.cloud.empty() ? data.SampleCloud() : options.cloud;
     if (std::error_code ec; !std::filesystem::is_directory(cloud, ec)) {
         std::cerr << "orlind: the cloud folder '" << cloud << "' does not exist\n";
         return 2;
@@ -63,7 +69,7 @@ int Run(const std::vector<std::string>& args) {
 
     host::RuntimeOptions ro;
     ro.appDataFolder = options.appData.empty() ? DefaultAppDataFolder() : options.appData;
-    ro.appSceneFolder = std::string(ORLIND_SOURCE_DIR) + "/app/scenes";
+    ro.appSceneFolder = data.Scenes();
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;
@@ -96,13 +102,7 @@ int Run(const std::vector<std::string>& args) {
             }
         });
         if (options.dt) {
-            long long frames = options.frames.value_or(-1);
-            if (options.seconds) {
-                long long bySeconds = static_cast<long long>(*options.seconds / *options.dt + 0.5);
-                frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
-            }
-            if (frames < 0)
-                frames = 600; // a virtual run needs an end: ten seconds at the default step
+            long long frames = VirtualFrameCount(options);
             for (long long i = 0; i < frames && !runtime.QuitRequested(); ++i)
                 runtime.Step();
         } else {
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (auto& a : args)
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << DataFolder::Describe();
             return 0;
         }
     if (!args.empty() && args[0] == "cloud") {

@@ -9,6 +9,7 @@
 #include "device/Device.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
+#include "text/Text.hpp"
 #include "time/Clock.hpp"
 
 namespace fs = std::filesystem;
@@ -131,14 +132,26 @@ std::string FolderBackend::CollectionFolder(const CollectionReference& collectio
     return (fs::path(DocumentsFolder()) / collection.Path()).string();
 }
 
-DocumentSnapshot FolderBackend::ReadDocument(const DocumentReference& document) const {
-    std::error_code ec;
-    std::string file = DocumentFile(document);
-    if (!fs::is_regular_file(file, ec))
-        return DocumentSnapshot::Missing(document);
-    auto content = files::ReadAll(file);
-    if (!content)
+std::optional<std::string> FolderBackend::ReadDocumentFile(const DocumentReference& document) const {
+    auto read = files::ReadInside(DocumentsFolder(), document.Path() + ".json");
+    switch (read.status) {
+    case files::InsideRead::Status::Read:
+        return std::move(read.content);
+    case files::InsideRead::Status::Outside:
+        Log::Warning("The document " + document.Path() + " is a link out of the documents folder; it is not read.");
+        return std::nullopt;
+    case files::InsideRead::Status::Unreadable:
         throw CloudError("The document " + document.Path() + " cannot be read.");
+    case files::InsideRead::Status::Missing:
+        break;
+    }
+    return std::nullopt;
+}
+
+DocumentSnapshot FolderBackend::ReadDocument(const DocumentReference& document) const {
+    auto content = ReadDocumentFile(document);
+    if (!content)
+        return DocumentSnapshot::Missing(document);
     return ParseDocument(document, *content);
 }
 
@@ -205,7 +218,7 @@ Task<DocumentSnapshot> FolderBackend::GetDocument(DocumentReference document) {
     auto self = shared_from_this();
     co_await Latency();
     if (!document.IsValid())
-        throw CloudInvalidArgumentError("'" + document.Path() + "' is not a document path.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(document.Path()) + "' is not a document path.");
     CheckRead(document.Path());
     co_return ReadDocument(document);
 }
@@ -214,7 +227,7 @@ Task<QuerySnapshot> FolderBackend::GetCollection(CollectionReference collection,
     auto self = shared_from_this();
     co_await Latency();
     if (!collection.IsValid())
-        throw CloudInvalidArgumentError("'" + collection.Path() + "' is not a collection path.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(collection.Path()) + "' is not a collection path.");
     CheckRead(collection.Path());
     QuerySnapshot snapshot = ReadCollection(collection);
     if (!notIn.empty()) {
@@ -250,7 +263,11 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
         std::map<std::string, std::string> contents;
         for (auto& [id, stamp] : stamps) {
             DocumentReference ref = state->collection.Document(id);
-            auto content = files::ReadAll(self->DocumentFile(ref));
+            std::optional<std::string> content;
+            try {
+                content = self->ReadDocumentFile(ref);
+            } catch (const CloudError&) {
+            }
             if (!content)
                 continue;
             DocumentSnapshot doc = ParseDocument(ref, *content);
@@ -283,7 +300,7 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
 bool FolderBackend::SetDocument(const DocumentReference& document, const Json& fields, std::string* error) {
     if (!document.IsValid()) {
         if (error)
-            *error = "'" + document.Path() + "' is not a document path.";
+            *error = "'" + text::Excerpt(document.Path()) + "' is not a document path.";
         return false;
     }
     return files::WriteAtomically(DocumentFile(document), fields.dump(2) + "\n", error);
@@ -305,7 +322,7 @@ StorageReference FolderBackend::StorageRoot() const {
 StorageReference FolderBackend::GetReferenceFromUrl(const std::string& url) const {
     StorageReference ref;
     if (!StorageReference::TryParseGsUrl(url, ref) || !ref.IsValidFilePath())
-        throw CloudInvalidArgumentError("'" + url + "' is not the gs:// address of a stored file.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(url) + "' is not the gs:// address of a stored file.");
     return ref;
 }
 
@@ -317,13 +334,18 @@ Task<std::string> FolderBackend::GetDownloadUrl(StorageReference reference) {
     auto self = shared_from_this();
     co_await Latency();
     if (!reference.IsValidFilePath())
-        throw CloudInvalidArgumentError("'" + reference.ToGsUrl() + "' is not the address of a stored file.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(reference.ToGsUrl()) +
+                                        "' is not the address of a stored file.");
     if (!IsOnline())
         throw CloudOfflineError();
     fs::path relative = fs::path(reference.Bucket()) / reference.FullPath();
     fs::path file = fs::path(StorageFolder()) / relative;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    // A stored file is one inside the storage folder; a link out of it counts as missing.
+    auto stored = files::FindInside(StorageFolder(), relative.string());
+    if (stored == files::InsideRead::Status::Outside)
+        Log::Warning("The stored file " + reference.ToGsUrl() +
+                     " is a link out of the storage folder; it is not served.");
+    if (stored != files::InsideRead::Status::Read)
         throw CloudNotFoundError("Object does not exist at location " + reference.ToGsUrl() + ".");
     if (server_.IsRunning())
         co_return server_.BaseUrl() + "/" + http::LoopbackServer::EncodePath(relative.generic_string());

@@ -120,6 +120,8 @@ private:
     void CheckRead(const std::string& path) const;
     std::string DocumentFile(const DocumentReference& document) const;
     std::string CollectionFolder(const CollectionReference& collection) const;
+    // The document file's text; none when it is missing or a link out of the documents folder.
+    std::optional<std::string> ReadDocumentFile(const DocumentReference& document) const;
     DocumentSnapshot ReadDocument(const DocumentReference& document) const;
     QuerySnapshot ReadCollection(const CollectionReference& collection) const;
     void AppendAnalyticsLine(const Json& line);
