@@ -121,8 +121,9 @@ TEST_F(LoopbackServerTest, IdleAndHalfSentConnectionsDoNotStallOtherClients) {
         address.sin_port = htons(static_cast<uint16_t>(server.Port()));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        if (i % 2 == 1) // every other one sends headers that never end
+        if (i % 2 == 1) { // every other one sends headers that never end
             ASSERT_EQ(::send(fd, half.data(), half.size(), MSG_NOSIGNAL), static_cast<ssize_t>(half.size()));
+        }
 
         auto start = std::chrono::steady_clock::now();
         httplib::Client client("127.0.0.1", server.Port());
