@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -22,6 +23,24 @@ constexpr long kReceiveBufferBytes = 256L << 10;
 std::string SchemeOf(const std::string& url) {
     size_t colon = url.find("://");
     return colon == std::string::npos ? std::string() : text::ToLower(url.substr(0, colon));
+}
+
+// A file address names a regular file (or a link to one): a folder, a pipe or a device could block the
+// frame loop or never end, so they are refused before the transfer starts.
+bool IsReadableFileAddress(const std::string& url) {
+    std::string rest = url.substr(url.find("://") + 3);
+    size_t slash = rest.find('/');
+    if (slash == std::string::npos)
+        return false;
+    std::string escaped = rest.substr(slash);
+    int length = 0;
+    char* decoded = curl_easy_unescape(nullptr, escaped.data(), static_cast<int>(escaped.size()), &length);
+    if (!decoded)
+        return false;
+    std::string path(decoded, static_cast<size_t>(length));
+    curl_free(decoded);
+    std::error_code ec;
+    return path.find('\0') == std::string::npos && std::filesystem::is_regular_file(path, ec);
 }
 } // namespace
 
@@ -231,6 +250,8 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     std::string scheme = SchemeOf(url_);
     if (scheme != "http" && scheme != "https" && scheme != "file") {
         failAtStart_ = "Unsupported protocol";
+    } else if (scheme == "file" && !IsReadableFileAddress(url_)) {
+        failAtStart_ = "Couldn't read a file: the address names no regular file";
     } else if (scheme != "file" && !Network::IsReachable()) {
         failAtStart_ = "Cannot resolve destination host";
     } else {

@@ -21,6 +21,7 @@ struct Script {
     size_t stepBytes = 0;
     // The connection is closed after this many bytes of the body.
     size_t cutAfter = std::string::npos;
+    std::vector<std::pair<std::string, std::string>> headers = {};
 };
 
 struct Recorded {
@@ -112,6 +113,8 @@ private:
             script = it->second;
         }
         res.status = script.status;
+        for (auto& [name, value] : script.headers)
+            res.set_header(name, value);
         auto body = std::make_shared<std::string>(script.body);
         res.set_content_provider(body->size(), "application/octet-stream",
                                  [this, body, script](size_t offset, size_t length, httplib::DataSink& sink) {

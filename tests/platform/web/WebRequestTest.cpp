@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 #include "files/Files.hpp"
 #include "http/LoopbackServer.hpp"
@@ -57,6 +58,7 @@ protected:
 
 TEST_F(Web, EachEndOfARequestIsReportedByItsResult) {
     server.SetStatusOverride("/broken.txt", 500);
+    ASSERT_EQ(::mkfifo(folder.File("pipe").c_str(), 0600), 0); // a reader would wait for a writer forever
     struct Case {
         std::string url;
         Result result;
@@ -69,6 +71,10 @@ TEST_F(Web, EachEndOfARequestIsReportedByItsResult) {
         {Served("broken.txt"), Result::ProtocolError, 500, "", "HTTP/1.1 500"},
         {FileUrl("served/a.txt"), Result::Success, 0, "hello", ""},
         {FileUrl("served/missing.txt"), Result::ConnectionError, 0, "", "Couldn't read a file"},
+        {FileUrl("served"), Result::ConnectionError, 0, "", "Couldn't read a file"},
+        {FileUrl("pipe"), Result::ConnectionError, 0, "", "Couldn't read a file"},
+        {"file://" + host::http::LoopbackServer::EncodePath(folder.File("served/a.txt")), Result::Success, 0, "hello",
+         ""},
         {"ftp://127.0.0.1/a.txt", Result::ConnectionError, 0, "", "Unsupported protocol"},
         {"http://127.0.0.1:1/a.txt", Result::ConnectionError, 0, "", "Couldn't connect"},
     };
@@ -252,6 +258,33 @@ TEST_F(Web, AnOfflineDeviceFailsNetworkRequestsButReadsFiles) {
     auto local = WebRequest::Get(FileUrl("served/a.txt"));
     Run(local);
     EXPECT_EQ(local->GetResult(), Result::Success);
+}
+
+TEST_F(Web, HostileResponsesEndWithAClearError) {
+    folder.Write("secret.txt", "local secret");
+    scripted.Serve("/to-file", {302, "", 0, std::string::npos, {{"Location", FileUrl("secret.txt")}}});
+    scripted.Serve("/loop", {302, "", 0, std::string::npos, {{"Location", "/loop"}}});
+    std::vector<std::pair<std::string, std::string>> flood;
+    for (int i = 0; i < 4000; ++i)
+        flood.emplace_back("X-Flood-" + std::to_string(i), std::string(80, 'f'));
+    scripted.Serve("/flood", {200, "body", 0, std::string::npos, flood});
+    struct Case {
+        std::string path;
+        Result result;
+        std::string error;
+    } cases[] = {
+        {"/to-file", Result::ConnectionError, "Unsupported protocol"},
+        {"/loop", Result::ConnectionError, "Number of redirects hit maximum amount"},
+        {"/flood", Result::DataProcessingError, "The response headers are larger than 262144 bytes."},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto request = WebRequest::Get(scripted.Url(c.path));
+        Run(request);
+        EXPECT_EQ(request->GetResult(), c.result);
+        EXPECT_EQ(request->Error().substr(0, c.error.size()), c.error);
+        EXPECT_EQ(Body(*request).find("secret"), std::string::npos);
+    }
 }
 
 TEST_F(Web, HandlersRefuseWhatTheyCannotTake) {
