@@ -98,7 +98,8 @@ TEST_F(FileCacheTest, TwoLoadsOfOneKeyShareOneTransfer) {
     EXPECT_TRUE(FirebaseFileCache::ExactVersionExistsInCache(r));
 
     // When the first transfer fails, the waiter starts its own.
-    scripted.Serve("/retry.png", {404, "nope", 2});
+    // Sent a byte at a time: three bytes are released already, the last one waits for the test.
+    scripted.Serve("/retry.png", {404, "nope", 1});
     auto again = Reference("shots/2", scripted.Url("/retry.png"));
     auto failing = FirebaseFileCache::DownloadToCacheAsync(again);
     auto waiting = FirebaseFileCache::DownloadToCacheAsync(again);
