@@ -45,17 +45,16 @@ size_t Append(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-// The reference: one easy transfer into memory.
-double CurlSeconds(const std::string& url, size_t& bytes) {
+// The reference: an easy transfer into memory, on a handle that keeps its connection between runs, as the
+// host's transfers do.
+double CurlSeconds(CURL* easy, const std::string& url, size_t& bytes) {
     std::string body;
-    CURL* easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Append);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
     auto start = Clock::now();
     curl_easy_perform(easy);
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    curl_easy_cleanup(easy);
     bytes = body.size();
     return seconds;
 }
@@ -78,15 +77,17 @@ double WebSeconds(host::Runtime& rt, const std::string& url, size_t& bytes, int6
 void BM_DownloadOverLoopbackAgainstCurl(benchmark::State& state) {
     ServedFile file;
     host::Runtime rt;
+    CURL* easy = curl_easy_init();
     double curlTotal = 0, webTotal = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         size_t curlBytes = 0, webBytes = 0;
-        curlTotal += CurlSeconds(file.Url(), curlBytes);
+        curlTotal += CurlSeconds(easy, file.Url(), curlBytes);
         webTotal += WebSeconds(rt, file.Url(), webBytes, frames);
         if (curlBytes != kFileBytes || webBytes != kFileBytes)
             state.SkipWithError("a download did not bring the whole file");
     }
+    curl_easy_cleanup(easy);
     double megabytes = static_cast<double>(kFileBytes) / (1 << 20) * static_cast<double>(state.iterations());
     state.counters["curl_MBps"] = megabytes / curlTotal;
     state.counters["web_MBps"] = megabytes / webTotal;
