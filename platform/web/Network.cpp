@@ -1,18 +1,14 @@
 #include "web/Network.hpp"
 
-namespace host {
-namespace {
-bool g_reachable = true;
-}
+#include "device/Device.hpp"
 
-bool Network::IsReachable() {
-    return g_reachable;
-}
+namespace host {
+
+bool Network::IsReachable() { return Device::IsNetworkReachable(); }
 void Network::SetReachable(bool reachable) {
-    g_reachable = reachable;
+    Device::SetInternetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                              : NetworkReachability::NotReachable);
 }
-void Network::Reset() {
-    g_reachable = true;
-}
+void Network::Reset() { SetReachable(true); }
 
 } // namespace host

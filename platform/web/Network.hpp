@@ -2,8 +2,9 @@
 
 namespace host {
 
-// Whether the device reports a network. While it reports none, every http and https request of the host
-// ends as a connection error; file addresses still work. Tests and the command line switch it.
+// Whether the device reports a network: the device's one reachability switch, seen from the web layer.
+// While it reports none, every http and https request of the host ends as a connection error; file
+// addresses still work. Tests and the command line switch it.
 class Network {
 public:
     static bool IsReachable();
