@@ -9,14 +9,22 @@
 namespace host {
 
 Component::~Component() {
+    if ((listSlot_ != UINT32_MAX || pendingSlot_ != UINT32_MAX) && World::Exists())
+        World::Current().running_.Forget(*this);
     for (auto& t : tasks_)
         if (t->handle && !t->running)
             t->handle.destroy();
 }
 
-const std::string& Component::Name() const { return owner_->Name(); }
-std::string Component::DebugName() const { return TypeName() + " on '" + (owner_ ? owner_->Name() : "") + "'"; }
-std::string Component::TypeName() const { return ComponentRegistry::NameOf(*this); }
+const std::string& Component::Name() const {
+    return owner_->Name();
+}
+std::string Component::DebugName() const {
+    return TypeName() + " on '" + (owner_ ? owner_->Name() : "") + "'";
+}
+std::string Component::TypeName() const {
+    return ComponentRegistry::NameOf(*this);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
