@@ -10,9 +10,7 @@ namespace host {
 namespace {
 World* g_world = nullptr;
 
-bool Live(const SceneObject& o) {
-    return o.IsAlive();
-}
+bool Live(const SceneObject& o) { return o.IsAlive(); }
 
 // The subtree of `top`, children before their parent, children in order; collected before any step runs,
 // since a step may add objects or move them.
@@ -23,13 +21,9 @@ std::vector<SceneObject*> ChildrenFirst(SceneObject& top) {
 }
 } // namespace
 
-int64_t CurrentFrame() {
-    return Clock::FrameCount();
-}
+int64_t CurrentFrame() { return Clock::FrameCount(); }
 
-World::World() {
-    g_world = this;
-}
+World::World() { g_world = this; }
 
 World::~World() {
     // Tear down every scene in reverse load order, then the persistent one.
@@ -53,9 +47,7 @@ World& World::Current() {
         throw MissingReferenceError("There is no world: create a host::Runtime first.");
     return *g_world;
 }
-bool World::Exists() {
-    return g_world != nullptr;
-}
+bool World::Exists() { return g_world != nullptr; }
 
 Scene& World::CreateScene(std::string name, std::string path) {
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), std::move(path))));
