@@ -452,8 +452,6 @@ void Destroy(Component* component) {
     if (component && World::Exists())
         World::Current().Destroy(*component);
 }
-void DontDestroyOnLoad(SceneObject& object) {
-    World::Current().MoveToPersistentScene(object);
-}
+void DontDestroyOnLoad(SceneObject& object) { World::Current().MoveToPersistentScene(object); }
 
 } // namespace host
