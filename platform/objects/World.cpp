@@ -238,11 +238,15 @@ void World::ProcessDestroyQueue() {
         }
         FreeObjects(freed);
     }
-    if (!destroyObjects_.empty() || !destroyComponents_.empty())
+    if (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto count = [](size_t n, const char* one, const char* many) {
+            return std::to_string(n) + (n == 1 ? one : many);
+        };
         Log::Error("Destruction steps kept destroying more objects for " + std::to_string(round) + " rounds; " +
-                   std::to_string(destroyObjects_.size()) + " objects and " +
-                   std::to_string(destroyComponents_.size()) +
-                   " components wait in the destroy queue for its next pass.");
+                   count(destroyObjects_.size(), " object", " objects") + " and " +
+                   count(destroyComponents_.size(), " component", " components") +
+                   " wait in the destroy queue for its next pass.");
+    }
 }
 
 // Takes the roots out of their parents' and scenes' lists, one pass over each list however many of its

@@ -44,7 +44,13 @@ void FolderSceneSource::Index() const {
         byName_.emplace(e.name, i);
         byPath_.emplace(e.listed, i);
         byPath_.emplace(fs::path(e.listed).lexically_normal().string(), i);
-        byPath_.emplace(e.resolved, i);
+    }
+    // A resolved path may be reached through links too: it stands for the file itself.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        bool itself = fs::path(e.resolved).filename() == fs::path(e.listed).filename();
+        if (auto [it, added] = byPath_.emplace(e.resolved, i); !added && itself)
+            it->second = i;
     }
 }
 
