@@ -137,7 +137,7 @@ void RunningList::Prepare(const World& world) {
         Rebuild(world);
         return;
     }
-    if ((holes_ > 0 && !added.empty()) || (holes_ + stale_) * 2 > list_.size())
+    if ((holes_ + stale_) * 2 > list_.size())
         Compact();
     if (!added.empty())
         Insert(added);
@@ -184,8 +184,9 @@ void RunningList::Compact() {
     holes_ = stale_ = 0;
 }
 
-// Finds each new component's place by comparing hierarchy positions (a binary search over the list, which
-// holds no empty entries here), then moves the later entries up in one pass from the end.
+// Finds each new component's place by comparing hierarchy positions (a binary search over the list's
+// entries; empty ones have no place and are stepped over), then moves the later entries up in one pass
+// from the end. A component placed after every entry (a new object at the end) moves none.
 void RunningList::Insert(std::vector<Component*>& added) {
     std::vector<std::pair<Place, Component*>> placed(added.size());
     for (size_t i = 0; i < added.size(); ++i) {
@@ -200,11 +201,18 @@ void RunningList::Insert(std::vector<Component*>& added) {
         size_t hi = list_.size();
         while (lo < hi) {
             size_t mid = lo + (hi - lo) / 2;
-            PlaceOf(*list_[mid], probe);
+            size_t entry = mid;
+            while (entry < hi && !list_[entry])
+                ++entry;
+            if (entry == hi) {
+                hi = mid; // only empty entries from the middle on
+                continue;
+            }
+            PlaceOf(*list_[entry], probe);
             if (Before(placed[k].first, probe))
                 hi = mid;
             else
-                lo = mid + 1;
+                lo = entry + 1;
         }
         at[k] = lo;
     }
@@ -216,7 +224,8 @@ void RunningList::Insert(std::vector<Component*>& added) {
         while (read > at[k]) {
             Component* c = list_[--read];
             list_[--write] = c;
-            c->listSlot_ = static_cast<uint32_t>(write);
+            if (c)
+                c->listSlot_ = static_cast<uint32_t>(write);
         }
         Component* c = placed[k].second;
         list_[--write] = c;
