@@ -45,7 +45,7 @@ public:
     // Runs disable and destruction steps of queued objects (children first) and frees them.
     void ProcessDestroyQueue();
 
-    // Frame steps, over a snapshot of the running components in scene and hierarchy order.
+    // Frame steps, over the running components in scene and hierarchy order as they were when the step began.
     void RunUpdate();
     void RunLateUpdate();
     void RunFixedUpdate();
