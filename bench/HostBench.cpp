@@ -59,23 +59,6 @@ public:
     std::vector<std::string> ScenePaths() const override { return {"mem/Big.scene.json"}; }
 };
 
-void BM_FrameOver10000Objects(benchmark::State& state) {
-    host::Runtime rt;
-    host::SceneBuilder b("Frame");
-    host::SceneObject* root = nullptr;
-    for (int i = 0; i < kObjects; ++i) {
-        if (i % 100 == 0)
-            root = &b.Object("Root " + std::to_string(i));
-        b.Add<Spinner>(i % 100 == 0 ? *root : b.Object("Object " + std::to_string(i), root));
-    }
-    b.Build();
-    rt.Step();
-    for (auto _ : state)
-        rt.Step();
-    state.counters["objects"] = static_cast<double>(host::World::Current().ObjectCount());
-}
-BENCHMARK(BM_FrameOver10000Objects)->Unit(benchmark::kMillisecond);
-
 void BM_ParseSceneFileJsonOnly(benchmark::State& state) {
     std::string text = SceneText();
     for (auto _ : state) {

@@ -9,6 +9,8 @@
 namespace host {
 
 Component::~Component() {
+    if ((listSlot_ != UINT32_MAX || pendingSlot_ != UINT32_MAX) && World::Exists())
+        World::Current().running_.Forget(*this);
     for (auto& t : tasks_)
         if (t->handle && !t->running)
             t->handle.destroy();

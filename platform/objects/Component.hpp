@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ private:
     friend class Lifecycle;
     friend class World;
     friend class SceneFile;
+    friend class RunningList;
 
     struct TaskEntry {
         uint64_t id;
@@ -81,7 +83,10 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool destroyedCalled_ = false;
-    bool taskOwner_ = false; // in the world's list of components with frame tasks
+    bool taskOwner_ = false;            // in the world's list of components with frame tasks
+    bool moved_ = false;                // its object moved: its place in the running list is found again
+    uint32_t listSlot_ = UINT32_MAX;    // its entry in the world's running list
+    uint32_t pendingSlot_ = UINT32_MAX; // its entry among the running list's changes
     std::vector<std::shared_ptr<TaskEntry>> tasks_;
     uint64_t nextTaskId_ = 0;
 };

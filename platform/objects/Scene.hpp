@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,14 @@ private:
     friend class SceneObject;
     friend class Lifecycle;
     friend class SceneFile;
+    friend class RunningList;
     Scene(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
 
     std::string name_;
     std::string path_;
     SceneState state_ = SceneState::Loading;
     bool persistent_ = false;
+    uint64_t order_ = 0; // load order among the world's scenes
     std::vector<SceneObject*> roots_;
 };
 

@@ -49,16 +49,11 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         parent->children_.push_back(this);
     else if (newScene)
         newScene->roots_.push_back(this);
-    if (newScene != scene_) {
-        std::vector<SceneObject*> stack{this};
-        while (!stack.empty()) {
-            auto* o = stack.back();
-            stack.pop_back();
-            o->scene_ = newScene;
-            for (auto* c : o->children_)
-                stack.push_back(c);
-        }
-    }
+    if (newScene != scene_)
+        WalkHierarchy(*this, WalkOrder::ParentFirst, EveryObject{},
+                      [newScene](SceneObject& o) { o.scene_ = newScene; });
+    if (World::Exists())
+        World::Current().running_.Moved(*this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -86,6 +81,8 @@ void SceneObject::SetSiblingIndex(int index) {
     std::erase(*list, this);
     size_t at = index < 0 ? 0 : std::min<size_t>(static_cast<size_t>(index), list->size());
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), this);
+    if (World::Exists())
+        World::Current().running_.Moved(*this);
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

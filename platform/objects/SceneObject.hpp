@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "math/Math.hpp"
 #include "objects/Component.hpp"
+#include "objects/HierarchyWalk.hpp"
 #include "objects/Object.hpp"
 #include "objects/Ref.hpp"
 
@@ -89,36 +91,27 @@ public:
                     out.push_back(t);
         return out;
     }
-    // Depth first from this object, parent before children, children in order. Walked with a list of its
-    // own rather than the call stack, so any depth of hierarchy is safe.
+    // Depth first from this object, parent before children, children in order (the hierarchy walker: any
+    // depth is safe).
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !ActiveInHierarchy())
             return nullptr;
-        std::vector<const SceneObject*> stack{this};
-        while (!stack.empty()) {
-            const SceneObject* o = stack.back();
-            stack.pop_back();
-            if (auto* t = o->GetComponent<T>())
-                return t;
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-                if ((*it)->IsAlive() && (includeInactive || (*it)->activeSelf_))
-                    stack.push_back(*it);
-        }
-        return nullptr;
+        T* found = nullptr;
+        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter(includeInactive), [&found](const SceneObject& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
     }
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!IsAlive() || (!includeInactive && !ActiveInHierarchy()))
             return;
-        std::vector<const SceneObject*> stack{this};
-        while (!stack.empty()) {
-            const SceneObject* o = stack.back();
-            stack.pop_back();
-            for (auto* t : o->GetComponents<T>())
-                out.push_back(t);
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-                if ((*it)->IsAlive() && (includeInactive || (*it)->activeSelf_))
-                    stack.push_back(*it);
-        }
+        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter(includeInactive), [&out](const SceneObject& o) {
+            for (auto& c : o.components_)
+                if (!c->destroying_)
+                    if (auto* t = dynamic_cast<T*>(c.get()))
+                        out.push_back(t);
+        });
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -138,7 +131,15 @@ private:
     friend class Scene;
     friend class Lifecycle;
     friend class SceneFile;
+    friend class RunningList;
     explicit SceneObject(std::string name) : name_(std::move(name)) {}
+
+    // The searches below this object: this object itself, then live children, inactive ones only when asked.
+    auto ChildFilter(bool includeInactive) const {
+        return [this, includeInactive](const SceneObject& o) {
+            return &o == this || (o.IsAlive() && (includeInactive || o.activeSelf_));
+        };
+    }
 
     std::string name_;
     bool activeSelf_ = true;
@@ -152,6 +153,7 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::One();
     bool destroying_ = false;
+    mutable uint32_t siblingIndex_ = 0; // its last known index among its siblings; checked before use
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

@@ -10,19 +10,14 @@ namespace host {
 namespace {
 World* g_world = nullptr;
 
-// Depth-first, parent first, over live objects. A list of its own, not the call stack: any depth is safe.
-template <class F> void Walk(SceneObject* top, F&& f) {
-    std::vector<SceneObject*> stack{top};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (!o->IsAlive())
-            continue;
-        f(*o);
-        const auto& children = o->Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back(*it);
-    }
+bool Live(const SceneObject& o) { return o.IsAlive(); }
+
+// The subtree of `top`, children before their parent, children in order; collected before any step runs,
+// since a step may add objects or move them.
+std::vector<SceneObject*> ChildrenFirst(SceneObject& top) {
+    std::vector<SceneObject*> all;
+    WalkHierarchy(top, WalkOrder::ChildrenFirst, EveryObject{}, [&all](SceneObject& o) { all.push_back(&o); });
+    return all;
 }
 } // namespace
 
@@ -40,6 +35,7 @@ World::~World() {
             Destroy(*r);
     ProcessDestroyQueue();
     objects_.clear();
+    running_.Clear();
     scenes_.clear();
     persistent_.reset();
     if (g_world == this)
@@ -55,6 +51,7 @@ bool World::Exists() { return g_world != nullptr; }
 
 Scene& World::CreateScene(std::string name, std::string path) {
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), std::move(path))));
+    scenes_.back()->order_ = nextSceneOrder_++;
     return *scenes_.back();
 }
 
@@ -122,7 +119,8 @@ void World::MoveToPersistentScene(SceneObject& object) {
     if (root->scene_)
         std::erase(root->scene_->roots_, root);
     target.roots_.push_back(root);
-    Walk(root, [&](SceneObject& o) { o.scene_ = &target; });
+    WalkHierarchy(*root, WalkOrder::ParentFirst, Live, [&target](SceneObject& o) { o.scene_ = &target; });
+    running_.Moved(*root);
 }
 
 void World::GoLive(Scene& scene) {
@@ -159,7 +157,7 @@ std::unique_ptr<Scene> World::RemoveScene(Scene& scene) {
 void World::Destroy(SceneObject& object) {
     if (object.destroying_)
         return;
-    Walk(&object, [&](SceneObject& o) {
+    WalkHierarchy(object, WalkOrder::ParentFirst, Live, [](SceneObject& o) {
         o.destroying_ = true;
         for (auto& c : o.components_) {
             c->destroying_ = true;
@@ -178,18 +176,16 @@ void World::Destroy(Component& component) {
     destroyComponents_.push_back(&component);
 }
 
-void World::Guard(Component& c, const char* step, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Exception(e, c.DebugName() + " (" + step + ")");
-    } catch (...) {
+void World::Failed(Component& c, const char* step, const std::exception* e) {
+    if (e)
+        Log::Exception(*e, c.DebugName() + " (" + step + ")");
+    else
         Log::ExceptionText(c.DebugName() + " (" + step + "): unknown exception");
-    }
 }
 
 void World::ProcessDestroyQueue() {
-    for (int round = 0; round < 1000 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
+    int round = 0;
+    for (; round < kDestroyRounds && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
         auto components = std::move(destroyComponents_);
         destroyComponents_.clear();
         for (auto* c : components) {
@@ -201,17 +197,14 @@ void World::ProcessDestroyQueue() {
             }
             auto& list = c->owner_->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-            if (it != list.end()) {
-                if (c->owner_->destroying_) {
-                    // The object goes too; leave the component to be freed with it.
-                } else {
-                    list.erase(it);
-                }
-            }
+            // On an object that goes too, the component is freed with it.
+            if (it != list.end() && !c->owner_->destroying_)
+                list.erase(it);
         }
         auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
         std::unordered_set<SceneObject*> queued(objects.begin(), objects.end());
+        std::vector<SceneObject*> freed;
         for (auto* root : objects) {
             if (!objects_.count(root))
                 continue;
@@ -223,24 +216,15 @@ void World::ProcessDestroyQueue() {
                 continue;
             // Disable and destruction steps in reverse: children before parents, last component first.
             // Lists are copied first: a step may add components or move objects.
-            std::vector<SceneObject*> all;
-            std::vector<SceneObject*> stack{root};
-            while (!stack.empty()) {
-                auto* o = stack.back();
-                stack.pop_back();
-                all.push_back(o);
-                for (auto* ch : o->children_)
-                    stack.push_back(ch);
-            }
-            std::reverse(all.begin(), all.end());
-            for (auto* o : all) {
-                std::vector<Component*> components;
+            for (auto* o : ChildrenFirst(*root)) {
+                std::vector<Component*> list;
                 for (auto& c : o->components_)
-                    components.push_back(c.get());
-                for (auto it = components.rbegin(); it != components.rend(); ++it) {
+                    list.push_back(c.get());
+                for (auto it = list.rbegin(); it != list.rend(); ++it) {
                     Component* c = *it;
                     if (c->running_) {
                         c->running_ = false;
+                        running_.Stopped(*c);
                         Guard(*c, "OnDisable", [c] { c->OnDisable(); });
                     }
                     c->StopAllTasks();
@@ -250,57 +234,39 @@ void World::ProcessDestroyQueue() {
                     }
                 }
             }
-            FreeObject(*root);
+            freed.push_back(root);
         }
+        FreeObjects(freed);
+    }
+    if (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto count = [](size_t n, const char* one, const char* many) {
+            return std::to_string(n) + (n == 1 ? one : many);
+        };
+        Log::Error("Destruction steps kept destroying more objects for " + std::to_string(round) + " rounds; " +
+                   count(destroyObjects_.size(), " object", " objects") + " and " +
+                   count(destroyComponents_.size(), " component", " components") +
+                   " wait in the destroy queue for its next pass.");
     }
 }
 
-void World::FreeObject(SceneObject& root) {
-    if (root.parent_)
-        std::erase(root.parent_->children_, &root);
-    else if (root.scene_)
-        std::erase(root.scene_->roots_, &root);
-    std::vector<SceneObject*> all;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        auto* o = stack.back();
-        stack.pop_back();
-        all.push_back(o);
-        for (auto* ch : o->children_)
-            stack.push_back(ch);
+// Takes the roots out of their parents' and scenes' lists, one pass over each list however many of its
+// entries go, then frees each subtree, children first.
+void World::FreeObjects(const std::vector<SceneObject*>& roots) {
+    if (roots.empty())
+        return;
+    std::unordered_set<SceneObject*> going(roots.begin(), roots.end());
+    std::vector<std::vector<SceneObject*>*> lists;
+    std::unordered_set<std::vector<SceneObject*>*> seen;
+    for (auto* root : roots) {
+        auto* list = root->parent_ ? &root->parent_->children_ : root->scene_ ? &root->scene_->roots_ : nullptr;
+        if (list && seen.insert(list).second)
+            lists.push_back(list);
     }
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        objects_.erase(*it);
-}
-
-void World::ForEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
-    bool go = true;
-    std::vector<SceneObject*> stack;
-    auto walk = [&](SceneObject* top) {
-        stack.assign(1, top);
-        while (go && !stack.empty()) {
-            SceneObject* o = stack.back();
-            stack.pop_back();
-            if (!o->IsAlive() || (!includeInactive && !o->ActiveSelf()))
-                continue;
-            if (!visit(*o)) {
-                go = false;
-                return;
-            }
-            const auto& children = o->Children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                stack.push_back(*it);
-        }
-    };
-    for (auto& s : scenes_) {
-        if (!s->IsLoaded())
-            continue;
-        for (auto* r : s->roots_)
-            walk(r);
-    }
-    if (persistent_)
-        for (auto* r : persistent_->roots_)
-            walk(r);
+    for (auto* list : lists)
+        std::erase_if(*list, [&going](SceneObject* o) { return going.count(o) > 0; });
+    for (auto* root : roots)
+        for (auto* o : ChildrenFirst(*root))
+            objects_.erase(o);
 }
 
 SceneObject* World::FindObject(std::string_view nameOrPath) const {
@@ -323,35 +289,9 @@ SceneObject* World::FindObject(std::string_view nameOrPath) const {
     return found;
 }
 
-void World::CollectRunning(std::vector<Component*>& out) const {
-    auto add = [&](SceneObject* root) {
-        std::vector<SceneObject*> stack{root};
-        while (!stack.empty()) {
-            auto* o = stack.back();
-            stack.pop_back();
-            if (o->destroying_ || !o->activeSelf_)
-                continue;
-            for (auto& c : o->components_)
-                if (c->running_ && !c->destroying_)
-                    out.push_back(c.get());
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-                stack.push_back(*it);
-        }
-    };
-    for (auto& s : scenes_)
-        if (s->state_ == SceneState::Loaded || s->state_ == SceneState::Unloading)
-            for (auto* r : s->roots_)
-                add(r);
-    if (persistent_)
-        for (auto* r : persistent_->roots_)
-            add(r);
-}
-
 // The first-frame step comes before every other per-frame step, the fixed one included. False when the
 // component stopped running meanwhile.
 bool World::StartIfDue(Component& c) {
-    if (!c.running_ || c.destroying_)
-        return false;
     if (!c.started_) {
         c.started_ = true;
         Guard(c, "Start", [&c] { c.Start(); });
@@ -359,28 +299,42 @@ bool World::StartIfDue(Component& c) {
     return c.running_ && !c.destroying_;
 }
 
+// One step over the running list as it stands when the pass begins. Components that start running during
+// the pass wait for the next one; those that stop are skipped; the list's entries stay where they are
+// until the next pass begins.
+template <class Step> void World::RunPass(Step&& step) {
+    if (passDepth_ == 0)
+        running_.Prepare(*this);
+    ++passDepth_;
+    const auto& list = running_.Entries();
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c && c->running_ && !c->destroying_)
+            step(*c);
+    }
+    --passDepth_;
+}
+
 void World::RunUpdate() {
-    std::vector<Component*> list;
-    CollectRunning(list);
-    for (auto* c : list)
-        if (StartIfDue(*c))
-            Guard(*c, "Update", [c] { c->Update(); });
+    RunPass([](Component& c) {
+        if (StartIfDue(c))
+            Guard(c, "Update", [&c] { c.Update(); });
+    });
 }
 
 void World::RunLateUpdate() {
-    std::vector<Component*> list;
-    CollectRunning(list);
-    for (auto* c : list)
-        if (c->running_ && !c->destroying_ && c->started_)
-            Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    RunPass([](Component& c) {
+        if (c.started_)
+            Guard(c, "LateUpdate", [&c] { c.LateUpdate(); });
+    });
 }
 
 void World::RunFixedUpdate() {
-    std::vector<Component*> list;
-    CollectRunning(list);
-    for (auto* c : list)
-        if (StartIfDue(*c))
-            Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    RunPass([](Component& c) {
+        if (StartIfDue(c))
+            Guard(c, "FixedUpdate", [&c] { c.FixedUpdate(); });
+    });
 }
 
 void World::RegisterTaskOwner(Component& c) {
@@ -412,22 +366,16 @@ bool Lifecycle::IsLive(const SceneObject& o) {
 }
 
 void Lifecycle::Activate(const std::vector<SceneObject*>& roots) {
+    auto Enters = [](const SceneObject& o) { return !o.destroying_ && o.activeSelf_; };
     std::vector<Component*> toAwake;
     for (auto* root : roots) {
         if (!root->ActiveInHierarchy() || !IsLive(*root))
             continue;
-        std::vector<SceneObject*> stack{root};
-        while (!stack.empty()) {
-            auto* o = stack.back();
-            stack.pop_back();
-            if (o->destroying_ || !o->activeSelf_)
-                continue;
-            for (auto& c : o->components_)
+        WalkHierarchy(*root, WalkOrder::ParentFirst, Enters, [&toAwake](SceneObject& o) {
+            for (auto& c : o.components_)
                 if (!c->awoken_ && !c->destroying_)
                     toAwake.push_back(c.get());
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-                stack.push_back(*it);
-        }
+        });
     }
     // Every creation step first, even when one of them deactivates another object.
     for (auto* c : toAwake) {
@@ -436,25 +384,25 @@ void Lifecycle::Activate(const std::vector<SceneObject*>& roots) {
         c->awoken_ = true;
         World::Guard(*c, "Awake", [c] { c->Awake(); });
     }
+    World& world = World::Current();
     for (auto* root : roots) {
         if (!root->IsAlive() || !root->ActiveInHierarchy() || !IsLive(*root))
             continue;
         std::vector<Component*> toEnable;
-        std::vector<SceneObject*> stack{root};
-        while (!stack.empty()) {
-            auto* o = stack.back();
-            stack.pop_back();
-            if (o->destroying_ || !o->activeSelf_)
-                continue;
-            for (auto& c : o->components_)
+        WalkHierarchy(*root, WalkOrder::ParentFirst, Enters, [&toEnable](SceneObject& o) {
+            for (auto& c : o.components_)
                 toEnable.push_back(c.get());
-            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-                stack.push_back(*it);
-        }
+        });
         for (auto* c : toEnable) {
-            if (!c->awoken_ || c->running_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy())
+            if (c->running_ && !c->destroying_) {
+                // Already running (it came from a scene that was not live): make sure the list has it.
+                world.running_.Add(*c);
+                continue;
+            }
+            if (!c->awoken_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy())
                 continue;
             c->running_ = true;
+            world.running_.Add(*c);
             World::Guard(*c, "OnEnable", [c] { c->OnEnable(); });
         }
     }
@@ -462,15 +410,10 @@ void Lifecycle::Activate(const std::vector<SceneObject*>& roots) {
 
 void Lifecycle::Deactivate(SceneObject& root) {
     std::vector<Component*> list;
-    std::vector<SceneObject*> stack{&root};
-    while (!stack.empty()) {
-        auto* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->components_)
+    WalkHierarchy(root, WalkOrder::ParentFirst, EveryObject{}, [&list](SceneObject& o) {
+        for (auto& c : o.components_)
             list.push_back(c.get());
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-            stack.push_back(*it);
-    }
+    });
     for (auto* c : list) {
         if (c->owner_->ActiveInHierarchy())
             continue;
@@ -491,6 +434,7 @@ void Lifecycle::EnableComponent(Component& c) {
             return;
     }
     c.running_ = true;
+    World::Current().running_.Add(c);
     World::Guard(c, "OnEnable", [&c] { c.OnEnable(); });
 }
 
@@ -498,6 +442,7 @@ void Lifecycle::DisableComponent(Component& c) {
     if (!c.running_)
         return;
     c.running_ = false;
+    World::Current().running_.Stopped(c);
     World::Guard(c, "OnDisable", [&c] { c.OnDisable(); });
     if (!c.KeepsTasksWhenDisabled() || c.destroying_)
         c.StopAllTasks();

@@ -1,11 +1,12 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "objects/Component.hpp"
+#include "objects/HierarchyWalk.hpp"
+#include "objects/RunningList.hpp"
 #include "objects/Scene.hpp"
 #include "objects/SceneObject.hpp"
 
@@ -44,14 +45,30 @@ public:
     // Runs disable and destruction steps of queued objects (children first) and frees them.
     void ProcessDestroyQueue();
 
-    // Frame steps, over a snapshot of the running components in scene and hierarchy order.
+    // Frame steps, over the running components in scene and hierarchy order as they were when the step began.
     void RunUpdate();
     void RunLateUpdate();
     void RunFixedUpdate();
     void RunFrameTasks(int64_t frame);
 
-    // Every live object of the loaded scenes (and the persistent scene), in load and hierarchy order.
-    void ForEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const;
+    // Every live object of the loaded scenes (and the persistent scene), in load and hierarchy order, until
+    // `visit` returns false.
+    template <class Visit> void ForEachObject(Visit&& visit, bool includeInactive) const {
+        auto enter = [includeInactive](const SceneObject& o) {
+            return o.IsAlive() && (includeInactive || o.ActiveSelf());
+        };
+        auto scene = [&](const Scene& s) {
+            for (auto* root : s.roots_)
+                if (!WalkHierarchy(*root, WalkOrder::ParentFirst, enter, visit))
+                    return false;
+            return true;
+        };
+        for (auto& s : scenes_)
+            if (s->IsLoaded() && !scene(*s))
+                return;
+        if (persistent_)
+            scene(*persistent_);
+    }
     template <class T> T* FindFirst(bool includeInactive = false) const {
         T* found = nullptr;
         ForEachObject(
@@ -81,14 +98,29 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
 
     // Wraps a host callback: an exception is logged with the component's name and the loop goes on.
-    static void Guard(Component& c, const char* step, const std::function<void()>& call);
+    template <class Call> static void Guard(Component& c, const char* step, Call&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            Failed(c, step, &e);
+        } catch (...) {
+            Failed(c, step, nullptr);
+        }
+    }
+
+    // The most rounds of destruction steps in one pass of the destroy queue; a step that destroys more
+    // objects starts another round.
+    static constexpr int kDestroyRounds = 1000;
 
 private:
     friend class SceneObject;
+    friend class Component;
     friend class Lifecycle;
-    void CollectRunning(std::vector<Component*>& out) const;
+    friend class RunningList;
+    static void Failed(Component& c, const char* step, const std::exception* e);
     static bool StartIfDue(Component& c);
-    void FreeObject(SceneObject& o);
+    template <class Step> void RunPass(Step&& step);
+    void FreeObjects(const std::vector<SceneObject*>& roots);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
@@ -98,6 +130,9 @@ private:
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Ref<Component>> taskOwners_;
+    RunningList running_;
+    int passDepth_ = 0;
+    uint64_t nextSceneOrder_ = 0;
 };
 
 // Creation, enable and disable passes over a subtree.

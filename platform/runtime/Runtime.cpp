@@ -151,17 +151,20 @@ int64_t Runtime::RunWallClock(int64_t maxFrames, double maxSeconds, double fps) 
     auto last = start;
     auto frameTime = std::chrono::duration<double>(1.0 / fps);
     int64_t frames = 0;
-    while (!quitRequested_) {
-        if (maxFrames >= 0 && frames >= maxFrames)
-            break;
-        if (maxSeconds >= 0 && std::chrono::duration<double>(clock::now() - start).count() >= maxSeconds)
-            break;
+    auto timeUp = [&](clock::time_point at) {
+        return maxSeconds >= 0 && std::chrono::duration<double>(at - start).count() >= maxSeconds;
+    };
+    auto more = [&] { return !quitRequested_ && !(maxFrames >= 0 && frames >= maxFrames); };
+    while (more() && !timeUp(clock::now())) {
         auto now = clock::now();
         double delta = frames == 0 ? 1.0 / fps : std::chrono::duration<double>(now - last).count();
         last = now;
         Step(delta);
         ++frames;
+        // The run ends with its last frame: no wait for a frame that will not come.
         auto next = now + std::chrono::duration_cast<clock::duration>(frameTime);
+        if (!more() || timeUp(next))
+            break;
         std::this_thread::sleep_until(next);
     }
     return frames;

@@ -2,21 +2,14 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 
-#include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "objects/World.hpp"
 #include "scenes/SceneFile.hpp"
-#include "text/Text.hpp"
 #include "time/Clock.hpp"
-
-namespace fs = std::filesystem;
 
 namespace host {
 namespace {
-constexpr const char* kSuffix = ".scene.json";
-
 struct ManagerState {
     std::deque<std::shared_ptr<SceneOperation>> pending;
     std::vector<std::shared_ptr<SceneSource>> sources;
@@ -32,44 +25,6 @@ bool Matches(const Scene& s, const std::string& nameOrPath) {
 }
 
 } // namespace
-
-std::optional<SceneFileData> FolderSceneSource::Find(const std::string& nameOrPath) const {
-    std::error_code ec;
-    fs::path byName = fs::path(folder_) / (nameOrPath + kSuffix);
-    fs::path asPath(nameOrPath);
-    for (const fs::path& candidate : {byName, asPath}) {
-        if (candidate.empty() || !text::EndsWith(candidate.string(), kSuffix))
-            continue;
-        // Only files inside this folder are scenes of this source.
-        auto canonical = fs::weakly_canonical(candidate, ec);
-        auto root = fs::weakly_canonical(folder_, ec);
-        auto rel = canonical.lexically_relative(root);
-        if (rel.empty() || rel.begin()->string() == "..")
-            continue;
-        if (!fs::is_regular_file(canonical, ec))
-            continue;
-        SceneFileData data;
-        auto text = files::ReadAll(canonical.string());
-        if (!text)
-            continue;
-        data.text = std::move(*text);
-        std::string file = canonical.filename().string();
-        data.name = file.substr(0, file.size() - std::string(kSuffix).size());
-        data.path = canonical.string();
-        return data;
-    }
-    return std::nullopt;
-}
-
-std::vector<std::string> FolderSceneSource::ScenePaths() const {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto& entry : fs::directory_iterator(folder_, ec))
-        if (entry.is_regular_file() && text::EndsWith(entry.path().filename().string(), kSuffix))
-            out.push_back(entry.path().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 void SceneManager::SetAppSceneFolder(const std::string& folder) {
     M().appFolder = folder.empty() ? nullptr : std::make_shared<FolderSceneSource>(folder);

@@ -7,40 +7,13 @@
 #include "event/Event.hpp"
 #include "objects/Ref.hpp"
 #include "objects/Scene.hpp"
+#include "scenes/FolderSceneSource.hpp"
+#include "scenes/SceneSource.hpp"
 #include "tasks/AsyncOperation.hpp"
 
 namespace host {
 
 enum class LoadSceneMode { Single, Additive };
-
-// A scene file found by a source: its scene name, its path and its text.
-struct SceneFileData {
-    std::string name;
-    std::string path;
-    std::string text;
-};
-
-// Where scenes come from: the app's scene folder, a title's folder, a loaded bundle.
-class SceneSource {
-public:
-    virtual ~SceneSource() = default;
-    // By scene name or by path; nothing when this source has no such scene.
-    virtual std::optional<SceneFileData> Find(const std::string& nameOrPath) const = 0;
-    // The scene paths of this source, in order.
-    virtual std::vector<std::string> ScenePaths() const = 0;
-};
-
-// A folder of scene files named "<scene name>.scene.json".
-class FolderSceneSource : public SceneSource {
-public:
-    explicit FolderSceneSource(std::string folder) : folder_(std::move(folder)) {}
-    std::optional<SceneFileData> Find(const std::string& nameOrPath) const override;
-    std::vector<std::string> ScenePaths() const override;
-    const std::string& Folder() const { return folder_; }
-
-private:
-    std::string folder_;
-};
 
 class SceneOperation : public AsyncOperation {
 public:
