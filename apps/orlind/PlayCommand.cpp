@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Commands.hpp"
@@ -18,6 +19,7 @@
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
+#include "objects/HierarchyWalk.hpp"
 #include "objects/SceneObject.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
@@ -147,12 +149,17 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// Prints the active objects of a subtree, indented by depth, through the host's walker: a deep
+// hierarchy never deepens the call stack.
 void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
-    if (!object.ActiveInHierarchy())
-        return;
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << object.Name() << "\n";
-    for (auto* child : object.Children())
-        DumpObject(*child, depth + 1, out);
+    std::unordered_map<const host::SceneObject*, size_t> depths{{&object, static_cast<size_t>(depth)}};
+    host::WalkHierarchy(
+        object, host::WalkOrder::ParentFirst, [](const host::SceneObject& o) { return o.ActiveInHierarchy(); },
+        [&](const host::SceneObject& o) {
+            size_t d = &o == &object ? static_cast<size_t>(depth) : depths.at(o.Parent()) + 1;
+            depths[&o] = d;
+            out << std::string(d * 2, ' ') << o.Name() << "\n";
+        });
 }
 
 class Player {
