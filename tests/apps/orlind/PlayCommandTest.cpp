@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "apps/orlind/Commands.hpp"
 
@@ -117,7 +118,7 @@ TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
 
 TEST(PlayCommand, ExpectLogFindsALogLineSinceTheLastExpectLog) {
     // A title whose first page names a page that is not in the book.
-    auto folder = std::filesystem::temp_directory_path() / "orlind-play-expect-log";
+    auto folder = std::filesystem::temp_directory_path() / ("orlind-play-expect-log-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(kSample + "/Cover.scene.json", folder / "Cover.scene.json",
                                std::filesystem::copy_options::overwrite_existing);
