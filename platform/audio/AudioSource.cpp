@@ -1,0 +1,195 @@
+#include "audio/AudioSource.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioAssets.hpp"
+#include "audio/AudioListener.hpp"
+#include "log/Log.hpp"
+#include "registry/ComponentRegistry.hpp"
+#include "runtime/Runtime.hpp"
+#include "time/Clock.hpp"
+
+namespace host {
+
+HOST_REGISTER_COMPONENT(AudioSource, "host.AudioSource");
+HOST_REGISTER_COMPONENT(AudioListener, "host.AudioListener");
+
+namespace {
+// The sources with something to play, advanced once a frame in the audio phase of the runtime that
+// installed the step. A runtime that goes removes its step, and the next one installs it again.
+struct Output {
+    std::vector<Ref<AudioSource>> sources;
+    Runtime* runtime = nullptr;
+    EventToken step;
+    EventToken quitting;
+};
+Output& Out() {
+    static Output out;
+    return out;
+}
+
+void AdvanceAll() {
+    auto& sources = Out().sources;
+    std::vector<Ref<AudioSource>> running = sources; // a source may be stopped or destroyed meanwhile
+    double seconds = Clock::UnscaledDeltaTime();
+    for (auto& ref : running)
+        if (auto* source = ref.Get())
+            source->Advance(seconds);
+    std::erase_if(sources, [](const Ref<AudioSource>& r) {
+        auto* s = r.Get();
+        return !s || (!s->IsPlaying() && s->OneShotCount() == 0);
+    });
+}
+
+void EnsureStep() {
+    auto& out = Out();
+    if (!Runtime::Exists() || out.runtime == &Runtime::Current())
+        return;
+    Runtime& runtime = Runtime::Current();
+    out.sources.clear();
+    out.runtime = &runtime;
+    out.step = runtime.AddHook(FramePhase::Audio, AdvanceAll);
+    out.quitting = runtime.quitting.Subscribe([&runtime] {
+        auto& o = Out();
+        runtime.RemoveHook(FramePhase::Audio, o.step);
+        runtime.quitting.Unsubscribe(o.quitting);
+        o.sources.clear();
+        o.runtime = nullptr;
+    });
+}
+} // namespace
+
+void AudioSource::Fields(FieldVisitor& v) {
+    v.Field("clip", clipAsset);
+    v.Field("volume", volume_);
+    v.Field("pitch", pitch_);
+    v.Field("loop", loop_);
+    v.Field("playOnAwake", playOnAwake);
+    v.Field("outputAudioMixerGroup", outputRef_);
+    if (v.Reading()) {
+        SetVolume(volume_);
+        SetPitch(pitch_);
+    }
+}
+
+void AudioSource::Awake() {
+    try {
+        if (clipAsset.IsSet() && !clip_)
+            clip_ = AudioAssets::LoadClip(clipAsset.path);
+        if (outputRef_.IsSet() && !output_)
+            output_ = outputRef_.Get();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()) + " (audio source on '" + GetObject().Name() + "')");
+    }
+    if (playOnAwake)
+        Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+    oneShots_.clear();
+}
+
+void AudioSource::OnDestroy() {
+    playing_ = false;
+    oneShots_.clear();
+}
+
+void AudioSource::SetClip(AudioClipPtr clip) {
+    clip_ = std::move(clip);
+    if (!clip_)
+        Stop();
+    else
+        SetTime(time_);
+}
+
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+void AudioSource::SetPitch(float pitch) {
+    pitch_ = std::isfinite(pitch) ? std::clamp(pitch, -3.0f, 3.0f) : 1.0f;
+}
+
+void AudioSource::SetTime(double seconds) {
+    double length = clip_ ? clip_->Length() : 0.0;
+    time_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0, length) : 0.0;
+}
+
+int64_t AudioSource::TimeSamples() const {
+    return clip_ ? static_cast<int64_t>(std::floor(time_ * clip_->Frequency())) : 0;
+}
+
+void AudioSource::Attach() {
+    EnsureStep();
+    auto& sources = Out().sources;
+    if (std::find(sources.begin(), sources.end(), Ref<AudioSource>(this)) == sources.end())
+        sources.emplace_back(this);
+}
+
+void AudioSource::Play() {
+    if (!clip_ || !IsActiveAndEnabled())
+        return;
+    time_ = 0;
+    playing_ = true;
+    Attach();
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    time_ = 0;
+}
+
+void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
+    if (!clip || !IsActiveAndEnabled())
+        return;
+    oneShots_.push_back(OneShot{std::move(clip), std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f, 0});
+    Attach();
+}
+
+void AudioSource::Advance(double seconds) {
+    double step = seconds * std::max(pitch_, 0.0f);
+    if (playing_ && clip_) {
+        double length = clip_->Length();
+        time_ += step;
+        if (time_ >= length) {
+            if (loop_ && length > 0) {
+                time_ = std::fmod(time_, length);
+            } else {
+                playing_ = false;
+                time_ = 0;
+            }
+        }
+    }
+    for (auto& shot : oneShots_)
+        shot.time += step;
+    std::erase_if(oneShots_, [](const OneShot& s) { return s.time >= s.clip->Length(); });
+}
+
+void AudioSource::AddWindow(std::span<float> out, const AudioClip& clip, double time, bool loop, float gain,
+                            int channel) {
+    int64_t frames = clip.Samples();
+    if (frames == 0 || gain == 0.0f)
+        return;
+    int clipChannel = std::min(channel, clip.Channels() - 1);
+    int64_t end = static_cast<int64_t>(std::floor(time * clip.Frequency()));
+    int64_t first = end - static_cast<int64_t>(out.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        int64_t frame = first + static_cast<int64_t>(i);
+        if (loop)
+            frame = ((frame % frames) + frames) % frames;
+        out[i] += gain * clip.Sample(frame, clipChannel);
+    }
+}
+
+void AudioSource::GetOutputData(std::span<float> out, int channel) const {
+    std::fill(out.begin(), out.end(), 0.0f);
+    if (channel < 0 || channel >= AudioClip::MaxChannels)
+        return;
+    if (playing_ && clip_)
+        AddWindow(out, *clip_, time_, loop_, volume_, channel);
+    for (const auto& shot : oneShots_)
+        AddWindow(out, *shot.clip, shot.time, false, volume_ * shot.volumeScale, channel);
+}
+
+} // namespace host
