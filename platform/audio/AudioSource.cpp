@@ -131,6 +131,7 @@ void AudioSource::Play() {
     if (!clip_ || !IsActiveAndEnabled())
         return;
     time_ = 0;
+    played_ = 0;
     playing_ = true;
     Attach();
 }
@@ -152,6 +153,7 @@ void AudioSource::Advance(double seconds) {
     if (playing_ && clip_) {
         double length = clip_->Length();
         time_ += step;
+        played_ += step;
         if (time_ >= length) {
             if (loop_ && length > 0) {
                 time_ = std::fmod(time_, length);
@@ -166,20 +168,31 @@ void AudioSource::Advance(double seconds) {
     std::erase_if(oneShots_, [](const OneShot& s) { return s.time >= s.clip->Length(); });
 }
 
-void AudioSource::AddWindow(std::span<float> out, const AudioClip& clip, double time, bool loop, float gain,
-                            int channel) {
-    int64_t frames = clip.Samples();
-    if (frames == 0 || gain == 0.0f)
+void AudioSource::AddWindow(std::span<float> out, const AudioClip& clip, double time, bool loop, double playedSeconds,
+                            float gain, int channel) {
+    const int64_t frames = clip.Samples();
+    if (frames == 0 || gain == 0.0f || out.empty())
         return;
-    int clipChannel = std::min(channel, clip.Channels() - 1);
-    int64_t end = static_cast<int64_t>(std::floor(time * clip.Frequency()));
-    int64_t first = end - static_cast<int64_t>(out.size());
-    for (size_t i = 0; i < out.size(); ++i) {
-        int64_t frame = first + static_cast<int64_t>(i);
-        if (loop)
-            frame = ((frame % frames) + frames) % frames;
-        out[i] += gain * clip.Sample(frame, clipChannel);
+    const int channels = clip.Channels();
+    const float* data = clip.Data().data() + std::min(channel, channels - 1);
+    const int64_t count = static_cast<int64_t>(out.size());
+    const int64_t first = static_cast<int64_t>(std::floor(time * clip.Frequency())) - count;
+    if (loop) {
+        // Walk the clip from the window's first frame, wrapping at its end; before the play began it is silent.
+        const int64_t played = static_cast<int64_t>(std::floor(playedSeconds * clip.Frequency()));
+        const int64_t skip = std::clamp<int64_t>(count - played, 0, count);
+        int64_t frame = (((first + skip) % frames) + frames) % frames;
+        for (int64_t i = skip; i < count; ++i) {
+            out[static_cast<size_t>(i)] += gain * data[frame * channels];
+            if (++frame == frames)
+                frame = 0;
+        }
+        return;
     }
+    // Only the part of the window that lies inside the clip sounds.
+    const int64_t from = std::max<int64_t>(first, 0), to = std::min(first + count, frames);
+    for (int64_t frame = from; frame < to; ++frame)
+        out[static_cast<size_t>(frame - first)] += gain * data[frame * channels];
 }
 
 void AudioSource::GetOutputData(std::span<float> out, int channel) const {
@@ -187,9 +200,9 @@ void AudioSource::GetOutputData(std::span<float> out, int channel) const {
     if (channel < 0 || channel >= AudioClip::MaxChannels)
         return;
     if (playing_ && clip_)
-        AddWindow(out, *clip_, time_, loop_, volume_, channel);
+        AddWindow(out, *clip_, time_, loop_, played_, volume_, channel);
     for (const auto& shot : oneShots_)
-        AddWindow(out, *shot.clip, shot.time, false, volume_ * shot.volumeScale, channel);
+        AddWindow(out, *shot.clip, shot.time, false, shot.time, volume_ * shot.volumeScale, channel);
 }
 
 } // namespace host

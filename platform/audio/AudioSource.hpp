@@ -68,7 +68,8 @@ private:
         double time;
     };
     void Attach();
-    static void AddWindow(std::span<float> out, const AudioClip& clip, double time, bool loop, float gain, int channel);
+    static void AddWindow(std::span<float> out, const AudioClip& clip, double time, bool loop, double playedSeconds,
+                          float gain, int channel);
 
     AudioClipPtr clip_;
     float volume_ = 1.0f;
@@ -77,6 +78,7 @@ private:
     AudioMixerGroupRef outputRef_;
     std::shared_ptr<AudioMixerGroup> output_;
     double time_ = 0;
+    double played_ = 0; // since Play(), across loops
     bool playing_ = false;
     std::vector<OneShot> oneShots_;
     bool attached_ = false;

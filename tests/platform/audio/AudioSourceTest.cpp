@@ -97,6 +97,21 @@ TEST_F(AudioSourceTest, OutputDataIsTheWindowEndingAtThePlayPositionTimesVolume)
     EXPECT_EQ(wide.front(), 0.0f);
     EXPECT_FLOAT_EQ(wide.back(), 0.5f * 19 / 100.0f);
 
+    // A looping clip's window wraps to the clip's end, but nothing before the play began.
+    source->SetClip(Ramp(30));
+    source->SetLoop(true);
+    source->Play();
+    rt.Step();
+    std::vector<float> window(16);
+    source->GetOutputData(window, 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(window[size_t(i)], i < 6 ? 0.0f : 0.5f * (i - 6) / 100.0f) << i;
+    rt.StepFrames(3); // 0.4 s: 0.1 s into the second pass
+    source->GetOutputData(window, 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(window[size_t(i)], 0.5f * (i < 6 ? 24 + i : i - 6) / 100.0f, 1e-6) << i;
+    source->SetLoop(false);
+
     // One-shots add to the output, do not count as playing, and end on their own.
     source->Stop();
     source->PlayOneShot(Ramp(15), 2.0f);
