@@ -68,6 +68,8 @@ TEST(AudioMixer, MalformedFilesAreRefusedNamingTheFile) {
          "not a number from 0 to 4"},
         {R"({"groups": ["Master"], "snapshots": [{"volumes": {}}]})", "a snapshot has no name"},
         {std::string(host::AudioMixer::MaxFileBytes + 1, ' '), "larger than"},
+        {std::string(30000, '[') + std::string(30000, ']'), "it is not a JSON object"},
+        {R"({"groups": [)" + std::string(30000, '[') + std::string(30000, ']') + "]}", "a group path is not a text"},
     };
     for (auto& c : cases) {
         try {
