@@ -6,14 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
 
 #include "Commands.hpp"
+#include "DataFolder.hpp"
 #include "cloud/UserStore.hpp"
 #include "http/LoopbackServer.hpp"
+#include "text/Text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +65,12 @@ int AddUser(const std::string& email, const std::string& cloud, std::istream& in
     }
     host::cloud::UserStore users((fs::path(cloud) / "users.json").string());
     std::string error;
-    auto user = users.AddUser(email, password, &error);
+    std::optional<host::cloud::User> user;
+    try {
+        user = users.AddUser(email, password, &error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
     std::fill(password.begin(), password.end(), '\0');
     if (!user) {
         err << "orlind cloud add-user: " << error << "\n";
@@ -113,9 +121,9 @@ int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std:
     }
     const std::string& command = args[0];
     if (command != "add-user" && command != "serve")
-        return usageError("unknown command '" + command + "'");
+        return usageError("unknown command '" + host::text::Excerpt(command) + "'");
 
-    std::string cloud = ORLIND_SOURCE_DIR "/samples/cloud";
+    std::string cloud;
     std::string email;
     int port = 0;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -142,13 +150,22 @@ int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std:
             char* end = nullptr;
             long n = std::strtol(text.c_str(), &end, 10);
             if (text.empty() || *end != '\0' || n < 0 || n > 65535)
-                return usageError("'" + text + "' is not a port number");
+                return usageError("'" + host::text::Excerpt(text) + "' is not a port number");
             port = static_cast<int>(n);
         } else if (a == "--password") {
             return usageError("the password is read from standard input, never from the command line");
         } else {
-            return usageError("unknown option '" + a + "'");
+            return usageError("unknown option '" + host::text::Excerpt(a) + "'");
         }
+    }
+    if (cloud.empty()) {
+        DataFolder data;
+        std::string error;
+        if (!DataFolder::Find(data, error)) {
+            err << "orlind cloud: " << error << "\n";
+            return 1;
+        }
+        cloud = data.SampleCloud();
     }
     std::error_code ec;
     if (!fs::is_directory(cloud, ec))

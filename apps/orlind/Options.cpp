@@ -1,7 +1,13 @@
 #include "Options.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+
+#include "localization/Localization.hpp"
+#include "text/Text.hpp"
 
 namespace {
 template <class T> bool ParseNumber(const std::string& text, T& out) {
@@ -38,12 +44,12 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
-            if (!value(v) || !ParseNumber(v, s) || !(s >= 0))
+            if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s < 0)
                 return error = error.empty() ? "--seconds needs a number of seconds" : error, false;
             o.seconds = s;
         } else if (a == "--dt") {
             double s;
-            if (!value(v) || !ParseNumber(v, s) || !(s > 0))
+            if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
                 return error = error.empty() ? "--dt needs a positive number of seconds" : error, false;
             o.dt = s;
         } else if (a == "--seed") {
@@ -57,16 +63,42 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             if (v != "info" && v != "warning" && v != "error")
                 return error = "--log-level is info, warning or error", false;
             o.logLevel = v;
+        } else if (IsDeviceOption(a)) {
+            if (!value(v) || !ParseDeviceOption(a, v, o.device, error))
+                return false;
         } else if (a == "--cloud") {
             if (!value(o.cloud))
                 return false;
+        } else if (a == "--language") {
+            if (!value(v))
+                return false;
+            if (!host::Localization::IsValidLanguageCode(v))
+                return error = "--language needs a language code such as en or pt-BR", false;
+            o.language = v;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--app-data") {
             if (!value(o.appData))
                 return false;
         } else {
-            error = "unknown option '" + a + "'";
+            error = "unknown option '" + host::text::Excerpt(a) + "'";
             return false;
         }
     }
     return true;
+}
+
+long long VirtualFrameCount(const RunOptions& o) {
+    if (!o.dt)
+        return -1;
+    long long frames = o.frames.value_or(-1);
+    if (o.seconds) {
+        // Saturates: a long run on a tiny step must not overflow the frame count.
+        double bySeconds = *o.seconds / *o.dt + 0.5;
+        long long n = bySeconds >= static_cast<double>(std::numeric_limits<long long>::max())
+                          ? std::numeric_limits<long long>::max()
+                          : static_cast<long long>(bySeconds);
+        frames = frames < 0 ? n : std::min(frames, n);
+    }
+    return frames < 0 ? 600 : frames; // a virtual run needs an end: ten seconds at the default step
 }

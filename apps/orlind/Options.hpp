@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "DeviceOptions.hpp"
+
 // The options of `orlind [run]`.
 struct RunOptions {
     std::optional<long long> frames;
@@ -11,10 +13,15 @@ struct RunOptions {
     std::string logLevel = "info";
     std::string appData;
     std::string cloud;
+    std::string language = "en"; // the device's language
+    bool offline = false;        // the device reports no network
     unsigned long long seed = 12345;
+    DeviceOptions device;
 };
 
 // Parses the words after `orlind [run]`; false with `error` set on a usage error.
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
+// The frames a virtual-clock run steps: --frames, or --seconds over --dt if fewer, else 600; -1 without --dt.
+long long VirtualFrameCount(const RunOptions& options);
 // The default app data folder: $XDG_DATA_HOME/orlind or ~/.local/share/orlind.
 std::string DefaultAppDataFolder();

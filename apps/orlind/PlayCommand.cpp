@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Commands.hpp"
+#include "DataFolder.hpp"
 #include "audio/AudioAssets.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/pages/MultipageManager.hpp"
@@ -22,6 +23,7 @@
 #include "objects/SceneObject.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
+#include "text/Text.hpp"
 
 namespace {
 
@@ -82,7 +84,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
             if (!value(v))
                 return false;
             if (!ParseNumber(v, n) || n < 0 || n != std::floor(n) || n > 1e9) {
-                error = "--frames needs a whole number of frames, not '" + v + "'";
+                error = "--frames needs a whole number of frames, not '" + host::text::Excerpt(v) + "'";
                 return false;
             }
             options.frames = static_cast<long long>(n);
@@ -91,17 +93,17 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
             if (!value(v))
                 return false;
             if (!ParseNumber(v, s) || s <= 0 || s > 10) {
-                error = "--dt needs a step in seconds above 0, not '" + v + "'";
+                error = "--dt needs a step in seconds above 0, not '" + host::text::Excerpt(v) + "'";
                 return false;
             }
             options.dt = s;
         } else if (a.starts_with("--")) {
-            error = "unknown option " + a;
+            error = "unknown option " + host::text::Excerpt(a);
             return false;
         } else if (options.path.empty()) {
             options.path = a;
         } else {
-            error = "only one title can be played, not also '" + a + "'";
+            error = "only one title can be played, not also '" + host::text::Excerpt(a) + "'";
             return false;
         }
     }
@@ -171,9 +173,15 @@ public:
             return 1;
         }
 
+        DataFolder data;
+        std::string error;
+        if (!DataFolder::Find(data, error)) {
+            err_ << "orlind play: " << error << "\n";
+            return 1;
+        }
         host::RuntimeOptions ro;
         ro.frameDelta = options_.dt;
-        ro.appSceneFolder = std::string(ORLIND_SOURCE_DIR) + "/app/scenes";
+        ro.appSceneFolder = data.Scenes();
         host::Runtime runtime(ro);
         runtime_ = &runtime;
         ResetBook();
@@ -294,7 +302,8 @@ private:
                 t.pop_back();
             double amount;
             if (!ParseNumber(t, amount) || amount < 0 || amount > 1e6 || (frames && amount != std::floor(amount)))
-                return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f), not '" + words[1] + "'");
+                return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f), not '" +
+                                         host::text::Excerpt(words[1]) + "'");
             if (frames)
                 runtime_->StepFrames(static_cast<int>(amount));
             else
@@ -358,7 +367,8 @@ private:
                 err_ << "the page is \"" << name << "\", which has not been entered yet.\n";
             return 1;
         }
-        return Usage(number, "'" + command + "' is not a command of orlind play, or its arguments are wrong");
+        return Usage(number, "'" + host::text::Excerpt(command) +
+                                 "' is not a command of orlind play, or its arguments are wrong");
     }
 
     void Dump(MultipageManager* book) {

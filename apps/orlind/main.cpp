@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "Commands.hpp"
+#include "DataFolder.hpp"
 #include "Options.hpp"
+#include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
+#include "app/services/session/Session.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"
+#include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
@@ -25,7 +29,12 @@ options of run:
   --dt S            run on a virtual clock with a step of S seconds
   --app-data DIR    the app data folder (preferences, caches)
   --cloud DIR       the local cloud back end's folder (default: the bundled samples/cloud)
+  --offline         the device reports no network
+  --language CODE   the device's language (default: en)
   --seed N          the random source's seed
+  --screen WxH      the device's screen in pixels
+  --dpi N           the screen's density in dots per inch
+  --orientation O   portrait or landscape: how the device is held
   --log-level L     info, warning or error
   --help            this text
 )";
@@ -45,7 +54,12 @@ int Run(const std::vector<std::string>& args) {
         std::cerr << "orlind: " << error << "\n" << kUsage;
         return 2;
     }
-    std::string cloud = options.cloud.empty() ? std::string(ORLIND_SOURCE_DIR) + "/samples/cloud" : options.cloud;
+    DataFolder data;
+    if (!DataFolder::Find(data, error)) {
+        std::cerr << "orlind: " << error << "\n";
+        return 1;
+    }
+    std::string cloud = options.cloud.empty() ? data.SampleCloud() : options.cloud;
     if (std::error_code ec; !std::filesystem::is_directory(cloud, ec)) {
         std::cerr << "orlind: the cloud folder '" << cloud << "' does not exist\n";
         return 2;
@@ -55,7 +69,7 @@ int Run(const std::vector<std::string>& args) {
 
     host::RuntimeOptions ro;
     ro.appDataFolder = options.appData.empty() ? DefaultAppDataFolder() : options.appData;
-    ro.appSceneFolder = std::string(ORLIND_SOURCE_DIR) + "/app/scenes";
+    ro.appSceneFolder = data.Scenes();
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;
@@ -63,8 +77,20 @@ int Run(const std::vector<std::string>& args) {
     {
         host::Runtime runtime(ro);
         host::Device::SetAppDataFolder(ro.appDataFolder);
+        ApplyDeviceOptions(options.device);
+        if (options.offline)
+            host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
+        host::Localization::SetCurrentLanguageCode(options.language);
+        host::Log::Info("Device language: " + host::Localization::CurrentLanguage() + " (" +
+                        host::Localization::CurrentLanguageCode() + ")" + (options.offline ? ", no network." : "."));
         host::cloud::CloudBackend::SetInstance(host::cloud::FolderBackend::Create(cloud));
         host::Log::Info("Cloud back end: " + cloud);
+        Orlind::App::Session::LoadFirebaseData().OnCompleted([] {
+            host::Log::Info(Orlind::App::Session::Summary());
+            // The start-up sequence installs the analytics sink once the catalogue has loaded.
+            Orlind::App::OrlindFirebaseAnalyticsEngine::Install(*Orlind::App::Session::RemoteConfig(),
+                                                                 Orlind::App::Session::HasIsDevModeEnabledKey());
+        });
         host::SceneManager::sceneLoaded.Subscribe(
             [](host::Scene& scene, host::LoadSceneMode) { host::Log::Info("Loaded scene \"" + scene.Name() + "\"."); });
         host::Log::Info("Starting from \"Preload\".");
@@ -76,19 +102,15 @@ int Run(const std::vector<std::string>& args) {
             }
         });
         if (options.dt) {
-            long long frames = options.frames.value_or(-1);
-            if (options.seconds) {
-                long long bySeconds = static_cast<long long>(*options.seconds / *options.dt + 0.5);
-                frames = frames < 0 ? bySeconds : std::min(frames, bySeconds);
-            }
-            if (frames < 0)
-                frames = 600; // a virtual run needs an end: ten seconds at the default step
+            long long frames = VirtualFrameCount(options);
             for (long long i = 0; i < frames && !runtime.QuitRequested(); ++i)
                 runtime.Step();
         } else {
             runtime.RunWallClock(options.frames.value_or(-1), options.seconds.value_or(-1));
         }
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
+        Orlind::App::Session::Reset();
+        Orlind::App::OrlindFirebaseAnalyticsEngine::ResetInstalled();
         host::cloud::CloudBackend::SetInstance(nullptr);
     }
     return status;
@@ -100,7 +122,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (auto& a : args)
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << DataFolder::Describe();
             return 0;
         }
     if (!args.empty() && args[0] == "cloud") {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "log/Log.hpp"
 #include "text/Text.hpp"
 
 namespace Wendle::Engine {
@@ -31,6 +32,12 @@ int32_t ParsePart(std::string_view part) {
     if (value > INT32_MAX || value < INT32_MIN)
         return 0;
     return static_cast<int32_t>(value);
+}
+bool IsNamedOrientation(BookMetadata::DesiredOrientation value) {
+    for (auto& [named, name] : host::EnumNames<BookMetadata::DesiredOrientation>::values)
+        if (named == value)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -104,6 +111,14 @@ BookMetadata BookMetadata::FromJson(const std::string& text, const std::string& 
     BookMetadata record;
     host::FieldVisitor reader(true, doc, nullptr, source);
     record.Fields(reader);
+    // A number the enumeration does not name would be written back as text that no reader accepts, so it
+    // is refused here, like any other bad value, and the default kept.
+    if (!IsNamedOrientation(record.desiredOrientation)) {
+        host::Log::Error(
+            source + ", field 'desiredOrientation': " + std::to_string(static_cast<int>(record.desiredOrientation)) +
+            " is not a value of the enumeration.");
+        record.desiredOrientation = DesiredOrientation::Auto;
+    }
     return record;
 }
 

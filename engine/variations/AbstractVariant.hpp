@@ -69,8 +69,16 @@ private:
         T* component = Find(host);
         if (!component)
             return;
-        if (!storedData)
+        if (!storedData) {
+            // Claiming to hold the replaced defaults while holding nothing cannot be undone: the
+            // component's values are kept as the defaults and the variant is refused.
+            if (currentlyReplacesDefaultParameters) {
+                WarnVariantRefused(host, U::VariedName);
+                currentlyReplacesDefaultParameters = false;
+                return;
+            }
             Reset(host);
+        }
         U current;
         current.Pull(*component);
         storedData->Push(*component);

@@ -16,4 +16,13 @@ void WarnVariantSkipped(host::Component& host, std::string_view variedName) {
     host::Log::Warning(message);
 }
 
+void WarnVariantRefused(host::Component& host, std::string_view variedName) {
+    std::string message = "Variations on ";
+    message += host.GetObject().Name();
+    message += ": a ";
+    message += variedName;
+    message += " variant claims to replace the defaults but stores no values; it is refused and the defaults are kept.";
+    host::Log::Warning(message);
+}
+
 } // namespace Wendle::Engine

@@ -23,5 +23,7 @@ public:
 
 // Logs that a variant is skipped because `host`'s object has no component of the kind it varies.
 void WarnVariantSkipped(host::Component& host, std::string_view variedName);
+// Logs that a variant is refused because it claims to replace the defaults but stores no values.
+void WarnVariantRefused(host::Component& host, std::string_view variedName);
 
 } // namespace Wendle::Engine

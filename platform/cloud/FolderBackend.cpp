@@ -9,6 +9,7 @@
 #include "device/Device.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
+#include "text/Text.hpp"
 #include "time/Clock.hpp"
 
 namespace fs = std::filesystem;
@@ -113,7 +114,7 @@ Task<void> FolderBackend::Latency() {
 }
 
 void FolderBackend::CheckRead(const std::string& path) const {
-    if (!online_)
+    if (!IsOnline())
         throw CloudOfflineError();
     for (auto& f : readFaults_) {
         if (!UnderPrefix(path, f.pathPrefix))
@@ -131,14 +132,26 @@ std::string FolderBackend::CollectionFolder(const CollectionReference& collectio
     return (fs::path(DocumentsFolder()) / collection.Path()).string();
 }
 
-DocumentSnapshot FolderBackend::ReadDocument(const DocumentReference& document) const {
-    std::error_code ec;
-    std::string file = DocumentFile(document);
-    if (!fs::is_regular_file(file, ec))
-        return DocumentSnapshot::Missing(document);
-    auto content = files::ReadAll(file);
-    if (!content)
+std::optional<std::string> FolderBackend::ReadDocumentFile(const DocumentReference& document) const {
+    auto read = files::ReadInside(DocumentsFolder(), document.Path() + ".json");
+    switch (read.status) {
+    case files::InsideRead::Status::Read:
+        return std::move(read.content);
+    case files::InsideRead::Status::Outside:
+        Log::Warning("The document " + document.Path() + " is a link out of the documents folder; it is not read.");
+        return std::nullopt;
+    case files::InsideRead::Status::Unreadable:
         throw CloudError("The document " + document.Path() + " cannot be read.");
+    case files::InsideRead::Status::Missing:
+        break;
+    }
+    return std::nullopt;
+}
+
+DocumentSnapshot FolderBackend::ReadDocument(const DocumentReference& document) const {
+    auto content = ReadDocumentFile(document);
+    if (!content)
+        return DocumentSnapshot::Missing(document);
     return ParseDocument(document, *content);
 }
 
@@ -161,7 +174,7 @@ Task<User> FolderBackend::SignInWithEmailAndPasswordAsync(const std::string& ema
 Task<User> FolderBackend::SignIn(std::string email, std::string password) {
     auto self = shared_from_this();
     co_await Latency();
-    if (!online_)
+    if (!IsOnline())
         throw CloudOfflineError();
     std::optional<User> user = users_.Verify(email, password);
     std::fill(password.begin(), password.end(), '\0');
@@ -173,13 +186,31 @@ Task<User> FolderBackend::SignIn(std::string email, std::string password) {
 
 // Documents.
 
+bool FolderBackend::IsOnline() const {
+    return online_ && Device::IsNetworkReachable();
+}
+
+int FolderBackend::ReadCount(const std::string& path) const {
+    auto it = readCounts_.find(path);
+    return it == readCounts_.end() ? 0 : it->second;
+}
+int FolderBackend::TotalReadCount() const {
+    int total = 0;
+    for (auto& [path, count] : readCounts_)
+        total += count;
+    return total;
+}
+
 Task<DocumentSnapshot> FolderBackend::GetSnapshotAsync(const DocumentReference& document, Source) {
+    ++readCounts_[document.Path()];
     return GetDocument(document);
 }
 Task<QuerySnapshot> FolderBackend::GetSnapshotAsync(const CollectionReference& collection, Source) {
+    ++readCounts_[collection.Path()];
     return GetCollection(collection, {});
 }
 Task<QuerySnapshot> FolderBackend::GetSnapshotAsync(const Query& query, Source) {
+    ++readCounts_[query.Collection().Path()];
     return GetCollection(query.Collection(), query.NotInIds());
 }
 
@@ -187,7 +218,7 @@ Task<DocumentSnapshot> FolderBackend::GetDocument(DocumentReference document) {
     auto self = shared_from_this();
     co_await Latency();
     if (!document.IsValid())
-        throw CloudInvalidArgumentError("'" + document.Path() + "' is not a document path.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(document.Path()) + "' is not a document path.");
     CheckRead(document.Path());
     co_return ReadDocument(document);
 }
@@ -196,7 +227,7 @@ Task<QuerySnapshot> FolderBackend::GetCollection(CollectionReference collection,
     auto self = shared_from_this();
     co_await Latency();
     if (!collection.IsValid())
-        throw CloudInvalidArgumentError("'" + collection.Path() + "' is not a collection path.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(collection.Path()) + "' is not a collection path.");
     CheckRead(collection.Path());
     QuerySnapshot snapshot = ReadCollection(collection);
     if (!notIn.empty()) {
@@ -223,7 +254,7 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
         auto self = weak.lock();
         if (!self || state->stopped)
             co_return;
-        if (!self->online_ || !state->collection.IsValid())
+        if (!self->IsOnline() || !state->collection.IsValid())
             continue;
         auto stamps = ScanFolder(self->CollectionFolder(state->collection));
         if (!state->first && stamps == state->stamps)
@@ -232,7 +263,11 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
         std::map<std::string, std::string> contents;
         for (auto& [id, stamp] : stamps) {
             DocumentReference ref = state->collection.Document(id);
-            auto content = files::ReadAll(self->DocumentFile(ref));
+            std::optional<std::string> content;
+            try {
+                content = self->ReadDocumentFile(ref);
+            } catch (const CloudError&) {
+            }
             if (!content)
                 continue;
             DocumentSnapshot doc = ParseDocument(ref, *content);
@@ -265,7 +300,7 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
 bool FolderBackend::SetDocument(const DocumentReference& document, const Json& fields, std::string* error) {
     if (!document.IsValid()) {
         if (error)
-            *error = "'" + document.Path() + "' is not a document path.";
+            *error = "'" + text::Excerpt(document.Path()) + "' is not a document path.";
         return false;
     }
     return files::WriteAtomically(DocumentFile(document), fields.dump(2) + "\n", error);
@@ -287,7 +322,7 @@ StorageReference FolderBackend::StorageRoot() const {
 StorageReference FolderBackend::GetReferenceFromUrl(const std::string& url) const {
     StorageReference ref;
     if (!StorageReference::TryParseGsUrl(url, ref) || !ref.IsValidFilePath())
-        throw CloudInvalidArgumentError("'" + url + "' is not the gs:// address of a stored file.");
+        throw CloudInvalidArgumentError("'" + text::Excerpt(url) + "' is not the gs:// address of a stored file.");
     return ref;
 }
 
@@ -299,13 +334,18 @@ Task<std::string> FolderBackend::GetDownloadUrl(StorageReference reference) {
     auto self = shared_from_this();
     co_await Latency();
     if (!reference.IsValidFilePath())
-        throw CloudInvalidArgumentError("'" + reference.ToGsUrl() + "' is not the address of a stored file.");
-    if (!online_)
+        throw CloudInvalidArgumentError("'" + text::Excerpt(reference.ToGsUrl()) +
+                                        "' is not the address of a stored file.");
+    if (!IsOnline())
         throw CloudOfflineError();
     fs::path relative = fs::path(reference.Bucket()) / reference.FullPath();
     fs::path file = fs::path(StorageFolder()) / relative;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    // A stored file is one inside the storage folder; a link out of it counts as missing.
+    auto stored = files::FindInside(StorageFolder(), relative.string());
+    if (stored == files::InsideRead::Status::Outside)
+        Log::Warning("The stored file " + reference.ToGsUrl() +
+                     " is a link out of the storage folder; it is not served.");
+    if (stored != files::InsideRead::Status::Read)
         throw CloudNotFoundError("Object does not exist at location " + reference.ToGsUrl() + ".");
     if (server_.IsRunning())
         co_return server_.BaseUrl() + "/" + http::LoopbackServer::EncodePath(relative.generic_string());
@@ -369,7 +409,7 @@ Task<void> FolderBackend::Fetch(double cacheExpirationSeconds) {
         failWith(FetchFailureReason::Error);
         throw CloudError("The remote configuration fetch timed out.");
     }
-    if (!online_) {
+    if (!IsOnline()) {
         failWith(FetchFailureReason::Error);
         throw CloudOfflineError();
     }

@@ -1,9 +1,15 @@
 #include "cloud/UserStore.hpp"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 #include <stdexcept>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 #include "files/Files.hpp"
 #include "text/Text.hpp"
@@ -25,6 +31,45 @@ std::string NewUid() {
         uid += alphabet[randombytes_uniform(sizeof alphabet - 1)];
     return uid;
 }
+// An exclusive lock on a lock file, held for the object's lifetime. flock locks belong to the open file,
+// so two threads of one process exclude each other as two processes do.
+class FileLock {
+public:
+    // Tries until `timeout` has passed; `error` says why when the lock is not held.
+    FileLock(const std::string& path, std::chrono::milliseconds timeout, std::string& error) {
+        std::error_code ec;
+        if (std::filesystem::path(path).has_parent_path())
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0) {
+            error = "The lock file '" + path + "' cannot be opened: " + std::strerror(errno) + ".";
+            return;
+        }
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            int cause = errno;
+            if ((cause != EWOULDBLOCK && cause != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+                error = cause == EWOULDBLOCK
+                            ? "Another writer holds the lock file '" + path + "'; try again later."
+                            : "The lock file '" + path + "' cannot be locked: " + std::strerror(cause) + ".";
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 } // namespace
 
 std::string UserStore::NormaliseEmail(const std::string& email) {
@@ -33,7 +78,7 @@ std::string UserStore::NormaliseEmail(const std::string& email) {
 
 bool UserStore::IsValidEmail(const std::string& email) {
     std::string e = NormaliseEmail(email);
-    if (e.empty() || e.size() > 254)
+    if (e.empty() || e.size() > 254 || !text::IsValidUtf8(e))
         return false;
     size_t at = e.find('@');
     if (at == std::string::npos || at == 0 || e.find('@', at + 1) != std::string::npos)
@@ -80,12 +125,19 @@ std::optional<User> UserStore::AddUser(const std::string& email, const std::stri
         return std::nullopt;
     };
     EnsureSodium();
+    if (!text::IsValidUtf8(email))
+        return fail("The e-mail address is not valid UTF-8.");
     if (!IsValidEmail(email))
-        return fail("'" + email + "' is not an e-mail address.");
+        return fail("'" + text::Excerpt(email) + "' is not an e-mail address.");
     if (password.size() < MinimumPasswordLength)
         return fail("The password must be at least " + std::to_string(MinimumPasswordLength) + " characters long.");
     if (password.size() > MaximumPasswordLength)
         return fail("The password must be at most " + std::to_string(MaximumPasswordLength) + " characters long.");
+    // From reading the file to replacing it, no other writer may come between.
+    std::string lockError;
+    FileLock lock(LockFilePath(), lockTimeout_, lockError);
+    if (!lock.Held())
+        return fail(lockError);
     std::vector<Entry> entries;
     std::string loadError;
     if (!Load(entries, &loadError))

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,10 +20,14 @@ public:
     explicit UserStore(std::string filePath) : filePath_(std::move(filePath)) {}
     const std::string& FilePath() const { return filePath_; }
 
-    // Adds an account and writes the file atomically. Nothing is written when the address is not an
-    // e-mail address, the password is too short or too long, or an account with the address exists;
-    // `error` then says why.
+    // Adds an account and writes the file atomically. Writers in any thread or process take turns through
+    // an exclusive lock on "<file>.lock", so no account added at the same time is lost. Nothing is written
+    // when the address is not an e-mail address (or not UTF-8), the password is too short or too long, an
+    // account with the address exists, or the lock is not free within the lock time-out; `error` then
+    // says why.
     std::optional<User> AddUser(const std::string& email, const std::string& password, std::string* error);
+    void SetLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
+    std::string LockFilePath() const { return filePath_ + ".lock"; }
     // The account whose address and password match; none otherwise (which of the two was wrong is not told).
     std::optional<User> Verify(const std::string& email, const std::string& password) const;
     std::optional<User> FindByEmail(const std::string& email) const;
@@ -41,6 +46,7 @@ private:
     bool Load(std::vector<Entry>& out, std::string* error) const;
 
     std::string filePath_;
+    std::chrono::milliseconds lockTimeout_{10000};
 };
 
 } // namespace host::cloud

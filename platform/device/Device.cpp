@@ -1,5 +1,12 @@
 #include "device/Device.hpp"
 
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <random>
+
+#include "files/Files.hpp"
+#include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 
 namespace host {
@@ -7,9 +14,13 @@ namespace {
 struct DeviceState {
     std::string platformName = "android";
     std::string appDataFolder;
+    std::optional<std::string> uniqueIdentifier; // set, or read or generated once
+    DeviceOrientation orientation = DeviceOrientation::LandscapeLeft;
+    ScreenOrientation screenOrientation = ScreenOrientation::LandscapeLeft;
     int screenWidth = 1920;
     int screenHeight = 1080;
     float dpi = 440;
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 };
 DeviceState g_device;
 } // namespace
@@ -32,6 +43,78 @@ void Device::SetAppDataFolder(std::string folder) {
     g_device.appDataFolder = std::move(folder);
 }
 
+namespace {
+constexpr const char* kIdentifierFile = "device-identifier";
+
+// A stored identifier is one line of printable ASCII without spaces, as generated below.
+bool IsWellFormedIdentifier(const std::string& text) {
+    if (text.empty() || text.size() > 128)
+        return false;
+    for (char c : text)
+        if (c <= ' ' || c > '~')
+            return false;
+    return true;
+}
+
+// 32 lower-case hex digits. Drawn from the operating system's entropy rather than host::Random: the seeded
+// source would give every device the same identifier.
+std::string NewIdentifier() {
+    std::random_device entropy;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t word = entropy();
+        for (int k = 0; k < 8; ++k, word >>= 4)
+            id += digits[word & 0xF];
+    }
+    return id;
+}
+
+std::string LoadOrCreateIdentifier() {
+    std::string folder = Device::AppDataFolder();
+    if (folder.empty())
+        return NewIdentifier();
+    std::string path = (std::filesystem::path(folder) / kIdentifierFile).string();
+    if (auto text = files::ReadAll(path)) {
+        std::string id = *text;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r'))
+            id.pop_back();
+        if (IsWellFormedIdentifier(id))
+            return id;
+        Log::Warning("The device identifier file '" + path + "' is unreadable; a new identifier is made.");
+    }
+    std::string id = NewIdentifier();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    if (!files::WriteAtomically(path, id + "\n", &error))
+        Log::Warning("The device identifier cannot be kept in '" + path + "': " + error);
+    return id;
+}
+} // namespace
+
+std::string Device::UniqueIdentifier() {
+    if (!g_device.uniqueIdentifier)
+        g_device.uniqueIdentifier = LoadOrCreateIdentifier();
+    return *g_device.uniqueIdentifier;
+}
+void Device::SetUniqueIdentifier(std::string identifier) {
+    g_device.uniqueIdentifier = std::move(identifier);
+}
+
+DeviceOrientation Device::Orientation() {
+    return g_device.orientation;
+}
+void Device::SetOrientation(DeviceOrientation orientation) {
+    g_device.orientation = orientation;
+}
+ScreenOrientation Device::CurrentScreenOrientation() {
+    return g_device.screenOrientation;
+}
+void Device::SetScreenOrientation(ScreenOrientation orientation) {
+    g_device.screenOrientation = orientation;
+}
+
 int Device::ScreenWidth() {
     return g_device.screenWidth;
 }
@@ -41,6 +124,11 @@ int Device::ScreenHeight() {
 float Device::Dpi() {
     return g_device.dpi;
 }
+float Device::ScreenDiagonalInches() {
+    float w = static_cast<float>(g_device.screenWidth);
+    float h = static_cast<float>(g_device.screenHeight);
+    return std::sqrt(w * w + h * h) / g_device.dpi;
+}
 void Device::SetScreen(int width, int height) {
     g_device.screenWidth = width;
     g_device.screenHeight = height;
@@ -49,8 +137,16 @@ void Device::SetDpi(float dpi) {
     g_device.dpi = dpi;
 }
 
+NetworkReachability Device::InternetReachability() {
+    return g_device.reachability;
+}
+void Device::SetInternetReachability(NetworkReachability reachability) {
+    g_device.reachability = reachability;
+}
+
 void Device::Reset() {
     g_device = DeviceState{};
+    lowMemory.Clear();
 }
 
 } // namespace host

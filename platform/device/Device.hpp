@@ -1,7 +1,14 @@
 #pragma once
 #include <string>
 
+#include "device/DeviceOrientation.hpp"
+#include "device/ScreenOrientation.hpp"
+#include "event/Event.hpp"
+
 namespace host {
+
+// The operating system's report of an available network (not a test of the connection).
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 // The device the app runs on. Every value can be set by a test or by the app's command line;
 // Reset() restores the defaults.
@@ -15,12 +22,36 @@ public:
     static std::string AppDataFolder();
     static void SetAppDataFolder(std::string folder);
 
+    // The platform's unique identifier of this device: generated once and kept in the app data folder
+    // (in memory only while there is none), so that it is the same on every run. A set value wins.
+    static std::string UniqueIdentifier();
+    static void SetUniqueIdentifier(std::string identifier);
+
+    // How the device is held (its sensors) and the orientation the screen is shown in.
+    static DeviceOrientation Orientation();
+    static void SetOrientation(DeviceOrientation orientation);
+    static ScreenOrientation CurrentScreenOrientation();
+    static void SetScreenOrientation(ScreenOrientation orientation);
+
+    // The operating system's low-memory warning; RaiseLowMemory() delivers one (tests, the command line).
+    static inline Event<> lowMemory;
+    static void RaiseLowMemory() { lowMemory.Raise(); }
+
     // The screen in pixels and its reported density (dots per inch; 0 when the device reports none).
     static int ScreenWidth();
     static int ScreenHeight();
     static float Dpi();
+    // The screen's diagonal in inches: the diagonal in pixels (in 32-bit floats) over the density. A density
+    // of 0 gives an infinite diagonal.
+    static float ScreenDiagonalInches();
     static void SetScreen(int width, int height);
     static void SetDpi(float dpi);
+
+    // The local network unless set otherwise. While it is NotReachable the cloud back end is offline and
+    // the host's network requests fail as connection errors.
+    static NetworkReachability InternetReachability();
+    static void SetInternetReachability(NetworkReachability reachability);
+    static bool IsNetworkReachable() { return InternetReachability() != NetworkReachability::NotReachable; }
 
     static void Reset();
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -61,6 +62,79 @@ bool WriteAtomically(const std::string& path, const std::string& content, std::s
         return fail("cannot replace");
     }
     return true;
+}
+
+namespace {
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Opens `relative` below `root` for reading; `fd` is the open regular file when the status is Read.
+InsideRead::Status OpenInside(const std::string& root, const std::string& relative, int& fd) {
+    fd = -1;
+    std::error_code ec;
+    fs::path base = fs::canonical(root, ec);
+    fs::path rel(relative);
+    if (ec || relative.empty() || rel.is_absolute())
+        return InsideRead::Status::Missing;
+    for (auto& part : rel)
+        if (part == "..")
+            return InsideRead::Status::Missing;
+    // Not blocking on a named pipe: anything but a regular file is refused after the open.
+    FdCloser opened{::open((base / rel).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (opened.fd < 0)
+        return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? InsideRead::Status::Missing
+                                                                     : InsideRead::Status::Unreadable;
+    struct stat st {};
+    if (::fstat(opened.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return InsideRead::Status::Missing;
+    // Where the opened file really is; a file that cannot be placed counts as outside.
+    std::error_code linkError;
+    fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(opened.fd), linkError);
+    const std::string& baseText = base.native();
+    const std::string& realText = real.native();
+    if (linkError || realText.size() <= baseText.size() || realText.compare(0, baseText.size(), baseText) != 0 ||
+        (baseText != "/" && realText[baseText.size()] != '/'))
+        return InsideRead::Status::Outside;
+    fd = opened.fd;
+    opened.fd = -1;
+    return InsideRead::Status::Read;
+}
+} // namespace
+
+InsideRead ReadInside(const std::string& root, const std::string& relative) {
+    InsideRead result;
+    int fd;
+    result.status = OpenInside(root, relative, fd);
+    if (result.status != InsideRead::Status::Read)
+        return result;
+    FdCloser closer{fd};
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result.status = InsideRead::Status::Unreadable;
+            result.content.clear();
+            return result;
+        }
+        if (n == 0)
+            break;
+        result.content.append(buffer, static_cast<size_t>(n));
+    }
+    return result;
+}
+
+InsideRead::Status FindInside(const std::string& root, const std::string& relative) {
+    int fd;
+    auto status = OpenInside(root, relative, fd);
+    FdCloser closer{fd};
+    return status;
 }
 
 std::string FreeNameBeside(const std::string& path, const std::string& suffix) {

@@ -11,6 +11,17 @@ std::optional<std::string> ReadAll(const std::string& path);
 // `mode` is the new file's permission bits (before the umask), set from its creation on.
 bool WriteAtomically(const std::string& path, const std::string& content, std::string* error = nullptr,
                      unsigned mode = 0644);
+// Reads the regular file `relative` below the folder `root` such that no link, and no folder swapped for a
+// link while it is read, can make it read a file outside `root`: the file is opened first, and the opened
+// file's own location is what is checked. Links that stay inside `root` are followed.
+struct InsideRead {
+    enum class Status { Read, Missing, Outside, Unreadable };
+    Status status = Status::Missing;
+    std::string content;
+};
+InsideRead ReadInside(const std::string& root, const std::string& relative);
+// What ReadInside would find, without reading the file (Read: it is there and inside).
+InsideRead::Status FindInside(const std::string& root, const std::string& relative);
 // A name beside `path` that no file has yet: path + suffix, then path + suffix + ".1", ".2" ...
 std::string FreeNameBeside(const std::string& path, const std::string& suffix);
 

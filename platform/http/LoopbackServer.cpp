@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 namespace host::http {
 namespace {
 
-// The file under `root` that `urlPath` names, or empty when the path is not a plain relative path to a
-// regular file inside `root`.
-fs::path ResolveFile(const fs::path& root, const std::string& urlPath) {
+// The relative path that `urlPath` names, or empty when it is not a plain relative path ("..", "." and
+// empty segments are refused). Whether it is a file inside the folder is checked when it is opened.
+fs::path RelativePathOf(const std::string& urlPath) {
     if (urlPath.size() < 2 || urlPath[0] != '/')
         return {};
     fs::path rel;
@@ -36,17 +36,7 @@ fs::path ResolveFile(const fs::path& root, const std::string& urlPath) {
         rel /= segment;
         start = end + 1;
     }
-    std::error_code ec;
-    fs::path file = fs::weakly_canonical(root / rel, ec);
-    if (ec || !fs::is_regular_file(file, ec))
-        return {};
-    // A link may point out of the folder: the resolved file must still lie inside it.
-    auto rootText = root.native();
-    auto fileText = file.native();
-    if (fileText.size() <= rootText.size() || fileText.compare(0, rootText.size(), rootText) != 0 ||
-        fileText[rootText.size()] != '/')
-        return {};
-    return file;
+    return rel;
 }
 
 std::string ContentTypeOf(const fs::path& file) {
@@ -89,19 +79,20 @@ struct LoopbackServer::Impl {
                 return;
             }
         }
-        fs::path file = ResolveFile(root, req.path);
-        if (file.empty()) {
+        fs::path rel = RelativePathOf(req.path);
+        // Opened first and then checked, so that a folder swapped for a link in between serves nothing.
+        auto read = rel.empty() ? files::InsideRead{} : files::ReadInside(root.string(), rel.string());
+        if (read.status == files::InsideRead::Status::Unreadable) {
+            res.status = 500;
+            return;
+        }
+        if (read.status != files::InsideRead::Status::Read) {
             res.status = 404;
             res.set_content("Not Found", "text/plain");
             return;
         }
-        auto body = files::ReadAll(file.string());
-        if (!body) {
-            res.status = 500;
-            return;
-        }
         res.status = 200;
-        res.set_content(*body, ContentTypeOf(file).c_str());
+        res.set_content(std::move(read.content), ContentTypeOf(rel).c_str());
     }
 };
 
@@ -134,6 +125,12 @@ bool LoopbackServer::Start(const std::string& folder, int port, std::string* err
     s.folder = folder;
     s.server.Get(".*", [&s](const httplib::Request& req, httplib::Response& res) { s.Handle(req, res); });
     s.server.set_keep_alive_max_count(100);
+    // A client that connects and sends nothing, or half a request, holds a worker only until the time-out,
+    // and enough workers are there that a few such clients never make the others wait.
+    s.server.set_read_timeout(ReadTimeout);
+    s.server.set_write_timeout(ReadTimeout);
+    s.server.set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(ReadTimeout).count());
+    s.server.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
     int bound =
         port == 0 ? s.server.bind_to_any_port("127.0.0.1") : (s.server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound <= 0)

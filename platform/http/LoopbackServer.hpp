@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,9 +9,15 @@ namespace host::http {
 // Serves the files under one folder over HTTP on the loopback interface (127.0.0.1), from threads of its
 // own, so that downloads can be tested against real status codes. GET and HEAD only. A path that is not
 // a plain relative file path inside the folder ("..", empty segments, a link out of the folder) is
-// answered with 404, like a missing file.
+// answered with 404, like a missing file. A file is checked after it is opened, so that swapping a folder
+// for a link between the check and the read serves nothing from outside.
 class LoopbackServer {
 public:
+    // How long a connection may stay silent (no request, or a request cut short) before it is closed.
+    static constexpr std::chrono::seconds ReadTimeout{2};
+    // The connections answered at once; more wait for a free worker.
+    static constexpr int WorkerThreads = 64;
+
     LoopbackServer();
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;

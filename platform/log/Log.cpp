@@ -2,12 +2,16 @@
 
 #include <iostream>
 
+#include "text/Text.hpp"
+
 namespace host {
 namespace {
 struct LogState {
     bool echo = false;
     LogLevel minimumEcho = LogLevel::Info;
     std::vector<LogEntry> history;
+    size_t historyBytes = 0;
+    bool historyFull = false;
     LogCapture* capture = nullptr;
 };
 LogState& State() {
@@ -32,32 +36,62 @@ const char* Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
-    LogEntry entry{level, std::string(text)};
+    LogEntry entry{level, text::Excerpt(text, MaxEntryBytes)};
     if (s.capture) {
         s.capture->entries_.push_back(entry);
         return;
     }
-    if (s.history.size() < 100000)
-        s.history.push_back(entry);
+    if (!s.historyFull) {
+        if (s.history.size() < MaxHistoryEntries && s.historyBytes + entry.text.size() <= MaxHistoryBytes) {
+            s.history.push_back(entry);
+            s.historyBytes += entry.text.size();
+        } else {
+            s.historyFull = true;
+            s.history.push_back({LogLevel::Warning, "The log history is full; later entries are not kept in it."});
+        }
+    }
     if (s.echo && static_cast<int>(level) >= static_cast<int>(s.minimumEcho))
         std::cerr << "[" << LevelName(level) << "] " << text << "\n";
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::ExceptionText(std::string_view text) { Write(LogLevel::Exception, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::ExceptionText(std::string_view text) {
+    Write(LogLevel::Exception, text);
+}
 void Log::Exception(const std::exception& e, std::string_view context) {
     std::string text = context.empty() ? std::string(e.what()) : std::string(context) + ": " + e.what();
     Write(LogLevel::Exception, text);
 }
-void Log::SetEcho(bool toStandardError) { State().echo = toStandardError; }
-void Log::SetMinimumEchoLevel(LogLevel level) { State().minimumEcho = level; }
-const std::vector<LogEntry>& Log::History() { return State().history; }
-void Log::ClearHistory() { State().history.clear(); }
+void Log::SetEcho(bool toStandardError) {
+    State().echo = toStandardError;
+}
+void Log::SetMinimumEchoLevel(LogLevel level) {
+    State().minimumEcho = level;
+}
+const std::vector<LogEntry>& Log::History() {
+    return State().history;
+}
+void Log::ClearHistory() {
+    auto& s = State();
+    s.history.clear();
+    s.historyBytes = 0;
+    s.historyFull = false;
+}
 
-LogCapture::LogCapture() : previous_(State().capture) { State().capture = this; }
-LogCapture::~LogCapture() { State().capture = previous_; }
+LogCapture::LogCapture() : previous_(State().capture) {
+    State().capture = this;
+}
+LogCapture::~LogCapture() {
+    State().capture = previous_;
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (auto& e : entries_)

@@ -16,6 +16,12 @@ struct LogEntry {
 // The host log. Executables echo it to standard error; tests capture it with LogCapture.
 class Log {
 public:
+    // An entry longer than this is cut (the rest is counted, not kept), so that a quoted huge value never
+    // fills memory; the history keeps entries up to a total size and count, then notes that it is full.
+    static constexpr size_t MaxEntryBytes = 16 * 1024;
+    static constexpr size_t MaxHistoryBytes = 8 * 1024 * 1024;
+    static constexpr size_t MaxHistoryEntries = 100000;
+
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
@@ -27,7 +33,7 @@ public:
 
     static void SetEcho(bool toStandardError);
     static void SetMinimumEchoLevel(LogLevel level);
-    // Every entry since start-up (or the last Clear), for printing at exit.
+    // The entries since start-up (or the last Clear), up to the limits above, for printing at exit.
     static const std::vector<LogEntry>& History();
     static void ClearHistory();
     static const char* LevelName(LogLevel level);

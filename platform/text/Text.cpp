@@ -51,10 +51,18 @@ template <class T> std::string Shortest(T value, int precision) {
 }
 } // namespace
 
-std::string Bool(bool value) { return value ? "True" : "False"; }
-std::string Float(float value) { return Shortest(value, 7); }
-std::string Double(double value) { return Shortest(value, 15); }
-std::string Int(int64_t value) { return std::to_string(value); }
+std::string Bool(bool value) {
+    return value ? "True" : "False";
+}
+std::string Float(float value) {
+    return Shortest(value, 7);
+}
+std::string Double(double value) {
+    return Shortest(value, 15);
+}
+std::string Int(int64_t value) {
+    return std::to_string(value);
+}
 
 namespace {
 // The length of the UTF-8 white-space character at the start of `s` (ASCII and the Unicode space
@@ -69,7 +77,8 @@ size_t WhiteSpaceAt(std::string_view s) {
         return 2; // U+0085, U+00A0
     if (b(0) == 0xE1 && b(1) == 0x9A && b(2) == 0x80)
         return 3; // U+1680
-    if (b(0) == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
+    if (b(0) == 0xE2 && b(1) == 0x80 &&
+        ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
         return 3; // U+2000-U+200A, U+2028, U+2029, U+202F
     if (b(0) == 0xE2 && b(1) == 0x81 && b(2) == 0x9F)
         return 3; // U+205F
@@ -96,7 +105,9 @@ std::string Trim(std::string_view s) {
         --e;
     return std::string(s.substr(b, e - b));
 }
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool StartsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
 bool EndsWith(std::string_view s, std::string_view x) {
     return s.size() >= x.size() && s.substr(s.size() - x.size()) == x;
 }
@@ -105,6 +116,61 @@ std::string ToLower(std::string_view s) {
     for (auto& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+namespace {
+// The length of the well-formed UTF-8 sequence at the start of `s`; 0 when there is none.
+size_t Utf8SequenceAt(std::string_view s) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char b = byte(0);
+    if (b < 0x80)
+        return 1;
+    size_t length;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0)
+            low = 0xA0; // over-long
+        else if (b == 0xED)
+            high = 0x9F; // surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0)
+            low = 0x90; // over-long
+        else if (b == 0xF4)
+            high = 0x8F; // above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+} // namespace
+
+bool IsValidUtf8(std::string_view s) {
+    while (!s.empty()) {
+        size_t n = Utf8SequenceAt(s);
+        if (n == 0)
+            return false;
+        s.remove_prefix(n);
+    }
+    return true;
+}
+
+std::string Excerpt(std::string_view value, size_t maxBytes) {
+    if (value.size() <= maxBytes)
+        return std::string(value);
+    size_t cut = maxBytes;
+    // Back up to the start of a character: never split a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size()) + " bytes)";
 }
 
 } // namespace host::text

@@ -19,4 +19,10 @@ bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);
 std::string ToLower(std::string_view s);
 
+// Well-formed UTF-8: no stray or cut sequences, no over-long forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view s);
+// A value to quote in a message: itself when it has at most `maxBytes` bytes, else its start (cut at a
+// character boundary) followed by "... (N bytes)", so that a huge rejected value never fills the log.
+std::string Excerpt(std::string_view value, size_t maxBytes = 200);
+
 } // namespace host::text

@@ -1,6 +1,7 @@
 #include "engine/nodes/logic/TriggerEventAction.hpp"
 
 #include "engine/nodes/logic/EventReceivedListener.hpp"
+#include "engine/pages/PageUtility.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "text/Text.hpp"
 
@@ -11,16 +12,16 @@ void TriggerEventAction::Perform() {
     // so chains that change the receivers or destroy listeners cannot upset the walk.
     const auto targets = receivers;
     const std::string name = eventName;
-    for (const auto &receiver : targets) {
-        host::SceneObject *object = receiver.Get();
+    for (const auto& receiver : targets) {
+        host::SceneObject* object = receiver.Get();
         if (!object)
             continue;
         std::vector<host::Ref<EventReceivedListener>> matching;
-        for (auto *listener : object->GetComponents<EventReceivedListener>())
+        for (auto* listener : object->GetComponents<EventReceivedListener>())
             if (listener->eventName == name)
                 matching.emplace_back(listener);
-        for (auto &listener : matching)
-            if (auto *l = listener.Get())
+        for (auto& listener : matching)
+            if (auto* l = listener.Get())
                 l->TriggerEvent();
     }
 }
@@ -32,17 +33,17 @@ std::string TriggerEventAction::ToString() const {
 void TriggerEventAction::OnValidate() {
     errorBoxMessage = host::text::IsBlank(eventName) ? "Must have an event name!" : "";
     std::string warnings;
-    auto addLine = [&](const std::string &line) { warnings += (warnings.empty() ? "" : "\n") + line; };
-    for (const auto &receiver : receivers)
+    auto addLine = [&](const std::string& line) { warnings += (warnings.empty() ? "" : "\n") + line; };
+    for (const auto& receiver : receivers)
         if (!receiver.Get()) {
             addLine("Some receivers are set to none");
             break;
         }
-    for (const auto &receiver : receivers) {
-        host::SceneObject *object = receiver.Get();
+    for (const auto& receiver : receivers) {
+        host::SceneObject* object = receiver.Get();
         if (!object)
             continue;
-        if (object->GetScene() != GetObject().GetScene())
+        if (!PageUtility::AreObjectsOnSamePage(object, &GetObject()))
             addLine(object->Name() + " is not on this page!");
         else if (object->GetComponents<EventReceivedListener>().empty())
             addLine(object->Name() + " has no Custom Event Listeners!");
@@ -50,7 +51,7 @@ void TriggerEventAction::OnValidate() {
     warningBoxMessage = warnings;
 }
 
-void TriggerEventAction::Fields(host::FieldVisitor &v) {
+void TriggerEventAction::Fields(host::FieldVisitor& v) {
     Action::Fields(v);
     v.Field("receivers", receivers);
     v.Field("eventName", eventName);

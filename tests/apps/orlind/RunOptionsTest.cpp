@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "apps/orlind/Options.hpp"
 
 namespace {
@@ -28,14 +30,49 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
         {{"--frames", "ten"}, "--frames needs a whole number of frames"},
         {{"--dt", "0"}, "--dt needs a positive number of seconds"},
         {{"--seconds", "nan"}, "--seconds needs a number of seconds"},
+        {{"--seconds", "inf"}, "--seconds needs a number of seconds"},
+        {{"--seconds", "infinity"}, "--seconds needs a number of seconds"},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds"},
+        {{"--seconds", "1e400"}, "--seconds needs a number of seconds"},
+        {{"--dt", "inf"}, "--dt needs a positive number of seconds"},
+        {{"--dt", "nan"}, "--dt needs a positive number of seconds"},
+        {{"--dt", "-0.1"}, "--dt needs a positive number of seconds"},
+        {{"--frames", "1e3"}, "--frames needs a whole number of frames"},
+        {{"--frames", "99999999999999999999"}, "--frames needs a whole number of frames"},
         {{"--log-level", "loud"}, "--log-level is info, warning or error"},
         {{"--bogus"}, "unknown option '--bogus'"},
     };
+    {
+        RunOptions options;
+        std::string message;
+        EXPECT_FALSE(ParseRunOptions({"--" + std::string(1 << 20, 'x')}, options, message));
+        EXPECT_LT(message.size(), 300u) << "a huge word is quoted in part";
+    }
     for (auto& c : bad) {
         RunOptions options;
         std::string message;
         EXPECT_FALSE(ParseRunOptions(c.args, options, message)) << c.args[0];
         EXPECT_EQ(message, c.error) << c.args[0];
+    }
+}
+
+TEST(RunOptions, AVirtualRunEndsAtTheFewerOfItsFramesAndSecondsWithoutOverflow) {
+    constexpr long long Max = std::numeric_limits<long long>::max();
+    struct Case {
+        std::optional<long long> frames;
+        std::optional<double> seconds;
+        std::optional<double> dt;
+        long long expected;
+    };
+    for (const Case& c : {Case{10, std::nullopt, 0.1, 10}, Case{std::nullopt, 2.0, 0.1, 20}, Case{50, 2.0, 0.1, 20},
+                          Case{5, 2.0, 0.1, 5}, Case{std::nullopt, std::nullopt, 0.1, 600}, Case{7, 1e300, 1e-300, 7},
+                          Case{std::nullopt, 1e300, 1e-300, Max}, Case{10, 2.0, std::nullopt, -1}}) {
+        RunOptions o;
+        o.frames = c.frames;
+        o.seconds = c.seconds;
+        o.dt = c.dt;
+        EXPECT_EQ(VirtualFrameCount(o), c.expected)
+            << c.frames.value_or(-1) << " frames, " << c.seconds.value_or(-1) << " s";
     }
 }
 

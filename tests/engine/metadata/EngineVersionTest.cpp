@@ -13,9 +13,18 @@ TEST(EngineVersion, ParsesText) {
         const char* text;
         int major, minor;
     } cases[] = {
-        {"1.33.20", 1, 33}, {"2", 0, 0},        {"x.5", 0, 5},     {"", 0, 0},          {"1.9", 1, 9},
-        {" 1 . 10 ", 1, 10}, {"+2.-3", 2, -3},  {"1.", 1, 0},      {".7", 0, 7},        {"99999999999.1", 0, 1},
-        {"-2147483648.2147483647", -2147483648, 2147483647},       {"0x1.2", 0, 2},
+        {"1.33.20", 1, 33},
+        {"2", 0, 0},
+        {"x.5", 0, 5},
+        {"", 0, 0},
+        {"1.9", 1, 9},
+        {" 1 . 10 ", 1, 10},
+        {"+2.-3", 2, -3},
+        {"1.", 1, 0},
+        {".7", 0, 7},
+        {"99999999999.1", 0, 1},
+        {"-2147483648.2147483647", -2147483648, 2147483647},
+        {"0x1.2", 0, 2},
     };
     for (auto& c : cases) {
         EV v{std::string_view(c.text)};
@@ -82,4 +91,27 @@ TEST(BookMetadata, BadInputIsRefusedOrLoggedNeverFatal) {
     EXPECT_EQ(m.id, "ok");
     EXPECT_EQ(log.Count(host::LogLevel::Error), 2u) << log.Dump();
     EXPECT_TRUE(log.Contains("field 'isSilent'"));
+}
+
+TEST(BookMetadata, AnOrientationWritesBackAsItWasReadOrIsRefused) {
+    using O = BookMetadata::DesiredOrientation;
+    struct Case {
+        const char* json;
+        O expected;
+        bool refused;
+    };
+    for (const Case& c : {Case{"0", O::Portrait, false}, Case{"1", O::Landscape, false}, Case{"2", O::Auto, false},
+                          Case{R"("Portrait")", O::Portrait, false}, Case{R"("Landscape")", O::Landscape, false},
+                          Case{"3", O::Auto, true}, Case{"-1", O::Auto, true}, Case{"2147483647", O::Auto, true},
+                          Case{R"("Sideways")", O::Auto, true}}) {
+        SCOPED_TRACE(c.json);
+        host::LogCapture log;
+        auto read = BookMetadata::FromJson(std::string(R"({"desiredOrientation": )") + c.json + "}");
+        EXPECT_EQ(read.desiredOrientation, c.expected);
+        EXPECT_EQ(log.Count(host::LogLevel::Error), c.refused ? 1u : 0u) << log.Dump();
+        EXPECT_TRUE(!c.refused || log.Contains("field 'desiredOrientation'")) << log.Dump();
+        host::LogCapture again;
+        EXPECT_EQ(BookMetadata::FromJson(read.ToJson()).desiredOrientation, c.expected);
+        EXPECT_EQ(again.Count(host::LogLevel::Error), 0u) << "what is written reads back: " << again.Dump();
+    }
 }

@@ -148,4 +148,27 @@ TEST_F(VariationsOnAnObject, AVariantWhoseComponentIsMissingIsSkippedWithAWarnin
     EXPECT_EQ(v.GetVariants<int>(), nullptr);
 }
 
+TEST_F(VariationsOnAnObject, AVariantClaimingToReplaceTheDefaultsWithoutStoredValuesIsRefused) {
+    host::LogCapture log;
+    host::Device::SetScreen(1920, 1080);
+    host::Device::SetDpi(440);
+    Json empty = {{"storedData", nullptr},
+                  {"variationTarget", "Small_16_9_or_16_10"},
+                  {"currentlyReplacesDefaultParameters", true}};
+    Variations& v = Build({{"transformVariants", Json::array({empty})}});
+    EXPECT_TRUE(log.Contains(host::LogLevel::Warning,
+                             "Variations on Artwork: a transform variant claims to replace the defaults but stores "
+                             "no values; it is refused and the defaults are kept."))
+        << log.Dump();
+    auto& variant = v.transformVariants[0];
+    for (int step = 0; step < 2; ++step) {
+        v.SwapToVariant(VT::Small_16_9_or_16_10);
+        variant.Reset(v);
+        v.SwapToDefault();
+        v.SwapToVariant(VT::Small_UltraWide);
+        EXPECT_EQ(object->LocalPosition(), (host::Vector3{1, 2, 3})) << "the defaults are kept";
+        EXPECT_EQ(object->LocalScale(), (host::Vector3{1, 1, 1}));
+    }
+}
+
 } // namespace

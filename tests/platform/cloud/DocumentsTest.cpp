@@ -165,4 +165,38 @@ TEST_F(Documents, AListenerGetsTheCollectionFirstAndThenEachChange) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
+// Links inside the documents folder that lead out of it are not followed: not by a read, not by a
+// collection, not by a listener. A link that stays inside is read as its target.
+TEST_F(Documents, LinksOutOfTheDocumentsFolderAreNotFollowed) {
+    host::LogCapture log;
+    folder.WriteJson("secret.json", {{"leak", true}});
+    folder.WriteDocument("outside/leak", {{"leak", true}});
+    fs::rename(folder.File("documents/outside"), folder.File("outside"));
+    fs::create_symlink(folder.File("secret.json"), folder.File("documents/environments/leak.json"));
+    fs::create_directory_symlink(folder.File("outside"), folder.File("documents/leaks"));
+    fs::create_symlink(folder.File("documents/environments/dev.json"),
+                       folder.File("documents/environments/alias.json"));
+
+    for (const char* path : {"environments/leak", "leaks/leak"}) {
+        SCOPED_TRACE(path);
+        auto snapshot = Await(rt, backend->GetSnapshotAsync(DocumentReference(path), Source::Default));
+        EXPECT_FALSE(snapshot.Exists());
+        EXPECT_TRUE(
+            log.Contains(host::LogLevel::Warning, std::string("The document ") + path +
+                                                      " is a link out of the documents folder; it is not read."))
+            << log.Dump();
+    }
+    EXPECT_EQ(Ids(Await(rt, backend->GetSnapshotAsync(CollectionReference("leaks"), Source::Default))),
+              std::vector<std::string>{});
+    EXPECT_EQ(Ids(Await(rt, backend->GetSnapshotAsync(CollectionReference("environments"), Source::Default))),
+              (std::vector<std::string>{"alias", "dev", "prod"}));
+    std::vector<QuerySnapshot> seen;
+    ListenerRegistration registration =
+        backend->Listen(CollectionReference("leaks"), [&](const QuerySnapshot& s) { seen.push_back(s); });
+    rt.Step();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].documents.empty());
+    registration.Stop();
+}
+
 } // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "CloudTestFolder.hpp"
 #include "cloud/CloudErrors.hpp"
 #include "cloud/FolderBackend.hpp"
@@ -86,7 +90,9 @@ TEST_F(SignIn, AddingAUserRefusesBadInputAndWritesNothing) {
           Case{"x y@example.org", Password, "'x y@example.org' is not an e-mail address."},
           Case{"new@example.org", "12345", "The password must be at least 6 characters long."},
           Case{"new@example.org", std::string(1025, 'p'), "The password must be at most 1024 characters long."},
-          Case{"DEV@EXAMPLE.ORG", Password, "A user with the e-mail address dev@example.org exists already."}}) {
+          Case{"DEV@EXAMPLE.ORG", Password, "A user with the e-mail address dev@example.org exists already."},
+          Case{"dev\xFF@example.org", Password, "The e-mail address is not valid UTF-8."},
+          Case{"\xC3@example.org", Password, "The e-mail address is not valid UTF-8."}}) {
         SCOPED_TRACE(c.email);
         std::string error;
         EXPECT_FALSE(backend->Users().AddUser(c.email, c.password, &error));
@@ -94,11 +100,29 @@ TEST_F(SignIn, AddingAUserRefusesBadInputAndWritesNothing) {
     }
     EXPECT_EQ(host::files::ReadAll(folder.File("users.json")), before);
 
-    folder.Write("users.json", "{\"users\": 3}");
     std::string error;
+    EXPECT_FALSE(backend->Users().AddUser(std::string(1 << 20, 'a'), Password, &error));
+    EXPECT_LT(error.size(), 300u) << "a huge address is quoted in part";
+
+    folder.Write("users.json", "{\"users\": 3}");
     EXPECT_FALSE(backend->Users().AddUser("new@example.org", Password, &error));
     EXPECT_NE(error.find("is not a users file"), std::string::npos) << error;
     EXPECT_FALSE(backend->Users().Verify("dev@example.org", Password));
+}
+
+TEST_F(SignIn, AWriterThatCannotTakeTheLockFailsAndWritesNothing) {
+    auto before = host::files::ReadAll(folder.File("users.json"));
+    int holder = ::open(backend->Users().LockFilePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    UserStore users(folder.File("users.json"));
+    users.SetLockTimeout(std::chrono::milliseconds(0));
+    std::string error;
+    EXPECT_FALSE(users.AddUser("new@example.org", Password, &error));
+    EXPECT_EQ(error, "Another writer holds the lock file '" + users.LockFilePath() + "'; try again later.");
+    EXPECT_EQ(host::files::ReadAll(folder.File("users.json")), before);
+    ::close(holder);
+    EXPECT_TRUE(users.AddUser("new@example.org", Password, &error)) << error;
 }
 
 } // namespace

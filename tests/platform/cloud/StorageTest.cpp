@@ -5,6 +5,7 @@
 #include "CloudTestFolder.hpp"
 #include "cloud/CloudErrors.hpp"
 #include "cloud/FolderBackend.hpp"
+#include "log/Log.hpp"
 
 using namespace cloudtest;
 using namespace host::cloud;
@@ -71,6 +72,26 @@ TEST_F(Storage, OverLoopbackHttpADownloadGetsTheStoredBytesAndAMissingFile404) {
 
     backend->StopHttpServer();
     EXPECT_EQ(Await(rt, backend->GetDownloadUrlAsync(cover)).rfind("file://", 0), 0u);
+}
+
+TEST_F(Storage, AStoredFileThatIsALinkOutOfTheStorageFolderIsNotFound) {
+    host::LogCapture log;
+    folder.Write("secret.bin", "outside");
+    fs::create_symlink(folder.File("secret.bin"), folder.File("storage/test-bucket/titles/t1/leak.bin"));
+    fs::create_directory_symlink(folder.Path(), folder.File("storage/test-bucket/up"));
+    for (const char* url : {"gs://test-bucket/titles/t1/leak.bin", "gs://test-bucket/up/secret.bin"}) {
+        SCOPED_TRACE(url);
+        EXPECT_TRUE(FailsWith<CloudNotFoundError>(rt, backend->GetDownloadUrlAsync(backend->GetReferenceFromUrl(url))));
+        EXPECT_TRUE(
+            log.Contains(host::LogLevel::Warning, std::string("The stored file ") + url +
+                                                      " is a link out of the storage folder; it is not served."))
+            << log.Dump();
+    }
+    ASSERT_TRUE(backend->StartHttpServer());
+    httplib::Client client("127.0.0.1", backend->HttpServer().Port());
+    auto got = client.Get("/test-bucket/titles/t1/leak.bin");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, 404);
 }
 
 } // namespace

@@ -57,11 +57,39 @@ TEST(Text, SmallHelpers) {
     // Unicode white space counts as blank too (no-break space, ideographic space, line separator).
     EXPECT_TRUE(host::text::IsBlank("\xC2\xA0 \xE3\x80\x80\xE2\x80\xA8"));
     EXPECT_FALSE(host::text::IsBlank("\xC2\xA0\xC3\xA9")); // "é" is not
-    EXPECT_FALSE(host::text::IsBlank("\xE2\x80")); // a cut sequence is not white space
+    EXPECT_FALSE(host::text::IsBlank("\xE2\x80"));         // a cut sequence is not white space
     EXPECT_EQ(host::text::Trim("  a b \n"), "a b");
     EXPECT_TRUE(host::text::StartsWith("Wendle.Engine", "Wendle."));
     EXPECT_FALSE(host::text::EndsWith("a", "ab"));
     EXPECT_EQ(host::text::ToLower("MiXeD"), "mixed");
+}
+
+TEST(Text, Utf8IsCheckedStrictly) {
+    struct Case {
+        std::string text;
+        bool valid;
+    };
+    for (const Case& c :
+         {Case{"", true}, Case{"plain", true}, Case{"caf\xC3\xA9", true}, Case{"\xE2\x82\xAC", true},
+          Case{"\xF0\x9F\x98\x80", true}, Case{"\xF4\x8F\xBF\xBF", true}, Case{"\xFF", false}, // never a UTF-8 byte
+          Case{"\x80", false},              // a stray continuation byte
+          Case{"\xC3", false},              // a cut sequence
+          Case{"\xE2\x82", false},          // a cut sequence
+          Case{"\xC0\xAF", false},          // over-long "/"
+          Case{"\xE0\x80\xAF", false},      // over-long "/"
+          Case{"\xED\xA0\x80", false},      // a surrogate
+          Case{"\xF4\x90\x80\x80", false},  // above U+10FFFF
+          Case{"a\xC3\xA9\xC3(", false}}) { // a bad second byte
+        EXPECT_EQ(host::text::IsValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
+    }
+}
+
+TEST(Text, AnExcerptIsBoundedAndKeepsWholeCharacters) {
+    EXPECT_EQ(host::text::Excerpt("short", 5), "short");
+    EXPECT_EQ(host::text::Excerpt("abcdef", 3), "abc... (6 bytes)");
+    EXPECT_EQ(host::text::Excerpt("ab\xC3\xA9z", 3), "ab... (5 bytes)") << "a character is not split";
+    std::string huge(1 << 20, 'x');
+    EXPECT_LE(host::text::Excerpt(huge).size(), 200u + 20u);
 }
 
 } // namespace

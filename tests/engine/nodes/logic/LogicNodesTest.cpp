@@ -12,6 +12,7 @@
 #include "engine/nodes/logic/TriggerEventAction.hpp"
 #include "engine/nodes/logic/TriggerSystemEvent.hpp"
 #include "engine/nodes/logic/VariableChangeListener.hpp"
+#include "engine/pages/Page.hpp"
 
 using namespace Wendle::Engine;
 using namespace LogicTests;
@@ -19,7 +20,7 @@ using Trace = std::vector<std::string>;
 
 namespace {
 
-const char *kVariables = R"([
+const char* kVariables = R"([
   {"name": "count", "variable": {"type": "Integer", "integerValue": 3}},
   {"name": "name", "variable": {"type": "String", "stringValue": "Ada"}},
   {"name": "loop", "variable": {"type": "Integer"}}])";
@@ -27,7 +28,7 @@ const char *kVariables = R"([
 TEST(LogicNodes, AuthoringDataAndMinimumVersions) {
     struct Info {
         NodeInfo info;
-        const char *title;
+        const char* title;
         bool suppress;
     } infos[] = {
         {CalculateAction::StaticInfo(), "Do a Calculation", true},
@@ -42,34 +43,34 @@ TEST(LogicNodes, AuthoringDataAndMinimumVersions) {
         {TriggerSystemEvent::StaticInfo(), "Trigger System Event", true},
         {VariableChangeListener::StaticInfo(), "Expect Variable Change", false},
     };
-    for (auto &i : infos) {
+    for (auto& i : infos) {
         EXPECT_STREQ(i.info.title, i.title);
         EXPECT_STREQ(i.info.category, "Logic") << i.title;
         EXPECT_EQ(i.info.suppressDefaultLabel, i.suppress) << i.title;
     }
 
     // Registered under their full names, so page scenes load them.
-    for (const char *name : {"Store", "CalculateAction", "ComparisonAction", "CountAction", "DebugAction",
+    for (const char* name : {"Store", "CalculateAction", "ComparisonAction", "CountAction", "DebugAction",
                              "EventCallbackAction", "EventReceivedListener", "ResetVariableAction", "SetVariableAction",
                              "TriggerEventAction", "TriggerSystemEvent", "VariableChangeListener"})
         EXPECT_NE(host::ComponentRegistry::Find(std::string("Wendle.Engine.") + name), nullptr) << name;
 
     host::Runtime rt;
     host::SceneBuilder b("Page");
-    auto &count = b.Add<CountAction>(b.Object("Count"));
-    auto &reset = b.Add<ResetVariableAction>(b.Object("Reset"));
-    auto &set = b.Add<SetVariableAction>(b.Object("Set"));
+    auto& count = b.Add<CountAction>(b.Object("Count"));
+    auto& reset = b.Add<ResetVariableAction>(b.Object("Reset"));
+    auto& set = b.Add<SetVariableAction>(b.Object("Set"));
     using V = BookMetadata::EngineVersion;
     struct Version {
-        RuntimeNode &node;
-        const char *label;
+        RuntimeNode& node;
+        const char* label;
         bool resetWhenHidden;
         V expected;
     } versions[] = {
         {count, "", true, {0, 0}},  {count, "a", true, {0, 19}}, {count, "", false, {0, 19}},
         {reset, "", true, {0, 19}}, {set, "", true, {0, 0}},     {set, "a", true, {0, 19}},
     };
-    for (auto &v : versions) {
+    for (auto& v : versions) {
         v.node.label = v.label;
         count.resetWhenHidden = v.resetWhenHidden;
         EXPECT_EQ(v.node.GetMinimumVersion(), v.expected) << v.node.DebugName() << " '" << v.label << "'";
@@ -86,7 +87,7 @@ TEST_F(LogicNodesTest, CountRunsUnderMatchOverAndStartsAgainWhenHidden) {
       {"id": 3, "name": "Match", "components": [{"id": 31, "type": "Test.Mark"}]},
       {"id": 4, "name": "Over", "components": [{"id": 41, "type": "Test.Mark"}]},
       {"id": 5, "name": "After", "components": [{"id": 51, "type": "Test.Mark"}]}]})");
-    auto &count = Node<CountAction>("Count");
+    auto& count = Node<CountAction>("Count");
     EXPECT_TRUE(count.resetWhenHidden); // the default
     for (int i = 0; i < 4; ++i)
         Run("Count");
@@ -103,12 +104,12 @@ TEST_F(LogicNodesTest, CountRunsUnderMatchOverAndStartsAgainWhenHidden) {
     }
 
     host::SceneBuilder b("Unloaded");
-    auto &fresh = b.Add<CountAction>(b.Object("Fresh"), {{"countTo", 5}});
+    auto& fresh = b.Add<CountAction>(b.Object("Fresh"), {{"countTo", 5}});
     EXPECT_EQ(fresh.ToString(), "Count to 5"); // not in a running book
 }
 
 TEST_F(LogicNodesTest, SetResetAndDebug) {
-    auto &store = MakeStore(host::Json::parse(kVariables));
+    auto& store = MakeStore(host::Json::parse(kVariables));
     LoadPage(R"({"name": "Page", "objects": [
       {"id": 1, "name": "Set", "components": [{"id": 11, "type": "Wendle.Engine.SetVariableAction", "fields": {
           "variableName": "count", "value": {"type": "String", "stringValue": "x", "integerValue": 7},
@@ -155,16 +156,16 @@ TEST_F(LogicNodesTest, SetResetAndDebug) {
 
 TEST_F(LogicNodesTest, Descriptions) {
     host::SceneBuilder b("Page");
-    auto &o = b.Object("Nodes");
-    auto &set = b.Add<SetVariableAction>(o);
-    auto &reset = b.Add<ResetVariableAction>(o);
-    auto &debug = b.Add<DebugAction>(o);
-    auto &trigger = b.Add<TriggerEventAction>(o, {{"eventName", "go"}, {"receivers", {host::RefTo(&o), nullptr}}});
-    auto &system = b.Add<TriggerSystemEvent>(o, {{"eventName", "boom"}});
-    auto &callback = b.Add<EventCallbackAction>(o);
-    auto &received = b.Add<EventReceivedListener>(o, {{"eventName", "go"}});
-    auto &change = b.Add<VariableChangeListener>(o, {{"variableName", "count"}});
-    auto &calc = b.Add<CalculateAction>(o, {{"resultVariableName", "r"}, {"operator", "Subtract"}});
+    auto& o = b.Object("Nodes");
+    auto& set = b.Add<SetVariableAction>(o);
+    auto& reset = b.Add<ResetVariableAction>(o);
+    auto& debug = b.Add<DebugAction>(o);
+    auto& trigger = b.Add<TriggerEventAction>(o, {{"eventName", "go"}, {"receivers", {host::RefTo(&o), nullptr}}});
+    auto& system = b.Add<TriggerSystemEvent>(o, {{"eventName", "boom"}});
+    auto& callback = b.Add<EventCallbackAction>(o);
+    auto& received = b.Add<EventReceivedListener>(o, {{"eventName", "go"}});
+    auto& change = b.Add<VariableChangeListener>(o, {{"variableName", "count"}});
+    auto& calc = b.Add<CalculateAction>(o, {{"resultVariableName", "r"}, {"operator", "Subtract"}});
 
     EXPECT_EQ(set.ToString(), "Save a value in a variable");
     set.variableName = "count";
@@ -193,7 +194,7 @@ TEST_F(LogicNodesTest, Descriptions) {
 
 // Set -> two change listeners in their subscription order, the first of which triggers a custom event on
 // three receivers; every chain runs depth first before the setter's own andThen.
-const char *kEvents = R"({"name": "Page", "objects": [
+const char* kEvents = R"({"name": "Page", "objects": [
   {"id": 1, "name": "Set", "components": [{"id": 11, "type": "Wendle.Engine.SetVariableAction", "fields": {
       "variableName": "count", "value": {"type": "Integer", "integerValue": 5}, "andThen": {"ref": 12}}},
       {"id": 12, "type": "Test.Mark"}]},
@@ -225,20 +226,20 @@ TEST_F(LogicNodesTest, ChangeListenersAndCustomEventsReactInOrderDepthFirst) {
     // The marks on "Marks" record their object's name; a label before it tells them apart.
     auto marks = Object("Marks").GetComponents<Mark>();
     std::vector<std::string> labels{"R go #1", "R Go", "R go #2", "child", "hidden"};
-    std::vector<RuntimeNode *> listenerSenders, received;
+    std::vector<RuntimeNode*> listenerSenders, received;
     for (size_t i = 0; i < marks.size(); ++i)
-        marks[i]->OnInputReceived.Subscribe([&, i](RuntimeNode *) { g_trace.push_back(labels[i]); });
-    Node<VariableChangeListener>("L1").OnInputReceived.Subscribe([&](RuntimeNode *s) { listenerSenders.push_back(s); });
-    Node<EventReceivedListener>("R").OnInputReceived.Subscribe([&](RuntimeNode *s) { listenerSenders.push_back(s); });
-    marks[0]->OnInputReceived.Subscribe([&](RuntimeNode *s) { received.push_back(s); });
+        marks[i]->OnInputReceived.Subscribe([&, i](RuntimeNode*) { g_trace.push_back(labels[i]); });
+    Node<VariableChangeListener>("L1").OnInputReceived.Subscribe([&](RuntimeNode* s) { listenerSenders.push_back(s); });
+    Node<EventReceivedListener>("R").OnInputReceived.Subscribe([&](RuntimeNode* s) { listenerSenders.push_back(s); });
+    marks[0]->OnInputReceived.Subscribe([&](RuntimeNode* s) { received.push_back(s); });
 
     Run("Set");
     EXPECT_EQ(g_trace, (Trace{"L1", "R go #1", "Marks", "R go #2", "Marks", "hidden", "Marks", "L1", "L2", "Set"}));
-    EXPECT_EQ(listenerSenders, (std::vector<RuntimeNode *>{nullptr, nullptr}));
-    EXPECT_EQ(received, (std::vector<RuntimeNode *>{&Node<EventReceivedListener>("R")}));
+    EXPECT_EQ(listenerSenders, (std::vector<RuntimeNode*>{nullptr, nullptr}));
+    EXPECT_EQ(received, (std::vector<RuntimeNode*>{&Node<EventReceivedListener>("R")}));
 
     // A hidden listener is unsubscribed; shown again it listens again.
-    auto &l2 = Object("L2");
+    auto& l2 = Object("L2");
     l2.SetActive(false);
     g_trace.clear();
     Object("L1").GetComponent<TriggerEventAction>()->receivers.clear();
@@ -251,7 +252,7 @@ TEST_F(LogicNodesTest, ChangeListenersAndCustomEventsReactInOrderDepthFirst) {
 }
 
 TEST_F(LogicNodesTest, ListenerHiddenDuringTheRaiseIsSafe) {
-    auto &store = MakeStore(host::Json::parse(kVariables));
+    auto& store = MakeStore(host::Json::parse(kVariables));
     LoadPage(R"({"name": "Page", "objects": [
       {"id": 1, "name": "L1", "components": [{"id": 11, "type": "Wendle.Engine.VariableChangeListener", "fields": {
           "variableName": "count", "onChange": {"ref": 12}}},
@@ -271,7 +272,7 @@ TEST_F(LogicNodesTest, ListenerHiddenDuringTheRaiseIsSafe) {
 }
 
 TEST_F(LogicNodesTest, SelfTriggeringChangeOrEventIsStoppedByTheDepthGuard) {
-    auto &store = MakeStore(host::Json::parse(kVariables));
+    auto& store = MakeStore(host::Json::parse(kVariables));
     LoadPage(R"({"name": "Page", "objects": [
       {"id": 1, "name": "OnLoop", "components": [{"id": 11, "type": "Wendle.Engine.VariableChangeListener", "fields": {
           "variableName": "loop", "onChange": {"ref": 12}}},
@@ -312,7 +313,7 @@ TEST_F(LogicNodesTest, MissingStoreIsLoggedAndTheChainGoesOn) {
     EXPECT_TRUE(log.Contains(host::LogLevel::Exception, "There is no variable store in the loaded scenes."))
         << log.Dump();
     EXPECT_EQ(g_trace, (Trace{"Set"}));
-    auto &listen = Object("Listen");
+    auto& listen = Object("Listen");
     listen.SetActive(false); // a listener without a store neither subscribed nor unsubscribes
     listen.SetActive(true);
     EXPECT_EQ(log.Count(host::LogLevel::Exception), 1u) << log.Dump();
@@ -320,15 +321,15 @@ TEST_F(LogicNodesTest, MissingStoreIsLoggedAndTheChainGoesOn) {
 
 TEST_F(LogicNodesTest, SystemEventAndCallbackList) {
     host::SceneBuilder b("Page");
-    auto &o = b.Object("Nodes");
-    auto &after = b.Add<Mark>(b.Object("After"));
-    auto &system = b.Add<TriggerSystemEvent>(o, {{"eventName", "boom"}, {"andThen", host::RefTo(&after)}});
-    auto &callbacks = b.Add<EventCallbackAction>(o, {{"andThen", host::RefTo(&after)}});
+    auto& o = b.Object("Nodes");
+    auto& after = b.Add<Mark>(b.Object("After"));
+    auto& system = b.Add<TriggerSystemEvent>(o, {{"eventName", "boom"}, {"andThen", host::RefTo(&after)}});
+    auto& callbacks = b.Add<EventCallbackAction>(o, {{"andThen", host::RefTo(&after)}});
     b.Build();
 
     ActionExtensions::Do(&system, nullptr); // no subscribers: nothing happens
     std::vector<std::string> events;
-    TriggerSystemEvent::OnSystemEventTriggered.Subscribe([&](const std::string &name) { events.push_back(name); });
+    TriggerSystemEvent::OnSystemEventTriggered.Subscribe([&](const std::string& name) { events.push_back(name); });
     ActionExtensions::Do(&system, nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{"boom"}));
     TriggerSystemEvent::ResetStatics();
@@ -348,25 +349,39 @@ TEST_F(LogicNodesTest, SystemEventAndCallbackList) {
 }
 
 TEST_F(LogicNodesTest, AuthoringChecksOfEventsAndSetVariable) {
-    auto &store = MakeStore(host::Json::parse(kVariables));
+    auto& store = MakeStore(host::Json::parse(kVariables));
     (void)store;
     host::SceneBuilder other("Other");
-    auto &elsewhere = other.Object("Elsewhere");
+    auto& elsewhere = other.Object("Elsewhere");
     other.Build();
+    // The trigger and two receivers on a page; one receiver beside the page object in the page's scene,
+    // one on a second page of that scene, one in another scene.
     host::SceneBuilder b("Page");
-    auto &listening = b.Object("Listening");
-    auto &received = b.Add<EventReceivedListener>(listening);
-    auto &silent = b.Object("Silent");
-    auto &trigger = b.Add<TriggerEventAction>(
-        b.Object("Trigger"),
-        {{"receivers", {host::RefTo(&listening), nullptr, host::RefTo(&elsewhere), host::RefTo(&silent)}}});
-    auto &set = b.Add<SetVariableAction>(b.Object("Set"), {{"variableName", "name"}});
+    auto& page = b.Object("Page");
+    auto& root = b.Object("Root", &page);
+    b.Add<Page>(page).contentRoot = &root;
+    auto& secondPage = b.Object("Second page");
+    b.Add<Page>(secondPage);
+    auto& listening = b.Object("Listening", &root);
+    auto& received = b.Add<EventReceivedListener>(listening);
+    auto& silent = b.Object("Silent", &root);
+    auto& beside = b.Object("Beside");
+    b.Add<EventReceivedListener>(beside);
+    auto& onSecond = b.Object("On the second page", &secondPage);
+    b.Add<EventReceivedListener>(onSecond);
+    auto& trigger = b.Add<TriggerEventAction>(b.Object("Trigger", &root),
+                                              {{"receivers",
+                                                {host::RefTo(&listening), nullptr, host::RefTo(&elsewhere),
+                                                 host::RefTo(&beside), host::RefTo(&onSecond), host::RefTo(&silent)}}});
+    auto& set = b.Add<SetVariableAction>(b.Object("Set"), {{"variableName", "name"}});
     b.Build();
 
     trigger.OnValidate();
     EXPECT_EQ(trigger.errorBoxMessage, "Must have an event name!");
     EXPECT_EQ(trigger.warningBoxMessage,
-              "Some receivers are set to none\nElsewhere is not on this page!\nSilent has no Custom Event Listeners!");
+              "Some receivers are set to none\nElsewhere is not on this page!\nBeside is not on "
+              "this page!\nOn the second page is not on this page!\nSilent has no Custom "
+              "Event Listeners!");
     trigger.eventName = "go";
     trigger.receivers = {host::Ref<host::SceneObject>(&listening)};
     trigger.OnValidate();

@@ -1,0 +1,62 @@
+#include "DataFolder.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+#ifndef ORLIND_DATA_FROM_BIN
+#define ORLIND_DATA_FROM_BIN "../share/orlind"
+#endif
+
+bool HoldsScenes(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder / "scenes", ec);
+}
+
+std::string BesideExecutable() {
+    std::string bin = ExecutableFolder();
+    if (bin.empty())
+        return {};
+    return (fs::path(bin) / ORLIND_DATA_FROM_BIN).lexically_normal().string();
+}
+} // namespace
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return {};
+    return exe.parent_path().string();
+}
+
+bool DataFolder::Find(DataFolder& out, std::string& error) {
+    if (const char* env = std::getenv(EnvironmentVariable); env && *env) {
+        // A folder asked for by name is used or refused, never silently replaced by another one.
+        if (!HoldsScenes(env)) {
+            error = std::string(EnvironmentVariable) + " is '" + env + "', which holds no scenes folder";
+            return false;
+        }
+        out.root = fs::path(env).lexically_normal().string();
+        return true;
+    }
+    std::string beside = BesideExecutable();
+    if (beside.empty() || !HoldsScenes(beside)) {
+        error = "the app's scenes and samples were not found in '" + (beside.empty() ? "?" : beside) +
+                "' (beside the executable); set " + EnvironmentVariable + " to the folder that holds them";
+        return false;
+    }
+    out.root = beside;
+    return true;
+}
+
+std::string DataFolder::Describe() {
+    std::string beside = BesideExecutable();
+    std::string text = "The app's scenes and samples are looked for in $" + std::string(EnvironmentVariable) +
+                       " when it is set, else in " + (beside.empty() ? "share/orlind beside the executable" : beside) +
+                       " (scenes/, samples/cloud/, samples/titles/).\n";
+    if (const char* env = std::getenv(EnvironmentVariable); env && *env)
+        text += std::string(EnvironmentVariable) + " is set to " + env + ".\n";
+    return text;
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "device/Device.hpp"
+#include "files/Files.hpp"
+#include "log/Log.hpp"
+#include "platform/cloud/CloudTestFolder.hpp"
+
+using host::Device;
+
+namespace {
+
+class DeviceIdentifier : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Device::Reset();
+        Device::SetAppDataFolder(folder.Path());
+    }
+    void TearDown() override { Device::Reset(); }
+
+    // A restart of the app: the device forgets what it read, the app data folder stays.
+    void Restart() {
+        Device::Reset();
+        Device::SetAppDataFolder(folder.Path());
+    }
+    std::string Stored() const { return host::files::ReadAll(folder.File("device-identifier")).value_or("(none)"); }
+
+    cloudtest::CloudTestFolder folder;
+};
+
+TEST_F(DeviceIdentifier, IsGeneratedOnceAndKeptAcrossRuns) {
+    std::string id = Device::UniqueIdentifier();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    EXPECT_EQ(Stored(), id + "\n");
+    Restart();
+    EXPECT_EQ(Device::UniqueIdentifier(), id);
+
+    // Another device (another app data folder) gets another identifier.
+    cloudtest::CloudTestFolder other;
+    Device::Reset();
+    Device::SetAppDataFolder(other.Path());
+    EXPECT_NE(Device::UniqueIdentifier(), id);
+}
+
+TEST_F(DeviceIdentifier, AnUnreadableFileIsReplacedAndASetValueWins) {
+    for (const char* bad : {"", "\n", "two words\n", "tab\there"}) {
+        folder.Write("device-identifier", bad);
+        Restart();
+        host::LogCapture log;
+        std::string id = Device::UniqueIdentifier();
+        EXPECT_EQ(id.size(), 32u) << bad;
+        EXPECT_EQ(Stored(), id + "\n");
+        EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "a new identifier is made")) << log.Dump();
+    }
+    folder.Write("device-identifier", "kept-by-the-platform\r\n");
+    Restart();
+    EXPECT_EQ(Device::UniqueIdentifier(), "kept-by-the-platform");
+
+    Device::SetUniqueIdentifier("set-by-a-test");
+    EXPECT_EQ(Device::UniqueIdentifier(), "set-by-a-test");
+    EXPECT_EQ(Stored(), "kept-by-the-platform\r\n");
+}
+
+TEST_F(DeviceIdentifier, WithoutAnAppDataFolderItStaysTheSameForTheRun) {
+    Device::Reset();
+    std::string id = Device::UniqueIdentifier();
+    EXPECT_EQ(Device::UniqueIdentifier(), id);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("device-identifier")));
+}
+
+} // namespace
