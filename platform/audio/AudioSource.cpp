@@ -82,7 +82,11 @@ void AudioSource::Awake() {
     } catch (const std::exception& e) {
         Log::Error(std::string(e.what()) + " (audio source on '" + GetObject().Name() + "')");
     }
-    if (playOnAwake)
+}
+
+// A source that plays on awake starts whenever it becomes active and enabled.
+void AudioSource::OnEnable() {
+    if (playOnAwake && !playing_)
         Play();
 }
 

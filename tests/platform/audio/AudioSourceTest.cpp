@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "AudioTestFiles.hpp"
+#include "audio/AudioAssets.hpp"
 #include "audio/AudioClip.hpp"
 #include "audio/AudioSettings.hpp"
 #include "audio/AudioSource.hpp"
+#include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneFile.hpp"
 #include "time/Clock.hpp"
@@ -124,6 +127,41 @@ TEST_F(AudioSourceTest, OutputDataIsTheWindowEndingAtThePlayPositionTimesVolume)
     EXPECT_EQ(source->OneShotCount(), 0u);
     source->GetOutputData(out, 0);
     EXPECT_EQ(out.back(), 0.0f);
+}
+
+TEST(AudioSourceFields, ASceneSourceLoadsItsClipAndGroupAndPlaysOnCreation) {
+    host::Runtime rt;
+    host::AudioAssets::Reset();
+    host::AudioAssets::AddSource("scene", [](const std::string& path) -> std::optional<std::string> {
+        if (path == "Audio/tone.wav")
+            return audiotest::Wav(800, 8000, 1);
+        if (path == "Audio/Book.mixer.json")
+            return std::string(R"({"groups": ["Master", "Master/Music"]})");
+        return std::nullopt;
+    });
+    auto group = [](const char* path) {
+        return host::Json{{"mixer", {{"asset", "Audio/Book.mixer.json"}}}, {"path", path}};
+    };
+    host::LogCapture log;
+    host::SceneBuilder b("Scene");
+    auto& good = b.Add<host::AudioSource>(b.Object("Good"), {{"clip", {{"asset", "Audio/tone.wav"}}},
+                                                             {"outputAudioMixerGroup", group("Master/Music")},
+                                                             {"volume", 0.5},
+                                                             {"loop", true}});
+    auto& bad = b.Add<host::AudioSource>(b.Object("Bad"), {{"clip", {{"asset", "Audio/missing.wav"}}},
+                                                           {"outputAudioMixerGroup", group("Master/Voice")}});
+    b.Build();
+    EXPECT_TRUE(good.IsPlaying());
+    EXPECT_EQ(good.Clip()->Samples(), 800);
+    EXPECT_EQ(good.OutputGroup()->path, "Master/Music");
+    EXPECT_FLOAT_EQ(good.Volume(), 0.5f);
+    EXPECT_TRUE(good.Loop());
+    EXPECT_FALSE(bad.IsPlaying());
+    EXPECT_TRUE(log.Contains(host::LogLevel::Error,
+                             "The audio clip 'Audio/missing.wav' was not found. (audio source on "
+                             "'Bad')"))
+        << log.Dump();
+    host::AudioAssets::Reset();
 }
 
 TEST(AudioSourceRuntimes, EachRuntimeAdvancesItsSourcesOnce) {
