@@ -15,6 +15,8 @@
 
 #include "Commands.hpp"
 #include "DataFolder.hpp"
+#include "audio/AudioAssets.hpp"
+#include "engine/audio/AudioManager.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
@@ -191,6 +193,7 @@ public:
         runtime_ = &runtime;
         ResetBook();
         host::SceneManager::AddSource(std::make_shared<host::FolderSceneSource>(options_.path));
+        host::AudioAssets::AddFolder("title", options_.path);
         // The end page is the app's; it is appended when the app's scenes have it.
         MultipageManager::AddBookEndPageOnLoad =
             host::SceneManager::FindScene(MultipageManager::BookEndPageName).has_value();
@@ -210,8 +213,12 @@ public:
 private:
     static void ResetBook() {
         Wendle::Engine::BookSession::Reset();
+        // The title is open in its language, so its narration plays, as the app's title overlay has it.
+        Wendle::Engine::BookSession::narrationIsAvailable = true;
         MultipageManager::ResetStatics();
         MultipageManager::ResetInstance();
+        Wendle::Engine::AudioManager::ResetInstance();
+        host::AudioAssets::Reset();
     }
 
     void OnPageEntered() {

@@ -142,6 +142,24 @@ TEST(PlayCommand, ExpectLogFindsALogLineSinceTheLastExpectLog) {
                      "contains it; they are:\n  [error] Page with name Ghost has not been added to pagesByName\n");
 }
 
+TEST(PlayCommand, AudioClipsAreLoadedFromTheTitlesFolder) {
+    auto folder = std::filesystem::temp_directory_path() / "orlind-play-audio";
+    std::filesystem::create_directories(folder / "Audio");
+    std::filesystem::copy_file(kSample + "/Cover.scene.json", folder / "Cover.scene.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(folder / "Audio" / "notes.wav") << "Reading notes, not sound.";
+    std::ofstream(folder / "Main.scene.json")
+        << R"({"name": "Main", "objects": [{"id": 1, "name": "Book", "components": [{"id": 2,)"
+        << R"( "type": "Wendle.Engine.MultipageManager", "fields": {"pageWrappers": [)"
+        << R"({"index": 0, "isFirst": true, "name": "Cover", "reachablePages": []}]}}]},)"
+        << R"({"id": 3, "name": "Speaker", "components": [{"id": 4, "type": "host.AudioSource",)"
+        << R"( "fields": {"clip": {"asset": "Audio/notes.wav"}}}]}]})";
+    auto r =
+        Play({folder.string(), "--script", "-"}, "expect log \"The audio file 'Audio/notes.wav' could not be read\"\n");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(PlayCommand, WithoutAScriptItOpensTheFirstPageAndRunsTheGivenFrames) {
     auto r = Play({kSample, "--frames", "10", "--dt", "0.05"}, "");
     EXPECT_EQ(r.status, 0) << r.err;
