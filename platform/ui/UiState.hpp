@@ -10,6 +10,7 @@ namespace host {
 class Canvas;
 class RectTransform;
 class GraphicRaycaster;
+class EventSystem;
 
 namespace ui {
 
@@ -18,6 +19,7 @@ namespace ui {
 struct UiState {
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<GraphicRaycaster>> raycasters;
+    std::vector<Ref<EventSystem>> eventSystems;
     std::vector<Ref<RectTransform>> pending;
     // The roots being rebuilt by the running pass; marks inside them are dropped.
     std::vector<const RectTransform*> rebuilding;
