@@ -49,7 +49,15 @@ void RectTransform::OnDisable() {
 
 RectTransform* RectTransform::ParentRect() const {
     SceneObject* p = GetObject().Parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!p)
+        return nullptr;
+    if (p->GetHandle() == parentCacheHandle_)
+        if (auto* cached = parentRectCache_.Get())
+            return cached;
+    auto* r = p->GetComponent<RectTransform>();
+    parentCacheHandle_ = p->GetHandle();
+    parentRectCache_ = Ref<RectTransform>(r);
+    return r;
 }
 
 Rect RectTransform::ParentRectNow() const {
@@ -103,16 +111,12 @@ void RectTransform::SyncSelf(const Rect& parent, Handle parentHandle) const {
 void RectTransform::Refresh() const {
     // Ancestors first, top down, without recursion: each step needs only its parent up to date.
     std::vector<const RectTransform*> chain{this};
-    for (SceneObject* p = GetObject().Parent(); p; p = p->Parent()) {
-        auto* r = p->GetComponent<RectTransform>();
-        if (!r)
-            break;
+    for (const RectTransform* r = ParentRect(); r; r = r->ParentRect())
         chain.push_back(r);
-    }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const RectTransform* r = *it;
         SceneObject* parent = r->GetObject().Parent();
-        auto* pr = parent ? parent->GetComponent<RectTransform>() : nullptr;
+        auto* pr = r->ParentRect();
         r->SyncSelf(pr ? pr->rect_ : Rect{}, parent ? parent->GetHandle() : Handle{});
     }
 }

@@ -122,6 +122,10 @@ private:
     mutable Rect rect_{};
     mutable Vector2 writtenLocal_{};
 
+    // The parent object's rect, found once per parent.
+    mutable Ref<RectTransform> parentRectCache_;
+    mutable Handle parentCacheHandle_{};
+
     DrivenProperties driven_ = DrivenProperties::None;
     Ref<Component> drivenBy_;
 };

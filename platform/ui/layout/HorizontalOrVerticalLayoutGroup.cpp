@@ -31,19 +31,22 @@ void HorizontalOrVerticalLayoutGroup::Awake() {
     ui::CheckField(spacing, 0, "Layout group on '" + GetObject().Name() + "'", "spacing");
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand,
-                                                 float& min, float& preferred, float& flexible) const {
+HorizontalOrVerticalLayoutGroup::ChildSize
+HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand) const {
+    float min, preferred, flexible;
     if (!controlSize) {
         min = vec::Axis(child.Size(), axis);
         preferred = min;
         flexible = 0;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        auto sizes = LayoutUtility::GetSizes(child, axis);
+        min = sizes.min;
+        preferred = sizes.preferred;
+        flexible = sizes.flexible;
     }
     if (forceExpand)
         flexible = std::max(flexible, 1.0f);
+    return {min, preferred, flexible};
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
@@ -54,9 +57,11 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     bool across = isVertical != (axis == 1);
     auto children = RectChildren();
+    sizes_[axis].clear();
     for (auto* child : children) {
-        float min, preferred, flexible;
-        ChildSizes(*child, axis, control, expand, min, preferred, flexible);
+        auto cs = ChildSizes(*child, axis, control, expand);
+        sizes_[axis].push_back(cs);
+        float min = cs.min, preferred = cs.preferred, flexible = cs.flexible;
         float scale = useScale ? vec::Axis(child->GetObject().LocalScale(), axis) : 1;
         min *= scale;
         preferred *= scale;
@@ -87,14 +92,22 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float alignment = AlignmentOnAxis(axis);
     bool across = isVertical != (axis == 1);
     auto children = RectChildren();
-    if (reverseArrangement)
+    std::vector<ChildSize> sizes = sizes_[axis];
+    if (sizes.size() != children.size()) { // a child went since the input pass
+        sizes.clear();
+        for (auto* child : children)
+            sizes.push_back(ChildSizes(*child, axis, control, expand));
+    }
+    if (reverseArrangement) {
         std::reverse(children.begin(), children.end());
+        std::reverse(sizes.begin(), sizes.end());
+    }
 
     if (across) {
         float inner = size - (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
-        for (auto* child : children) {
-            float min, preferred, flexible;
-            ChildSizes(*child, axis, control, expand, min, preferred, flexible);
+        for (size_t i = 0; i < children.size(); ++i) {
+            RectTransform* child = children[i];
+            auto [min, preferred, flexible] = sizes[i];
             float scale = useScale ? vec::Axis(child->GetObject().LocalScale(), axis) : 1;
             float required = std::clamp(inner, min, std::max(min, flexible > 0 ? size : preferred));
             float start = StartOffset(axis, required * scale);
@@ -120,9 +133,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float minMaxLerp = 0;
     if (TotalMin(axis) != TotalPreferred(axis))
         minMaxLerp = std::clamp((size - TotalMin(axis)) / (TotalPreferred(axis) - TotalMin(axis)), 0.0f, 1.0f);
-    for (auto* child : children) {
-        float min, preferred, flexible;
-        ChildSizes(*child, axis, control, expand, min, preferred, flexible);
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform* child = children[i];
+        auto [min, preferred, flexible] = sizes[i];
         float scale = useScale ? vec::Axis(child->GetObject().LocalScale(), axis) : 1;
         float childSize = min + (preferred - min) * minMaxLerp + flexible * flexibleMultiplier;
         if (control) {

@@ -28,8 +28,12 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
 private:
-    void ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min, float& preferred,
-                    float& flexible) const;
+    struct ChildSize {
+        float min, preferred, flexible;
+    };
+    ChildSize ChildSizes(RectTransform& child, int axis, bool controlSize, bool forceExpand) const;
+    // The children's sizes from the input pass, reused by the placement of the same axis.
+    std::vector<ChildSize> sizes_[2];
 };
 
 } // namespace host

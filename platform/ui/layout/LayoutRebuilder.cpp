@@ -58,46 +58,54 @@ std::vector<Ref<SceneObject>> Subtree(const RectTransform& root) {
     return out;
 }
 
-template <class I, class F> void ForEach(SceneObject& o, const char* step, F&& call) {
-    std::vector<Component*> list;
-    for (auto& c : o.ComponentList())
-        if (c->IsAlive() && c->IsActiveAndEnabled() && dynamic_cast<I*>(c.get()))
-            list.push_back(c.get());
-    for (auto* c : list)
-        if (c->IsAlive())
+// The layout components of one object, found once per rebuild.
+struct Node {
+    Ref<SceneObject> object;
+    std::vector<Ref<Component>> elements, selfControllers, controllers;
+};
+
+std::vector<Node> Collect(const RectTransform& root) {
+    std::vector<Node> nodes;
+    for (auto& ref : Subtree(root)) {
+        Node n{ref, {}, {}, {}};
+        for (auto& c : ref->ComponentList()) {
+            if (!c->IsAlive() || !c->IsActiveAndEnabled())
+                continue;
+            if (dynamic_cast<ILayoutElement*>(c.get()))
+                n.elements.emplace_back(c.get());
+            if (dynamic_cast<ILayoutController*>(c.get()))
+                (dynamic_cast<ILayoutSelfController*>(c.get()) ? n.selfControllers : n.controllers)
+                    .emplace_back(c.get());
+        }
+        if (!n.elements.empty() || !n.selfControllers.empty() || !n.controllers.empty())
+            nodes.push_back(std::move(n));
+    }
+    return nodes;
+}
+
+// Runs a step on components that are still enabled when their turn comes.
+template <class I, class F> void Run(const std::vector<Ref<Component>>& list, const char* step, F&& call) {
+    for (auto& r : list)
+        if (auto* c = r.Get(); c && c->IsActiveAndEnabled())
             World::Guard(*c, step, [&] { call(*dynamic_cast<I*>(c)); });
 }
 
-void Controllers(SceneObject& o, bool horizontal) {
-    const char* step = horizontal ? "SetLayoutHorizontal" : "SetLayoutVertical";
-    auto run = [&](ILayoutController& c) { horizontal ? c.SetLayoutHorizontal() : c.SetLayoutVertical(); };
-    // Self controllers first, then the others (groups).
-    std::vector<Component*> self, other;
-    for (auto& c : o.ComponentList()) {
-        if (!c->IsAlive() || !c->IsActiveAndEnabled() || !dynamic_cast<ILayoutController*>(c.get()))
-            continue;
-        (dynamic_cast<ILayoutSelfController*>(c.get()) ? self : other).push_back(c.get());
-    }
-    for (auto* list : {&self, &other})
-        for (auto* c : *list)
-            if (c->IsAlive())
-                World::Guard(*c, step, [&] { run(*dynamic_cast<ILayoutController*>(c)); });
-}
-
 void Rebuild(const RectTransform& root) {
-    auto objects = Subtree(root);
+    auto nodes = Collect(root);
     for (int axis = 0; axis < 2; ++axis) {
-        bool horizontal = axis == 0;
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (auto* o = it->Get())
-                ForEach<ILayoutElement>(
-                    *o, horizontal ? "CalculateLayoutInputHorizontal" : "CalculateLayoutInputVertical",
-                    [&](ILayoutElement& e) {
-                        horizontal ? e.CalculateLayoutInputHorizontal() : e.CalculateLayoutInputVertical();
-                    });
-        for (auto& ref : objects)
-            if (auto* o = ref.Get())
-                Controllers(*o, horizontal);
+        bool h = axis == 0;
+        // Input: children before parents.
+        for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+            Run<ILayoutElement>(
+                it->elements, h ? "CalculateLayoutInputHorizontal" : "CalculateLayoutInputVertical",
+                [h](ILayoutElement& e) { h ? e.CalculateLayoutInputHorizontal() : e.CalculateLayoutInputVertical(); });
+        // Layout: parents first, self controllers before the others on one object.
+        auto set = [h](ILayoutController& c) { h ? c.SetLayoutHorizontal() : c.SetLayoutVertical(); };
+        const char* step = h ? "SetLayoutHorizontal" : "SetLayoutVertical";
+        for (auto& n : nodes) {
+            Run<ILayoutController>(n.selfControllers, step, set);
+            Run<ILayoutController>(n.controllers, step, set);
+        }
     }
 }
 

@@ -28,7 +28,41 @@ template <class Get> float Property(const RectTransform& rect, Get get) {
     }
     return value;
 }
+struct Best {
+    float value = 0;
+    int priority = -1 << 30;
+    void Offer(float v, int p) {
+        if (!(v >= 0))
+            return;
+        if (p > priority) {
+            priority = p;
+            value = v;
+        } else if (p == priority && v > value) {
+            value = v;
+        }
+    }
+};
 } // namespace
+
+LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform& rect, int axis) {
+    Best min, preferred, flexible;
+    for (auto& c : rect.GetObject().ComponentList()) {
+        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        if (!e || !c->IsAlive() || !c->IsActiveAndEnabled())
+            continue;
+        int p = e->LayoutPriority();
+        if (axis == 0) {
+            min.Offer(e->MinWidth(), p);
+            preferred.Offer(e->PreferredWidth(), p);
+            flexible.Offer(e->FlexibleWidth(), p);
+        } else {
+            min.Offer(e->MinHeight(), p);
+            preferred.Offer(e->PreferredHeight(), p);
+            flexible.Offer(e->FlexibleHeight(), p);
+        }
+    }
+    return {min.value, std::max(min.value, preferred.value), flexible.value};
+}
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
     return axis == 0 ? Property(rect, [](ILayoutElement& e) { return e.MinWidth(); })

@@ -9,6 +9,11 @@ class RectTransform;
 // The preferred size is never below the minimum size.
 class LayoutUtility {
 public:
+    struct Sizes {
+        float min = 0, preferred = 0, flexible = 0;
+    };
+    // All three along one axis, in one look at the object's elements.
+    static Sizes GetSizes(const RectTransform& rect, int axis);
     static float GetMinSize(const RectTransform& rect, int axis);
     static float GetPreferredSize(const RectTransform& rect, int axis);
     static float GetFlexibleSize(const RectTransform& rect, int axis);
