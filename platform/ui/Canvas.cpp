@@ -22,6 +22,7 @@ void Canvas::Fields(FieldVisitor& v) {
     v.Field("sortingOrder", sortingOrder);
     v.Field("overrideSorting", overrideSorting);
     v.Field("sortingLayerName", sortingLayerName);
+    v.Field("targetDisplay", targetDisplay);
     v.Field("scaleFactor", scaleFactor_);
     v.Field("referencePixelsPerUnit", referencePixelsPerUnit_);
 }

@@ -26,6 +26,8 @@ public:
     int sortingOrder = 0;
     bool overrideSorting = false;
     std::string sortingLayerName = "Default";
+    // The display a screen-space canvas shows on; only display 0 exists here.
+    int targetDisplay = 0;
 
     void Fields(FieldVisitor& v) override;
 

@@ -9,6 +9,7 @@
 #include "ui/Canvas.hpp"
 #include "ui/CanvasGroup.hpp"
 #include "ui/RectTransform.hpp"
+#include "ui/RectTransformUtility.hpp"
 #include "ui/UiState.hpp"
 #include "ui/widgets/Graphic.hpp"
 
@@ -17,10 +18,6 @@ namespace host {
 HOST_REGISTER_COMPONENT(GraphicRaycaster, "Host.GraphicRaycaster");
 
 namespace {
-float Dot(Vector3 a, Vector3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 GraphicRaycaster* OwnRaycaster(const SceneObject& o) {
     for (auto* r : o.GetComponents<GraphicRaycaster>())
         if (r->IsActiveAndEnabled())
@@ -60,13 +57,10 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
     Camera* cam = EventCamera();
     if (root.renderMode == RenderMode::WorldSpace && !cam)
         return;
-    Vector3 origin{screenPoint.x, screenPoint.y, 0}, dir{0, 0, 1};
     if (cam) {
         Vector2 p = cam->PixelPosition(), s = cam->PixelSize();
         if (screenPoint.x < p.x || screenPoint.y < p.y || screenPoint.x >= p.x + s.x || screenPoint.y >= p.y + s.y)
             return;
-        origin = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
-        dir = cam->Forward();
     }
 
     // Drawing order: the root canvas's subtree, parents before children, in hierarchy order.
@@ -93,25 +87,22 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
             auto* rect = g->GetRectTransform();
             if (!rect || !CanvasGroup::BlocksRaycasts(*o))
                 continue;
-            Vector3 normal = o->Rotation().Rotate({0, 0, 1});
-            float denom = Dot(dir, normal);
-            if (std::fabs(denom) < 1e-6f)
+            auto hitPoint = RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, screenPoint, cam);
+            if (!hitPoint)
                 continue;
-            float t = Dot(o->Position() - origin, normal) / denom;
-            if (cam && t < 0)
-                continue;
-            Vector3 hit = origin + dir * t;
+            Vector3 hit = *hitPoint;
             Vector3 local = o->InverseTransformPoint(hit);
             Vector2 lp{local.x, local.y};
             if (!rect->GetRect().Contains(lp) || !g->IsRaycastLocationValid(lp))
                 continue;
+            float t = cam ? (hit - cam->GetObject().Position()).Magnitude() : 0;
             const Canvas* own = g->GetCanvas();
             RaycastResult r;
             r.gameObject = Ref<SceneObject>(o);
             r.module = Ref<GraphicRaycaster>(const_cast<GraphicRaycaster*>(this));
             r.sortingOrder = own ? own->EffectiveSortingOrder() : root.sortingOrder;
             r.depth = order;
-            r.distance = cam ? t : 0;
+            r.distance = t;
             r.worldPosition = hit;
             r.screenPosition = screenPoint;
             results.push_back(r);

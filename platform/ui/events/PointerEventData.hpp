@@ -23,6 +23,8 @@ struct RaycastResult {
 // The state of one pointer (a finger; the mouse is finger 0) as the event system passes it to handlers.
 struct PointerEventData {
     int pointerId = 0;
+    // 0 is the primary button; every touch is.
+    int button = 0;
     Vector2 position{};
     Vector2 delta{};
     Vector2 pressPosition{};

@@ -28,9 +28,11 @@ public:
 
 protected:
     void Awake() override;
+    // Sizes the cells (horizontal pass) or places them (vertical pass); subclasses that compute the
+    // cell size call it after setting `cellSize`.
+    void SetCellsAlongAxis(int axis);
 
 private:
-    void SetCellsAlongAxis(int axis);
     int Count() const { return constraintCount < 1 ? 1 : constraintCount; }
 };
 

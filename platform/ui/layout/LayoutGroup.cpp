@@ -75,6 +75,12 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     }
 }
 
+void LayoutGroup::SetRectChildren(const std::vector<RectTransform*>& children) {
+    rectChildren_.clear();
+    for (auto* c : children)
+        rectChildren_.emplace_back(c);
+}
+
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> out;
     out.reserve(rectChildren_.size());

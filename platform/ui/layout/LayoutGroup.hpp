@@ -73,6 +73,8 @@ protected:
     void OnDisable() override;
 
     void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);
+    // For subclasses that choose their children by a rule of their own.
+    void SetRectChildren(const std::vector<RectTransform*>& children);
     float TotalMin(int axis) const { return totalMin_[axis]; }
     float TotalPreferred(int axis) const { return totalPreferred_[axis]; }
     float TotalFlexible(int axis) const { return totalFlexible_[axis]; }
