@@ -15,6 +15,9 @@ HOST_REGISTER_COMPONENT(RectTransform, "Host.RectTransform");
 RectTransform::RectTransform() = default;
 
 void RectTransform::Fields(FieldVisitor& v) {
+    // A copy takes the current anchored position, including a direct move of the object.
+    if (!v.Reading() && applied_)
+        Refresh();
     v.Field("anchorMin", anchorMin_);
     v.Field("anchorMax", anchorMax_);
     v.Field("anchoredPosition", anchoredPosition_);

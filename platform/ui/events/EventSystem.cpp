@@ -46,12 +46,22 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     if (Runtime::Exists())
         Runtime::Current().RemoveHook(FramePhase::Input, hook_);
+    if (auto* s = ui::UiState::Get())
+        ui::RemoveFrom(s->eventSystems, *this);
+    if (processing_) {
+        endPointers_ = true;
+        return;
+    }
+    EndPointers();
+}
+
+void EventSystem::EndPointers() {
+    endPointers_ = false;
     auto pointers = std::move(pointers_);
     pointers_.clear();
     for (auto& [id, data] : pointers)
         EndPointer(data);
-    if (auto* s = ui::UiState::Get())
-        ui::RemoveFrom(s->eventSystems, *this);
+    hovered_.clear();
 }
 
 EventSystem* EventSystem::Current() {
@@ -99,8 +109,18 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
 }
 
 void EventSystem::Process() {
+    processing_ = true;
+    ProcessTouches();
+    processing_ = false;
+    if (endPointers_)
+        EndPointers();
+}
+
+void EventSystem::ProcessTouches() {
     std::vector<Touch> touches = Input::Touches();
     for (const Touch& t : touches) {
+        if (endPointers_ || !IsActiveAndEnabled())
+            return; // turned off by a handler: the rest of this frame's touches go nowhere
         bool began = t.phase == TouchPhase::Began;
         if (!began && !pointers_.count(t.fingerId))
             continue; // a finger that went down while this system was off
@@ -114,6 +134,8 @@ void EventSystem::Process() {
 
         if (began)
             Press(data, current);
+        if (endPointers_)
+            return;
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             Release(data, current, t.phase == TouchPhase::Canceled);
             pointers_.erase(t.fingerId);
@@ -121,6 +143,8 @@ void EventSystem::Process() {
             continue;
         }
         EnterExit(data, current);
+        if (endPointers_)
+            return;
         Drag(data);
     }
 }

@@ -37,6 +37,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void ProcessTouches();
+    void EndPointers();
     void Press(PointerEventData& data, SceneObject* current);
     void Release(PointerEventData& data, SceneObject* current, bool canceled);
     void Drag(PointerEventData& data);
@@ -44,6 +46,9 @@ private:
     void EndPointer(PointerEventData& data);
 
     std::map<int, PointerEventData> pointers_;
+    // While Process runs, a disable (from a handler) ends the pointers only after the current event.
+    bool processing_ = false;
+    bool endPointers_ = false;
     std::map<int, std::vector<Ref<SceneObject>>> hovered_;
     EventToken hook_;
 };

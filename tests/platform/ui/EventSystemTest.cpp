@@ -212,3 +212,30 @@ TEST_F(EventSystemTest, CanvasScalerAndScreenSpaceGeometry) {
         EXPECT_NEAR(canvas.Size().x, c.w / c.scale, 1e-3);
     }
 }
+
+// A handler that switches input off (as a screen change does while its curtain rises) ends every
+// pointer after the event it handles, and nothing more reaches anyone.
+TEST_F(EventSystemTest, AHandlerThatTurnsInputOffEndsThePointersSafely) {
+    auto& canvas = MakeCanvas("Canvas");
+    auto& target = MakeRect("Target", canvas, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+    Add<Image>(target);
+    auto& probe = Add<PointerProbe>(target);
+    auto& button = Add<Button>(target);
+    button.onClick.Subscribe([] {
+        for (auto* es : FindObjectsByType<EventSystem>())
+            es->SetEnabled(false);
+    });
+    Build();
+    runtime->Step();
+    Input::FingerDown(0, {100, 100});
+    Input::FingerDown(1, {300, 300}); // a second finger, held
+    runtime->Step();
+    Input::FingerUp(0, {100, 100}); // clicks, which turns input off
+    Input::FingerMove(1, {350, 300});
+    runtime->Step();
+    EXPECT_EQ(probe.Trace(), "enter down enter down up click exit up exit");
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+    Input::FingerUp(1, {350, 300});
+    runtime->Step();
+    EXPECT_EQ(probe.Trace(), "enter down enter down up click exit up exit");
+}
