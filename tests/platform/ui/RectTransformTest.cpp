@@ -172,3 +172,19 @@ TEST_F(UiTest, HostileRectValuesAreRefusedWithAnError) {
     EXPECT_EQ(r.AnchoredPosition(), (Vector2{0, 0}));
     EXPECT_EQ(log.Count(LogLevel::Error), 3u);
 }
+
+TEST_F(UiTest, AClonedRectKeepsItsPlaceAndItsChildrensPlaces) {
+    auto& parent = MakeRect("Parent", nullptr, {{"sizeDelta", {400, 300}}});
+    auto& panel = MakeRect("Panel", parent, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"sizeDelta", {-20, 50}}});
+    auto& label = MakeRect("Label", panel, {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"sizeDelta", {30, 10}}});
+    Build();
+    panel.GetObject().SetLocalPosition({5, -120, 0}); // moved directly, then copied
+    auto& copy = Instantiate(panel.GetObject(), &parent.GetObject());
+    runtime->Step();
+    auto* copyRect = copy.GetComponent<RectTransform>();
+    auto* copyLabel = copy.Find("Label")->GetComponent<RectTransform>();
+    EXPECT_EQ(copyRect->AnchoredPosition(), panel.AnchoredPosition());
+    EXPECT_EQ(copyRect->GetRect(), panel.GetRect());
+    EXPECT_EQ(copy.LocalPosition(), panel.GetObject().LocalPosition());
+    EXPECT_EQ(copyLabel->GetObject().Position(), label.GetObject().Position());
+}

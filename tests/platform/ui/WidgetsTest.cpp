@@ -100,3 +100,34 @@ TEST_F(UiTest, ImagesReportTheirSpriteSizeAndPreserveItsAspect) {
     image.SetSprite(std::make_shared<Sprite>(Sprite{"tall", {50, 200}, 100}));
     EXPECT_EQ(image.DrawnRect(), (Rect{-12.5f, -50, 25, 100}));
 }
+
+TEST_F(UiTest, CanvasGroupsCombineUpToOneThatIgnoresItsParents) {
+    struct Case {
+        const char* name;
+        bool ignoreParents, outerEnabled;
+        float alpha;
+        bool interactable, blocks;
+    };
+    const Case cases[] = {
+        {"both groups", false, true, 0.5f * 0.4f, false, true},
+        {"inner ignores the outer", true, true, 0.4f, true, true},
+        {"outer group disabled", false, false, 0.4f, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& outer = MakeRect("Outer");
+        auto& og = Add<CanvasGroup>(outer, {{"alpha", 0.5}, {"interactable", false}});
+        auto& inner = MakeRect("Inner", outer);
+        Add<CanvasGroup>(inner, {{"alpha", 0.4}, {"ignoreParentGroups", c.ignoreParents}});
+        auto& leaf = MakeRect("Leaf", inner);
+        og.SetEnabled(c.outerEnabled);
+        EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(leaf.GetObject()), c.alpha);
+        EXPECT_EQ(CanvasGroup::AllowsInteraction(leaf.GetObject()), c.interactable);
+        EXPECT_EQ(CanvasGroup::BlocksRaycasts(leaf.GetObject()), c.blocks);
+    }
+    auto& g = Add<CanvasGroup>(MakeRect("Clamped"));
+    g.SetAlpha(3);
+    EXPECT_EQ(g.Alpha(), 1);
+    g.SetAlpha(std::nanf(""));
+    EXPECT_EQ(g.Alpha(), 1);
+}
