@@ -12,6 +12,17 @@ namespace host {
 
 HOST_REGISTER_COMPONENT(RectTransform, "Host.RectTransform");
 
+namespace {
+int g_shallowScopes = 0;
+} // namespace
+
+RectTransform::ShallowRefreshScope::ShallowRefreshScope() {
+    ++g_shallowScopes;
+}
+RectTransform::ShallowRefreshScope::~ShallowRefreshScope() {
+    --g_shallowScopes;
+}
+
 RectTransform::RectTransform() = default;
 
 void RectTransform::Fields(FieldVisitor& v) {
@@ -33,10 +44,11 @@ void RectTransform::Awake() {
     ui::CheckField(sizeDelta_, {100, 100}, owner, "sizeDelta");
     ui::CheckField(pivot_, {0.5f, 0.5f}, owner, "pivot");
     // From creation on, the fields place the object; later direct writes of its position move the rect.
+    // Parents wake before their children, so the parent is placed already.
     if (applied_)
         Changed();
     else
-        Refresh();
+        RefreshSelf();
 }
 
 // A rect that appears, or goes, changes what its parent's layout group arranges.
@@ -111,7 +123,17 @@ void RectTransform::SyncSelf(const Rect& parent, Handle parentHandle) const {
     }
 }
 
+void RectTransform::RefreshSelf() const {
+    SceneObject* parent = GetObject().Parent();
+    auto* pr = ParentRect();
+    SyncSelf(pr ? pr->rect_ : Rect{}, parent ? parent->GetHandle() : Handle{});
+}
+
 void RectTransform::Refresh() const {
+    if (g_shallowScopes > 0) {
+        RefreshSelf();
+        return;
+    }
     // Ancestors first, top down, without recursion: each step needs only its parent up to date.
     std::vector<const RectTransform*> chain{this};
     for (const RectTransform* r = ParentRect(); r; r = r->ParentRect())

@@ -91,8 +91,20 @@ public:
     Event<> sizeChanged;
 
     // Brings the position and size up to date with the parent (after a reparent or a direct write of the
-    // object's local position). Every getter does this first.
+    // object's local position), ancestors first. Every getter does this first.
     void Refresh() const;
+    // The same for this rect alone, taking the parent as up to date.
+    void RefreshSelf() const;
+
+    // While one exists, getters refresh only their own rect: for walks that bring a subtree up to date
+    // parents first, such as the layout pass, so that deep hierarchies cost no more than their size.
+    class ShallowRefreshScope {
+    public:
+        ShallowRefreshScope();
+        ~ShallowRefreshScope();
+        ShallowRefreshScope(const ShallowRefreshScope&) = delete;
+        ShallowRefreshScope& operator=(const ShallowRefreshScope&) = delete;
+    };
 
 protected:
     void Awake() override;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "objects/Ref.hpp"
@@ -21,6 +23,8 @@ struct UiState {
     std::vector<Ref<GraphicRaycaster>> raycasters;
     std::vector<Ref<EventSystem>> eventSystems;
     std::vector<Ref<RectTransform>> pending;
+    // Layout roots found by marks since the last pass, by rect handle.
+    std::unordered_map<uint64_t, Ref<RectTransform>> rootMemo;
     // The roots being rebuilt by the running pass; marks inside them are dropped.
     std::vector<const RectTransform*> rebuilding;
     bool inPass = false;

@@ -59,8 +59,9 @@ void LayoutGroup::OnDisable() {
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
+    // The group runs on an active object, so a child is active in the hierarchy when it is active itself.
     for (SceneObject* c : GetObject().Children()) {
-        if (!c->IsAlive() || !c->ActiveInHierarchy())
+        if (!c->IsAlive() || !c->ActiveSelf())
             continue;
         auto* r = c->GetComponent<RectTransform>();
         if (!r)

@@ -19,16 +19,35 @@ template <class I> bool HasEnabled(const SceneObject& o) {
     return false;
 }
 
-const RectTransform* LayoutRoot(const RectTransform& rect) {
+uint64_t Key(const Object& o) {
+    return (static_cast<uint64_t>(o.GetHandle().slot) << 32) | o.GetHandle().generation;
+}
+
+// The topmost rect of the chain of layout groups above `rect`. Roots found since the last layout pass
+// are remembered, so that marking every rect of a deep chain costs no more than its length. A group
+// enabled above a remembered root marks itself; one disabled leaves a larger root, which still
+// rebuilds everything below.
+const RectTransform* LayoutRoot(const RectTransform& rect, ui::UiState& s) {
     const RectTransform* root = &rect;
+    std::vector<const RectTransform*> walked;
     while (true) {
-        SceneObject* p = root->GetObject().Parent();
-        if (!p || !p->GetComponent<RectTransform>() || !HasEnabled<ILayoutGroup>(*p))
+        auto memo = s.rootMemo.find(Key(*root));
+        if (memo != s.rootMemo.end() && memo->second && root != &rect) {
+            root = memo->second.Get();
             break;
-        root = p->GetComponent<RectTransform>();
+        }
+        const RectTransform* p = root->ParentRect();
+        if (!p || !HasEnabled<ILayoutGroup>(p->GetObject()))
+            break;
+        walked.push_back(root);
+        root = p;
     }
     if (root == &rect && !HasEnabled<ILayoutController>(rect.GetObject()))
         return nullptr;
+    Ref<RectTransform> r(const_cast<RectTransform*>(root));
+    s.rootMemo[Key(rect)] = r;
+    for (auto* w : walked)
+        s.rootMemo[Key(*w)] = r;
     return root;
 }
 
@@ -67,6 +86,8 @@ struct Node {
 std::vector<Node> Collect(const RectTransform& root) {
     std::vector<Node> nodes;
     for (auto& ref : Subtree(root)) {
+        // Parents come first, so each rect needs only its own refresh.
+        ref->GetComponent<RectTransform>()->RefreshSelf();
         Node n{ref, {}, {}, {}};
         for (auto& c : ref->ComponentList()) {
             if (!c->IsAlive() || !c->IsActiveAndEnabled())
@@ -91,6 +112,8 @@ template <class I, class F> void Run(const std::vector<Ref<Component>>& list, co
 }
 
 void Rebuild(const RectTransform& root) {
+    root.Refresh();
+    RectTransform::ShallowRefreshScope shallow;
     auto nodes = Collect(root);
     for (int axis = 0; axis < 2; ++axis) {
         bool h = axis == 0;
@@ -123,7 +146,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(const RectTransform& rect) {
     auto* s = ui::UiState::Get();
     if (!s || !rect.IsAlive())
         return;
-    const RectTransform* root = LayoutRoot(rect);
+    const RectTransform* root = LayoutRoot(rect, *s);
     if (!root)
         return;
     for (auto* r : s->rebuilding)
@@ -147,6 +170,7 @@ void LayoutRebuilder::RunPendingRebuilds() {
         return;
     auto roots = std::move(s->pending);
     s->pending.clear();
+    s->rootMemo.clear();
     // Outer roots first, so that an inner root rebuilds within its final parent size.
     std::vector<std::pair<int, Ref<RectTransform>>> ordered;
     for (auto& r : roots) {
