@@ -1,6 +1,9 @@
 #include "render/Camera.hpp"
 
+#include <cmath>
+
 #include "device/Device.hpp"
+#include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
@@ -14,6 +17,21 @@ void Camera::Fields(FieldVisitor& v) {
     v.Field("rectPosition", rectPosition);
     v.Field("rectSize", rectSize);
     v.Field("depth", depth);
+}
+
+void Camera::Awake() {
+    if (!std::isfinite(orthographicSize) || orthographicSize <= 0 || orthographicSize > 1e9f) {
+        Log::Error("Camera on '" + GetObject().Name() +
+                   "': 'orthographicSize' must be a positive finite number; 5 is used.");
+        orthographicSize = 5;
+    }
+    auto finite = [](Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+    if (!finite(rectPosition) || !finite(rectSize)) {
+        Log::Error("Camera on '" + GetObject().Name() +
+                   "': its screen rectangle must be finite; the whole screen is used.");
+        rectPosition = {0, 0};
+        rectSize = {1, 1};
+    }
 }
 
 Vector2 Camera::PixelPosition() const {

@@ -25,6 +25,9 @@ public:
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     // The world direction the camera looks along.
     Vector3 Forward() const;
+
+protected:
+    void Awake() override;
 };
 
 } // namespace host

@@ -14,7 +14,7 @@ class RectTransform;
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 // The root of an interface. A root canvas in screen space drives its own rect: it covers the screen
-// (or its camera's part of it) with the screen's pixel size divided by the scale factor, so one canvas
+// (or the area of it that its camera shows) with the screen's pixel size divided by the scale factor, so one canvas
 // unit is `scaleFactor` pixels. In overlay mode its world space is screen pixels; with a camera it sits
 // `planeDistance` in front of the camera, filling its view; a world-space canvas is placed by its scene.
 // Nested canvases take the root's scale factor; one with `overrideSorting` sorts by its own order.

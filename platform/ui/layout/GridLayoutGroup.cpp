@@ -38,6 +38,7 @@ void GridLayoutGroup::Fields(FieldVisitor& v) {
 
 void GridLayoutGroup::Awake() {
     std::string owner = "GridLayoutGroup on '" + GetObject().Name() + "'";
+    CheckPadding();
     ui::CheckField(cellSize, {100, 100}, owner, "cellSize");
     ui::CheckField(spacing, {}, owner, "spacing");
     if (constraintCount < 1) {

@@ -28,6 +28,7 @@ void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
 }
 
 void HorizontalOrVerticalLayoutGroup::Awake() {
+    CheckPadding();
     ui::CheckField(spacing, 0, "Layout group on '" + GetObject().Name() + "'", "spacing");
 }
 

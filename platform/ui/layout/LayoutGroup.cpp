@@ -1,7 +1,9 @@
 #include "ui/layout/LayoutGroup.hpp"
 
+#include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "ui/RectTransform.hpp"
+#include "ui/UiNumbers.hpp"
 #include "ui/layout/LayoutRebuilder.hpp"
 
 namespace host {
@@ -16,6 +18,16 @@ RectTransform& LayoutGroup::OwnRect() const {
     if (!r)
         throw MissingReferenceError("The layout group on '" + GetObject().Name() + "' needs a RectTransform.");
     return *r;
+}
+
+void LayoutGroup::CheckPadding() {
+    for (int v : {padding_.left, padding_.right, padding_.top, padding_.bottom})
+        if (!ui::ValidNumber(static_cast<float>(v))) {
+            Log::Error("Layout group on '" + GetObject().Name() +
+                       "': 'padding' must be within 1E+09 on each side; no padding is used.");
+            padding_ = {};
+            return;
+        }
 }
 
 void LayoutGroup::SetPadding(const RectOffset& p) {

@@ -72,6 +72,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Refuses paddings beyond the interface's number bound (logged), keeping none.
+    void CheckPadding();
     void SetLayoutInputForAxis(float min, float preferred, float flexible, int axis);
     // For subclasses that choose their children by a rule of their own.
     void SetRectChildren(const std::vector<RectTransform*>& children);

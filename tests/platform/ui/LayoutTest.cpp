@@ -182,7 +182,9 @@ TEST_F(UiTest, GroupsRelayoutWhenTheirOwnSizeChanges) {
 TEST_F(UiTest, HostileLayoutFieldsAreCheckedAndLayoutStaysFinite) {
     LogCapture log;
     auto& grid = MakeRect("Grid", nullptr, {{"sizeDelta", {200, 200}}});
-    Add<GridLayoutGroup>(grid, {{"cellSize", {0, 0}}, {"spacing", {-5, 1e30}}, {"constraintCount", -3}});
+    Add<GridLayoutGroup>(
+        grid,
+        {{"cellSize", {0, 0}}, {"spacing", {-5, 1e30}}, {"constraintCount", -3}, {"padding", {{"left", 2000000000}}}});
     auto& cell = MakeRect("Cell", grid);
     auto& frame = MakeRect("Frame", nullptr, {{"sizeDelta", {400, 300}}});
     auto& fit = MakeRect("Fit", frame);
@@ -191,6 +193,7 @@ TEST_F(UiTest, HostileLayoutFieldsAreCheckedAndLayoutStaysFinite) {
     runtime->Step();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "GridLayoutGroup on 'Grid': 'spacing' must be finite numbers"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "GridLayoutGroup on 'Grid': 'constraintCount' must be at least 1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Layout group on 'Grid': 'padding' must be within 1E+09"));
     EXPECT_TRUE(vec::Finite(cell.AnchoredPosition()));
     EXPECT_PLACED(fit, 199.85f, 0, 0.3f, 300);
 }
