@@ -1,9 +1,7 @@
 #pragma once
-#include <memory>
 #include <vector>
 
 #include "input/Touch.hpp"
-#include "runtime/Runtime.hpp"
 
 namespace host {
 

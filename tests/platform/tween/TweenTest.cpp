@@ -19,11 +19,9 @@ protected:
     std::vector<float> Run(int frames, double delta, const float& value) {
         std::vector<float> seen;
         for (int i = 0; i < frames; ++i) {
-            float before = value;
             updates = 0;
             runtime->Step(delta);
             seen.push_back(updates ? value : std::nanf(""));
-            (void)before;
         }
         return seen;
     }
@@ -105,8 +103,8 @@ TEST_F(TweenTest, KilledTweensRunOnlyTheCallbacksTheirKillAsks) {
         std::string trace;
     };
     const Case cases[] = {
-        {"kill mid-way", false, 3, 5, "start update update"},
-        {"complete mid-way", true, 3, 10, "start update update complete"},
+        {"kill mid-way", false, 3, 5, "start update update update"},
+        {"complete mid-way", true, 3, 10, "start update update update complete"},
         {"complete during the delay", true, 0, 10, "start complete"},
         {"kill during the delay", false, 0, -1, ""},
     };
@@ -115,7 +113,7 @@ TEST_F(TweenTest, KilledTweensRunOnlyTheCallbacksTheirKillAsks) {
         auto& o = Thing();
         float value = -1;
         std::vector<std::string> trace;
-        // Starts after 0.5 s (frame 1), then 0.25 per frame: 0 at frame 1, 2.5, 5 at frame 3.
+        // With a delay of 0.25 it starts in frame 1 at 0, then 2.5 and 5 in frames 2 and 3.
         auto t = Tweens::To<float>(
                      o, [&] { return value < 0 ? 0.0f : value; }, [&](const float& v) { value = v; }, 10.0f, 1.0)
                      .SetDelay(c.killAfterFrames ? 0.25 : 5)
@@ -124,9 +122,6 @@ TEST_F(TweenTest, KilledTweensRunOnlyTheCallbacksTheirKillAsks) {
                      .OnComplete([&] { trace.push_back("complete"); });
         for (int i = 0; i < std::max(1, c.killAfterFrames); ++i)
             runtime->Step(0.25);
-        if (c.killAfterFrames) {
-            trace.erase(trace.begin() + 1); // the start frame's own update
-        }
         t.Kill(c.complete);
         EXPECT_FALSE(t.IsActive());
         runtime->StepFrames(10);
