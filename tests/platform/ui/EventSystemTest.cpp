@@ -239,3 +239,42 @@ TEST_F(EventSystemTest, AHandlerThatTurnsInputOffEndsThePointersSafely) {
     runtime->Step();
     EXPECT_EQ(probe.Trace(), "enter down enter down up click exit up exit");
 }
+
+TEST_F(EventSystemTest, EnterAndExitFollowTheObjectsUnderTheFinger) {
+    auto& canvas = MakeCanvas("Canvas");
+    auto& outer = MakeRect(
+        "Outer", canvas,
+        {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {200, 300}}, {"sizeDelta", {400, 600}}});
+    Add<Image>(outer);
+    auto& outerProbe = Add<PointerProbe>(outer);
+    auto& inner = MakeRect("Inner", outer, {{"sizeDelta", {100, 100}}}); // centred on (200, 300)
+    Add<Image>(inner);
+    auto& innerProbe = Add<PointerProbe>(inner);
+    Build();
+    runtime->Step();
+    std::vector<std::string> log;
+    auto step = [&](const char* what) {
+        runtime->Step();
+        log.push_back(std::string(what) + ": " + outerProbe.Trace() + " / " + innerProbe.Trace());
+        outerProbe.events.clear();
+        innerProbe.events.clear();
+    };
+    Input::FingerDown(0, {200, 300});
+    step("down on inner");
+    Input::FingerMove(0, {200, 320});
+    step("still inner");
+    Input::FingerMove(0, {200, 500});
+    step("to outer only");
+    Input::FingerMove(0, {600, 500});
+    step("off both");
+    Input::FingerUp(0, {600, 500});
+    step("up");
+    std::string all;
+    for (auto& line : log)
+        all += line + "\n";
+    EXPECT_EQ(all, "down on inner: enter / enter down\n"
+                   "still inner:  / begin-drag drag 0\n"
+                   "to outer only:  / exit drag 0\n"
+                   "off both: exit / drag 400\n"
+                   "up:  / up end-drag\n");
+}
