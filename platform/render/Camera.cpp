@@ -1,0 +1,70 @@
+#include "render/Camera.hpp"
+
+#include <cmath>
+
+#include "device/Device.hpp"
+#include "log/Log.hpp"
+#include "objects/SceneObject.hpp"
+#include "registry/ComponentRegistry.hpp"
+#include "registry/FieldVisitor.hpp"
+
+namespace host {
+
+HOST_REGISTER_COMPONENT(Camera, "Host.Camera");
+
+void Camera::Fields(FieldVisitor& v) {
+    v.Field("orthographicSize", orthographicSize);
+    v.Field("rectPosition", rectPosition);
+    v.Field("rectSize", rectSize);
+    v.Field("depth", depth);
+}
+
+void Camera::Awake() {
+    if (!std::isfinite(orthographicSize) || orthographicSize <= 0 || orthographicSize > 1e9f) {
+        Log::Error("Camera on '" + GetObject().Name() +
+                   "': 'orthographicSize' must be a positive finite number; 5 is used.");
+        orthographicSize = 5;
+    }
+    auto finite = [](Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+    if (!finite(rectPosition) || !finite(rectSize)) {
+        Log::Error("Camera on '" + GetObject().Name() +
+                   "': its screen rectangle must be finite; the whole screen is used.");
+        rectPosition = {0, 0};
+        rectSize = {1, 1};
+    }
+}
+
+Vector2 Camera::PixelPosition() const {
+    return {rectPosition.x * Device::ScreenWidth(), rectPosition.y * Device::ScreenHeight()};
+}
+Vector2 Camera::PixelSize() const {
+    return {rectSize.x * Device::ScreenWidth(), rectSize.y * Device::ScreenHeight()};
+}
+float Camera::Aspect() const {
+    Vector2 s = PixelSize();
+    return s.y > 0 ? s.x / s.y : 0;
+}
+Vector3 Camera::Forward() const {
+    return GetObject().Rotation().Rotate({0, 0, 1});
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+    Vector2 pos = PixelPosition(), size = PixelSize();
+    if (size.y <= 0)
+        return GetObject().Position();
+    float unitsPerPixel = 2 * orthographicSize / size.y;
+    Vector3 local{(screen.x - (pos.x + size.x / 2)) * unitsPerPixel, (screen.y - (pos.y + size.y / 2)) * unitsPerPixel,
+                  screen.z};
+    return GetObject().Position() + GetObject().Rotation().Rotate(local);
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    Vector2 pos = PixelPosition(), size = PixelSize();
+    if (orthographicSize <= 0)
+        return {pos.x + size.x / 2, pos.y + size.y / 2, 0};
+    Vector3 local = GetObject().Rotation().Inverse().Rotate(world - GetObject().Position());
+    float pixelsPerUnit = size.y / (2 * orthographicSize);
+    return {pos.x + size.x / 2 + local.x * pixelsPerUnit, pos.y + size.y / 2 + local.y * pixelsPerUnit, local.z};
+}
+
+} // namespace host

@@ -1,0 +1,133 @@
+#include "UiFixture.hpp"
+#include "input/Input.hpp"
+#include "ui/Canvas.hpp"
+#include "ui/CanvasGroup.hpp"
+#include "ui/events/EventSystem.hpp"
+#include "ui/events/GraphicRaycaster.hpp"
+#include "ui/layout/HorizontalLayoutGroup.hpp"
+#include "ui/widgets/Button.hpp"
+#include "ui/widgets/Image.hpp"
+#include "ui/widgets/Toggle.hpp"
+#include "ui/widgets/ToggleGroup.hpp"
+
+using namespace host;
+using uitest::Json;
+using uitest::UiTest;
+
+TEST_F(UiTest, TogglesNotifyOnlyOnAChangeAndGroupsKeepOneOn) {
+    auto& root = MakeRect("Root");
+    auto& group = Add<ToggleGroup>(root);
+    std::vector<Toggle*> toggles;
+    std::vector<std::string> changes;
+    for (int i = 0; i < 3; ++i) {
+        auto& r = MakeRect("T" + std::to_string(i), root);
+        auto& t = Add<Toggle>(r, {{"group", RefTo(&group)}, {"isOn", i == 1}});
+        t.onValueChanged.Subscribe(
+            [&changes, i](bool on) { changes.push_back("T" + std::to_string(i) + (on ? "+" : "-")); });
+        toggles.push_back(&t);
+    }
+    auto& loose = Add<Toggle>(MakeRect("Loose", root));
+    loose.onValueChanged.Subscribe([&changes](bool on) { changes.push_back(on ? "L+" : "L-"); });
+    Build();
+    runtime->Step();
+
+    loose.SetIsOn(false); // already off
+    loose.SetIsOn(true);
+    loose.SetIsOn(true);
+    loose.SetIsOnWithoutNotify(false);
+    toggles[1]->SetIsOn(true);  // already on
+    toggles[2]->SetIsOn(true);  // turns T1 off
+    toggles[2]->SetIsOn(false); // the only one on in a group that does not allow switching off
+    EXPECT_EQ(hosttest::Joined(changes), "L+ T1- T2+");
+    EXPECT_FALSE(loose.IsOn());
+    EXPECT_TRUE(toggles[2]->IsOn());
+    ASSERT_EQ(group.ActiveToggles().size(), 1u);
+
+    group.allowSwitchOff = true;
+    toggles[2]->SetIsOn(false);
+    EXPECT_FALSE(group.AnyTogglesOn());
+}
+
+TEST_F(UiTest, ButtonsClickOnlyWhileInteractable) {
+    auto& canvas = MakeRect("Canvas");
+    Add<Canvas>(canvas);
+    Add<GraphicRaycaster>(canvas);
+    builder->Add<EventSystem>(builder->Object("EventSystem"));
+    auto& r = MakeRect("Button", canvas, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+    Add<Image>(r);
+    auto& button = Add<Button>(r);
+    auto& group = Add<CanvasGroup>(canvas);
+    int clicks = 0;
+    button.onClick.Subscribe([&] { ++clicks; });
+    Build();
+    auto tap = [&] {
+        Input::FingerDown(3, {10, 10});
+        runtime->Step();
+        Input::FingerUp(3, {10, 10});
+        runtime->Step();
+    };
+    tap();
+    button.SetInteractable(false);
+    tap();
+    button.Press();
+    button.SetInteractable(true);
+    group.interactable = false;
+    tap();
+    group.interactable = true;
+    button.SetEnabled(false);
+    tap();
+    button.SetEnabled(true);
+    tap();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiTest, ImagesReportTheirSpriteSizeAndPreserveItsAspect) {
+    auto& canvas = MakeRect("Canvas");
+    Add<Canvas>(canvas, {{"referencePixelsPerUnit", 100}});
+    auto& row = MakeRect("Row", canvas, {{"sizeDelta", {500, 100}}});
+    Add<HorizontalLayoutGroup>(row, {{"childForceExpandWidth", false}, {"childForceExpandHeight", false}});
+    auto& pic = MakeRect("Picture", row);
+    auto& image = Add<Image>(pic);
+    Build();
+    image.SetSprite(std::make_shared<Sprite>(Sprite{"wide", {200, 50}, 50}));
+    runtime->Step();
+    EXPECT_EQ(pic.Size(), (Vector2{400, 100}));
+
+    image.preserveAspect = true;
+    pic.GetObject().SetParent(&canvas.GetObject());
+    pic.SetSizeDelta({100, 100});
+    EXPECT_EQ(image.DrawnRect(), (Rect{-50, -12.5f, 100, 25}));
+    image.SetSprite(std::make_shared<Sprite>(Sprite{"tall", {50, 200}, 100}));
+    EXPECT_EQ(image.DrawnRect(), (Rect{-12.5f, -50, 25, 100}));
+}
+
+TEST_F(UiTest, CanvasGroupsCombineUpToOneThatIgnoresItsParents) {
+    struct Case {
+        const char* name;
+        bool ignoreParents, outerEnabled;
+        float alpha;
+        bool interactable, blocks;
+    };
+    const Case cases[] = {
+        {"both groups", false, true, 0.5f * 0.4f, false, true},
+        {"inner ignores the outer", true, true, 0.4f, true, true},
+        {"outer group disabled", false, false, 0.4f, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& outer = MakeRect("Outer");
+        auto& og = Add<CanvasGroup>(outer, {{"alpha", 0.5}, {"interactable", false}});
+        auto& inner = MakeRect("Inner", outer);
+        Add<CanvasGroup>(inner, {{"alpha", 0.4}, {"ignoreParentGroups", c.ignoreParents}});
+        auto& leaf = MakeRect("Leaf", inner);
+        og.SetEnabled(c.outerEnabled);
+        EXPECT_FLOAT_EQ(CanvasGroup::AlphaOf(leaf.GetObject()), c.alpha);
+        EXPECT_EQ(CanvasGroup::AllowsInteraction(leaf.GetObject()), c.interactable);
+        EXPECT_EQ(CanvasGroup::BlocksRaycasts(leaf.GetObject()), c.blocks);
+    }
+    auto& g = Add<CanvasGroup>(MakeRect("Clamped"));
+    g.SetAlpha(3);
+    EXPECT_EQ(g.Alpha(), 1);
+    g.SetAlpha(std::nanf(""));
+    EXPECT_EQ(g.Alpha(), 1);
+}
