@@ -4,6 +4,7 @@
 
 #include "log/Log.hpp"
 #include "text/Text.hpp"
+#include "json/Utf8.hpp"
 
 #include <cstdlib>
 
@@ -21,13 +22,24 @@ std::vector<std::string> FieldVisitor::UnknownFields() const {
 
 void FieldVisitor::ReportError(const std::string& text) {
     ++errors_;
+    if (policy_ == FieldErrorPolicy::Refuse)
+        throw FieldReadError(place_ + ": " + text + ".");
     Log::Error(place_ + ": " + text + ".");
 }
-void FieldVisitor::ReportWarning(const std::string& text) { Log::Warning(place_ + ": " + text + "."); }
+void FieldVisitor::ReportWarning(const std::string& text) {
+    Log::Warning(place_ + ": " + text + ".");
+}
 
 namespace detail {
 void ThrowType(const char* expected, const Json& j) {
     throw std::runtime_error(std::string("expected ") + expected + ", found " + j.type_name());
+}
+void ThrowFault(FieldFault fault, const char* expected, const Json& j) {
+    if (fault == FieldFault::OutOfRange)
+        throw std::runtime_error("the number is out of range");
+    if (fault == FieldFault::NotAName)
+        throw std::runtime_error("'" + QuoteForMessage(j.get<std::string>()) + "' is not a value of the enumeration");
+    ThrowType(expected, j);
 }
 } // namespace detail
 

@@ -7,6 +7,7 @@
 
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
+#include "json/JsonReader.hpp"
 
 namespace host {
 namespace {
@@ -74,9 +75,9 @@ bool ReadVec3(const Json& t, const char* key, Vector3& out) {
 
 Json SceneFile::Parse(const std::string& text, const std::string& source, std::string* error) {
     try {
-        return Json::parse(text);
-    } catch (const std::exception& e) {
-        std::string message = "Scene file '" + source + "' is not valid JSON: " + e.what();
+        return ReadJson(text, json_limits::SceneFile, source);
+    } catch (const JsonReadError& e) {
+        std::string message = "Scene file '" + source + "' is not valid JSON: " + e.Detail();
         Log::Error(message);
         if (error)
             *error = message;
@@ -321,7 +322,9 @@ Json SceneFile::Serialize(const SceneObject& root) {
     return SerializeRoots({const_cast<SceneObject*>(&root)}, root.GetScene() ? root.GetScene()->Name() : "");
 }
 
-Json SceneFile::SerializeScene(const Scene& scene) { return SerializeRoots(scene.RootObjects(), scene.Name()); }
+Json SceneFile::SerializeScene(const Scene& scene) {
+    return SerializeRoots(scene.RootObjects(), scene.Name());
+}
 
 SceneObject& Instantiate(const SceneObject& original, SceneObject* parent) {
     Json doc = SceneFile::Serialize(original);
