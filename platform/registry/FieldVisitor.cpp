@@ -15,19 +15,26 @@ std::vector<std::string> FieldVisitor::UnknownFields() const {
     if (!data_->is_object())
         return out;
     for (auto it = data_->begin(); it != data_->end(); ++it)
-        if (std::find(visited_.begin(), visited_.end(), it.key()) == visited_.end())
+        if (std::none_of(visited_.begin(), visited_.end(), [&](const char* name) { return it.key() == name; }))
             out.push_back(it.key());
     return out;
+}
+
+std::string FieldVisitor::Place() const {
+    std::string place = outer_ ? outer_->Place() : lazy_ ? lazy_->Text() : base_;
+    if (field_)
+        place += ", field '" + std::string(field_) + "'";
+    return place;
 }
 
 void FieldVisitor::ReportError(const std::string& text) {
     ++errors_;
     if (policy_ == FieldErrorPolicy::Refuse)
-        throw FieldReadError(place_ + ": " + text + ".");
-    Log::Error(place_ + ": " + text + ".");
+        throw FieldReadError(Place() + ": " + text + ".");
+    Log::Error(Place() + ": " + text + ".");
 }
 void FieldVisitor::ReportWarning(const std::string& text) {
-    Log::Warning(place_ + ": " + text + ".");
+    Log::Warning(Place() + ": " + text + ".");
 }
 
 namespace detail {

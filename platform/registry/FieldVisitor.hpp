@@ -64,16 +64,33 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where a visitor reads, for messages: built only when a message is written.
+class FieldPlace {
+public:
+    virtual ~FieldPlace() = default;
+    virtual std::string Text() const = 0;
+};
+
 // Walks a type's serialised fields, reading them from JSON or writing them to it.
 class FieldVisitor {
 public:
     FieldVisitor(bool reading, Json& data, RefContext* refs, std::string place,
                  FieldErrorPolicy policy = FieldErrorPolicy::LogAndKeepDefault)
-        : reading_(reading), data_(&data), refs_(refs), place_(std::move(place)), policy_(policy) {}
+        : reading_(reading), data_(&data), refs_(refs), base_(std::move(place)), policy_(policy) {}
+    // The place is asked for its text only when a message is written.
+    FieldVisitor(bool reading, Json& data, RefContext* refs, const FieldPlace& place,
+                 FieldErrorPolicy policy = FieldErrorPolicy::LogAndKeepDefault)
+        : reading_(reading), data_(&data), refs_(refs), lazy_(&place), policy_(policy) {}
+    // A record inside the field that `outer` is reading.
+    FieldVisitor(const FieldVisitor& outer, Json& data)
+        : reading_(outer.reading_), data_(&data), refs_(outer.refs_), outer_(&outer), policy_(outer.policy_) {}
+    FieldVisitor(const FieldVisitor&) = delete;
+    FieldVisitor& operator=(const FieldVisitor&) = delete;
 
     bool Reading() const { return reading_; }
     RefContext* Refs() const { return refs_; }
-    const std::string& Place() const { return place_; }
+    // The place, down to the field being read.
+    std::string Place() const;
     int ErrorCount() const { return errors_; }
     FieldErrorPolicy Policy() const { return policy_; }
 
@@ -85,9 +102,9 @@ public:
             WriteValue(AppendMember(*data_, name, Json()), value, *this);
             return;
         }
-        visited_.emplace_back(name);
+        visited_.push_back(name);
         if (former.name)
-            visited_.emplace_back(former.name);
+            visited_.push_back(former.name);
         if (!data_->is_object())
             return;
         auto it = data_->find(name);
@@ -95,8 +112,7 @@ public:
             it = data_->find(former.name);
         if (it == data_->end())
             return;
-        std::string saved = place_;
-        place_ += ", field '" + std::string(name) + "'";
+        field_ = name;
         try {
             if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
                 // Read into a copy, so that a value that fails halfway (an array with one bad
@@ -112,7 +128,7 @@ public:
         } catch (const std::exception& e) {
             ReportError(e.what());
         }
-        place_ = saved;
+        field_ = nullptr;
     }
 
     // Names present in the data that no Field read.
@@ -124,8 +140,11 @@ private:
     bool reading_;
     Json* data_;
     RefContext* refs_;
-    std::string place_;
-    std::vector<std::string> visited_;
+    std::string base_;
+    const FieldPlace* lazy_ = nullptr;
+    const FieldVisitor* outer_ = nullptr;
+    const char* field_ = nullptr;
+    std::vector<const char*> visited_;
     int errors_ = 0;
     FieldErrorPolicy policy_;
 };
@@ -222,7 +241,7 @@ template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
         if (!j.is_object())
             detail::ThrowType("an object", j);
         // Read only: the visitor does not change the data it reads.
-        FieldVisitor nested(true, const_cast<Json&>(j), ctx.Refs(), ctx.Place(), ctx.Policy());
+        FieldVisitor nested(ctx, const_cast<Json&>(j));
         v.Fields(nested);
         for (auto& name : nested.UnknownFields())
             ctx.ReportWarning("unknown field '" + name + "'");
@@ -259,7 +278,7 @@ template <class T> void WriteValue(Json& j, const T& v, FieldVisitor& ctx) {
         }
     } else if constexpr (HasFields<T>) {
         j = Json::object();
-        FieldVisitor nested(false, j, ctx.Refs(), ctx.Place(), ctx.Policy());
+        FieldVisitor nested(ctx, j);
         const_cast<T&>(v).Fields(nested);
     } else {
         static_assert(sizeof(T) == 0, "This type cannot be a serialised field.");
