@@ -155,6 +155,14 @@ bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& ev
     if (parser.capacity() < capacity || parser.max_depth() != limits.maxDepth)
         if (parser.allocate(capacity, limits.maxDepth) != simdjson::SUCCESS)
             return false;
+    // A large text's buffers are not kept for the next small one, however the walk ends.
+    struct Release {
+        simdjson::dom::parser& parser;
+        ~Release() {
+            if (parser.capacity() > KeptCapacity)
+                parser = simdjson::dom::parser();
+        }
+    } release{parser};
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
         return false;
@@ -235,8 +243,6 @@ bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& ev
             emit(item);
         }
     }
-    if (parser.capacity() > KeptCapacity)
-        parser = simdjson::dom::parser(); // a large text's buffers are not kept for the next small one
     return true;
 }
 
