@@ -179,6 +179,7 @@ bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& ev
             if (stack.size() >= limits.maxDepth)
                 throw JsonRefusal("the values nest deeper than " + std::to_string(limits.maxDepth) + " levels");
             simdjson::dom::object o = e.get_object().value_unsafe();
+            events.SizeHint(o.size());
             events.StartObject();
             stack.push_back(Frame{true, o.begin(), o.end(), {}, {}});
             break;
@@ -187,6 +188,7 @@ bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& ev
             if (stack.size() >= limits.maxDepth)
                 throw JsonRefusal("the values nest deeper than " + std::to_string(limits.maxDepth) + " levels");
             simdjson::dom::array a = e.get_array().value_unsafe();
+            events.SizeHint(a.size());
             events.StartArray();
             stack.push_back(Frame{false, {}, {}, a.begin(), a.end()});
             break;
@@ -298,6 +300,9 @@ void JsonTreeBuilder::String(std::string& value) {
 
 void JsonTreeBuilder::StartObject() {
     Json* container = Place(Json::object());
+    if (hint_)
+        container->get_ptr<Json::object_t*>()->reserve(hint_);
+    hint_ = 0;
     stack_.push_back(Level{container, nullptr});
     done_ = false;
 }
@@ -334,6 +339,9 @@ void JsonTreeBuilder::EndObject() {
 
 void JsonTreeBuilder::StartArray() {
     Json* container = Place(Json::array());
+    if (hint_)
+        container->get_ptr<Json::array_t*>()->reserve(hint_);
+    hint_ = 0;
     stack_.push_back(Level{container, nullptr});
     done_ = false;
 }
