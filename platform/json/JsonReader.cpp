@@ -144,8 +144,10 @@ private:
 // simdjson reserves about fourteen bytes for each byte of text; larger texts take the careful path, whose
 // memory does not grow with the text beyond what the caller keeps.
 constexpr size_t QuickPathBytes = 8 * 1024 * 1024;
-// The parser's buffers are kept for the next text up to this capacity.
-constexpr size_t KeptCapacity = 1024 * 1024;
+// The parser's buffers are kept for the next text up to this capacity: allocating and first touching them
+// again costs about as much as reading a text of a few megabytes. Only the pages a text touched take memory
+// (a few times the largest such text).
+constexpr size_t KeptCapacity = 4 * 1024 * 1024;
 
 bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& events) {
     if (text.size() > QuickPathBytes)
