@@ -10,9 +10,34 @@ namespace host {
 
 // One open array or object of the tree being built. Objects of more than a few members find repeated
 // names through a hash set of their names, so that an object of n members costs n.
+namespace {
+// An object's members by name, held as indices into its members: no name is copied.
+class NameIndex {
+public:
+    using Members = Json::object_t::Container;
+    explicit NameIndex(const Members& members) : set_(members.size() * 2 + 16, Hash{&members}, Equal{&members}) {
+        for (uint32_t i = 0; i < members.size(); ++i)
+            set_.insert(i);
+    }
+    // False when the member at `index` repeats the name of an earlier one.
+    bool Add(uint32_t index) { return set_.insert(index).second; }
+
+private:
+    struct Hash {
+        const Members* members;
+        size_t operator()(uint32_t i) const { return std::hash<std::string>()((*members)[i].first); }
+    };
+    struct Equal {
+        const Members* members;
+        bool operator()(uint32_t a, uint32_t b) const { return (*members)[a].first == (*members)[b].first; }
+    };
+    std::unordered_set<uint32_t, Hash, Equal> set_;
+};
+} // namespace
+
 struct JsonTreeBuilder::Level {
     Json* container;
-    std::unique_ptr<std::unordered_set<std::string>> names;
+    std::unique_ptr<NameIndex> names;
 };
 
 namespace {
@@ -312,26 +337,21 @@ void JsonTreeBuilder::StartObject() {
 void JsonTreeBuilder::Key(std::string& name) {
     Level& level = stack_.back();
     auto& members = static_cast<Json::object_t::Container&>(*level.container->get_ptr<Json::object_t*>());
-    bool repeated = false;
-    if (level.names) {
-        repeated = !level.names->insert(name).second;
-    } else {
+    if (!level.names) {
         for (auto& member : members)
-            if (member.first == name) {
-                repeated = true;
-                break;
-            }
-        if (!repeated && members.size() + 1 >= LinearNameCheck) {
-            level.names = std::make_unique<std::unordered_set<std::string>>();
-            level.names->reserve(members.size() * 2 + 2);
-            for (auto& member : members)
-                level.names->insert(member.first);
-            level.names->insert(name);
-        }
+            if (member.first == name)
+                throw JsonRefusal("the member '" + QuoteForMessage(name) + "' is given twice");
+        members.emplace_back(std::move(name), Json());
+        if (members.size() >= LinearNameCheck)
+            level.names = std::make_unique<NameIndex>(members);
+        return;
     }
-    if (repeated)
-        throw JsonRefusal("the member '" + QuoteForMessage(name) + "' is given twice");
     members.emplace_back(std::move(name), Json());
+    if (!level.names->Add(static_cast<uint32_t>(members.size() - 1))) {
+        std::string repeated = members.back().first;
+        members.pop_back();
+        throw JsonRefusal("the member '" + QuoteForMessage(repeated) + "' is given twice");
+    }
 }
 
 void JsonTreeBuilder::EndObject() {
