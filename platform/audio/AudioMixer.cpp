@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "json/JsonLimits.hpp"
+#include "json/JsonReader.hpp"
 #include "registry/JsonNumbers.hpp"
 #include "time/Clock.hpp"
 
@@ -25,8 +27,11 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string name, std::string_view
     };
     if (text.size() > MaxFileBytes)
         throw fail("it is larger than " + std::to_string(MaxFileBytes) + " bytes");
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    auto read = TryReadJson(text, json_limits::AudioMixer, name);
+    if (!read)
+        throw fail("it is not a JSON object (" + read.detail + ")");
+    Json doc = std::move(*read.value);
+    if (!doc.is_object())
         throw fail("it is not a JSON object");
 
     std::shared_ptr<AudioMixer> mixer(new AudioMixer());

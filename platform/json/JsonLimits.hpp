@@ -32,6 +32,10 @@ inline constexpr JsonLimits UsersFile{"users file", 16 * MiB, 8};
 // The server's remote-configuration document, and one JSON-valued parameter inside it.
 inline constexpr JsonLimits RemoteConfig{"remote configuration", 16 * MiB, 64};
 inline constexpr JsonLimits RemoteConfigValue{"remote configuration value", 4 * MiB, 32};
+// An audio mixer's groups and snapshots.
+inline constexpr JsonLimits AudioMixer{"audio mixer file", 64 * KiB, 8};
+// The app's small stored records in the app data folder (bookmarks, stored objects).
+inline constexpr JsonLimits StoredRecord{"stored record", 64 * MiB, 32};
 
 } // namespace json_limits
 } // namespace host

@@ -4,51 +4,22 @@
 
 #include "device/Device.hpp"
 #include "files/Files.hpp"
+#include "json/JsonLimits.hpp"
+#include "json/JsonReader.hpp"
 #include "log/Log.hpp"
 
 namespace Orlind::App::Utility {
 
 namespace fs = std::filesystem;
 
-namespace {
-// The stored files are small, flat lists and records. Deeper nesting is refused before parsing, as the parser
-// and every later copy of the value recurse once per level.
-constexpr size_t kMaxBytes = 64 * 1024 * 1024;
-constexpr int kMaxDepth = 32;
-
-bool WithinLimits(const std::string& text) {
-    if (text.size() > kMaxBytes)
-        return false;
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-} // namespace
 
 std::optional<host::Json> ParseStoredJson(const std::string& text, const std::string& source) {
-    host::Json doc =
-        WithinLimits(text) ? host::Json::parse(text, nullptr, false) : host::Json(host::Json::value_t::discarded);
-    if (doc.is_discarded()) {
+    auto read = host::TryReadJson(text, host::json_limits::StoredRecord, source);
+    if (!read) {
         host::Log::Warning("The file '" + source + "' is not JSON (or nests too deeply); it is ignored.");
         return std::nullopt;
     }
-    return doc;
+    return std::move(read.value);
 }
 
 std::string AppDataPath(const std::string& relativePath) {

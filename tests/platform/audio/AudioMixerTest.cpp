@@ -69,7 +69,7 @@ TEST(AudioMixer, MalformedFilesAreRefusedNamingTheFile) {
         {R"({"groups": ["Master"], "snapshots": [{"volumes": {}}]})", "a snapshot has no name"},
         {std::string(host::AudioMixer::MaxFileBytes + 1, ' '), "larger than"},
         {std::string(30000, '[') + std::string(30000, ']'), "it is not a JSON object"},
-        {R"({"groups": [)" + std::string(30000, '[') + std::string(30000, ']') + "]}", "a group path is not a text"},
+        {R"({"groups": [)" + std::string(30000, '[') + std::string(30000, ']') + "]}", "nest deeper than"},
     };
     for (auto& c : cases) {
         try {
