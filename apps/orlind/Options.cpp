@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "localization/Localization.hpp"
+
 namespace {
 template <class T> bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -60,6 +62,14 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         } else if (a == "--cloud") {
             if (!value(o.cloud))
                 return false;
+        } else if (a == "--language") {
+            if (!value(v))
+                return false;
+            if (!host::Localization::IsValidLanguageCode(v))
+                return error = "--language needs a language code such as en or pt-BR", false;
+            o.language = v;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--app-data") {
             if (!value(o.appData))
                 return false;

@@ -11,6 +11,8 @@ struct RunOptions {
     std::string logLevel = "info";
     std::string appData;
     std::string cloud;
+    std::string language = "en"; // the device's language
+    bool offline = false;        // the device reports no network
     unsigned long long seed = 12345;
 };
 

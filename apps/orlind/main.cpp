@@ -7,8 +7,10 @@
 
 #include "Commands.hpp"
 #include "Options.hpp"
+#include "app/services/session/Session.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"
+#include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
@@ -25,6 +27,8 @@ options of run:
   --dt S            run on a virtual clock with a step of S seconds
   --app-data DIR    the app data folder (preferences, caches)
   --cloud DIR       the local cloud back end's folder (default: the bundled samples/cloud)
+  --offline         the device reports no network
+  --language CODE   the device's language (default: en)
   --seed N          the random source's seed
   --log-level L     info, warning or error
   --help            this text
@@ -63,8 +67,14 @@ int Run(const std::vector<std::string>& args) {
     {
         host::Runtime runtime(ro);
         host::Device::SetAppDataFolder(ro.appDataFolder);
+        if (options.offline)
+            host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
+        host::Localization::SetCurrentLanguageCode(options.language);
+        host::Log::Info("Device language: " + host::Localization::CurrentLanguage() + " (" +
+                        host::Localization::CurrentLanguageCode() + ")" + (options.offline ? ", no network." : "."));
         host::cloud::CloudBackend::SetInstance(host::cloud::FolderBackend::Create(cloud));
         host::Log::Info("Cloud back end: " + cloud);
+        Orlind::App::Session::LoadFirebaseData().OnCompleted([] { host::Log::Info(Orlind::App::Session::Summary()); });
         host::SceneManager::sceneLoaded.Subscribe(
             [](host::Scene& scene, host::LoadSceneMode) { host::Log::Info("Loaded scene \"" + scene.Name() + "\"."); });
         host::Log::Info("Starting from \"Preload\".");
@@ -89,6 +99,7 @@ int Run(const std::vector<std::string>& args) {
             runtime.RunWallClock(options.frames.value_or(-1), options.seconds.value_or(-1));
         }
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
+        Orlind::App::Session::Reset();
         host::cloud::CloudBackend::SetInstance(nullptr);
     }
     return status;

@@ -115,7 +115,7 @@ Task<void> FolderBackend::Latency() {
 }
 
 void FolderBackend::CheckRead(const std::string& path) const {
-    if (!online_)
+    if (!IsOnline())
         throw CloudOfflineError();
     for (auto& f : readFaults_) {
         if (!UnderPrefix(path, f.pathPrefix))
@@ -163,7 +163,7 @@ Task<User> FolderBackend::SignInWithEmailAndPasswordAsync(const std::string& ema
 Task<User> FolderBackend::SignIn(std::string email, std::string password) {
     auto self = shared_from_this();
     co_await Latency();
-    if (!online_)
+    if (!IsOnline())
         throw CloudOfflineError();
     std::optional<User> user = users_.Verify(email, password);
     std::fill(password.begin(), password.end(), '\0');
@@ -175,13 +175,31 @@ Task<User> FolderBackend::SignIn(std::string email, std::string password) {
 
 // Documents.
 
+bool FolderBackend::IsOnline() const {
+    return online_ && Device::IsNetworkReachable();
+}
+
+int FolderBackend::ReadCount(const std::string& path) const {
+    auto it = readCounts_.find(path);
+    return it == readCounts_.end() ? 0 : it->second;
+}
+int FolderBackend::TotalReadCount() const {
+    int total = 0;
+    for (auto& [path, count] : readCounts_)
+        total += count;
+    return total;
+}
+
 Task<DocumentSnapshot> FolderBackend::GetSnapshotAsync(const DocumentReference& document, Source) {
+    ++readCounts_[document.Path()];
     return GetDocument(document);
 }
 Task<QuerySnapshot> FolderBackend::GetSnapshotAsync(const CollectionReference& collection, Source) {
+    ++readCounts_[collection.Path()];
     return GetCollection(collection, {});
 }
 Task<QuerySnapshot> FolderBackend::GetSnapshotAsync(const Query& query, Source) {
+    ++readCounts_[query.Collection().Path()];
     return GetCollection(query.Collection(), query.NotInIds());
 }
 
@@ -225,7 +243,7 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
         auto self = weak.lock();
         if (!self || state->stopped)
             co_return;
-        if (!self->online_ || !state->collection.IsValid())
+        if (!self->IsOnline() || !state->collection.IsValid())
             continue;
         auto stamps = ScanFolder(self->CollectionFolder(state->collection));
         if (!state->first && stamps == state->stamps)
@@ -302,7 +320,7 @@ Task<std::string> FolderBackend::GetDownloadUrl(StorageReference reference) {
     co_await Latency();
     if (!reference.IsValidFilePath())
         throw CloudInvalidArgumentError("'" + reference.ToGsUrl() + "' is not the address of a stored file.");
-    if (!online_)
+    if (!IsOnline())
         throw CloudOfflineError();
     fs::path relative = fs::path(reference.Bucket()) / reference.FullPath();
     fs::path file = fs::path(StorageFolder()) / relative;
@@ -371,7 +389,7 @@ Task<void> FolderBackend::Fetch(double cacheExpirationSeconds) {
         failWith(FetchFailureReason::Error);
         throw CloudError("The remote configuration fetch timed out.");
     }
-    if (!online_) {
+    if (!IsOnline()) {
         failWith(FetchFailureReason::Error);
         throw CloudOfflineError();
     }

@@ -78,9 +78,15 @@ public:
     bool SetDocument(const DocumentReference& document, const Json& fields, std::string* error = nullptr);
     bool DeleteDocument(const DocumentReference& document);
 
-    // Test controls. Offline, every operation that needs the network fails with CloudOfflineError.
+    // Test controls. Offline (switched off here, or the device reports no network), every operation that
+    // needs the network fails with CloudOfflineError.
     void SetOnline(bool online) { online_ = online; }
-    bool IsOnline() const { return online_; }
+    bool IsOnline() const;
+    // How many reads of a document or collection (a query counts as a read of its collection) were asked
+    // for since the back end was made or the counts were cleared, failed ones included.
+    int ReadCount(const std::string& path) const;
+    int TotalReadCount() const;
+    void ClearReadCounts() { readCounts_.clear(); }
     // Reads of documents and collections at `pathPrefix` or below it ("" for all) fail with `message`,
     // or are cancelled (TaskCanceledError), until the faults are cleared.
     void FailReads(std::string pathPrefix, std::string message = "The read failed.");
@@ -131,6 +137,7 @@ private:
     std::optional<User> currentUser_;
     bool online_ = true;
     std::vector<ReadFault> readFaults_;
+    std::map<std::string, int> readCounts_;
     DependencyStatus dependencyStatus_ = DependencyStatus::Available;
     http::LoopbackServer server_;
 

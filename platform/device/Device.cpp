@@ -10,6 +10,7 @@ struct DeviceState {
     int screenWidth = 1920;
     int screenHeight = 1080;
     float dpi = 440;
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 };
 DeviceState g_device;
 } // namespace
@@ -47,6 +48,13 @@ void Device::SetScreen(int width, int height) {
 }
 void Device::SetDpi(float dpi) {
     g_device.dpi = dpi;
+}
+
+NetworkReachability Device::InternetReachability() {
+    return g_device.reachability;
+}
+void Device::SetInternetReachability(NetworkReachability reachability) {
+    g_device.reachability = reachability;
 }
 
 void Device::Reset() {

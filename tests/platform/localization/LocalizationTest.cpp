@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "localization/Localization.hpp"
+
+namespace {
+
+using host::Localization;
+
+class LocalizationTest : public ::testing::Test {
+protected:
+    void TearDown() override { Localization::Reset(); }
+};
+
+TEST_F(LocalizationTest, TheCurrentLanguageHasACodeAndAName) {
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "en");
+    EXPECT_EQ(Localization::CurrentLanguage(), "English");
+    struct Case {
+        const char* code;
+        const char* name;
+    } cases[] = {{"da", "Danish"}, {"de", "German"}, {"pt-BR", "Portuguese"}, {"es-419", "Spanish"}, {"xq", "xq"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(Localization::SetCurrentLanguageCode(c.code));
+        EXPECT_EQ(Localization::CurrentLanguageCode(), c.code);
+        EXPECT_EQ(Localization::CurrentLanguage(), c.name);
+    }
+    Localization::Reset();
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "en");
+}
+
+TEST_F(LocalizationTest, AnythingButALanguageCodeIsRefusedAndChangesNothing) {
+    ASSERT_TRUE(Localization::SetCurrentLanguageCode("fr"));
+    for (const char* bad : {"", "e", "EN", "english", "en-", "en-br", "en-B", "../en", "en/x", "de-DE-x", "d e"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Localization::SetCurrentLanguageCode(bad));
+        EXPECT_EQ(Localization::LanguageName(bad), "");
+    }
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "fr");
+}
+
+} // namespace
