@@ -24,8 +24,6 @@ public:
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     void Destroy();
 
-    std::string name;
-
 private:
     int width_;
     int height_;

@@ -135,6 +135,8 @@ Uri FirebaseFileCache::BestExistingVersionLocalCacheUri(const ContentDataReferen
 host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference reference) {
     const std::string key = reference.Key;
     auto& inProgress = downloadsInProgress();
+    if (LocalCachePath().empty())
+        co_return; // no app data folder: logged once when the cache was first used
     if (GetCacheFolder(reference).empty()) {
         host::Log::Error("FirebaseFileCache refused the key '" + key +
                          "': a key is a relative path of named folders; nothing was downloaded");

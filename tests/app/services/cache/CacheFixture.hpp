@@ -19,6 +19,14 @@ using Orlind::App::Backend::ContentDataReference;
 using Orlind::App::Caching::FirebaseFileCache;
 using Orlind::App::Caching::TextureCache;
 
+inline ContentDataReference Reference(const std::string& key, const std::string& address, int64_t size = 1) {
+    ContentDataReference r;
+    r.Key = key;
+    r.path = address;
+    r.SizeBytes = size;
+    return r;
+}
+
 class CacheFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -44,13 +52,6 @@ protected:
     std::string Http(const std::string& path) const { return backend->HttpServer().BaseUrl() + "/local/" + path; }
     size_t ServedRequests() const { return backend->HttpServer().RequestCount() + scripted.RequestCount(); }
 
-    static ContentDataReference Reference(const std::string& key, const std::string& address, int64_t size = 1) {
-        ContentDataReference r;
-        r.Key = key;
-        r.path = address;
-        r.SizeBytes = size;
-        return r;
-    }
     template <class T> bool Finish(const host::Task<T>& task) {
         return webtest::PumpUntil(*rt, [&] { return task.IsDone(); });
     }

@@ -203,3 +203,23 @@ TEST_F(FileCacheTest, AnAddressThatIsNoUriFailsTheTaskBeforeTheKeyIsTaken) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FileCacheWithoutAppData, CachesNothingAndWritesNowhere) {
+    cachetest::FirebaseFileCache::Reset();
+    host::LogCapture log;
+    {
+        host::Runtime rt;
+        auto r = cachetest::Reference("covers/x", "file:///nonexistent/x.png");
+        auto task = cachetest::FirebaseFileCache::DownloadToCacheAsync(r);
+        EXPECT_TRUE(task.IsSucceeded());
+        EXPECT_TRUE(log.Contains(host::LogLevel::Error, "FirebaseFileCache has no app data folder"));
+        EXPECT_EQ(cachetest::FirebaseFileCache::GetCacheFolder(r), "");
+        EXPECT_FALSE(cachetest::FirebaseFileCache::AnyVersionExistsInCache(r));
+        EXPECT_FALSE(std::filesystem::exists(cachetest::FirebaseFileCache::FolderName));
+    }
+    cachetest::FirebaseFileCache::Reset();
+}
+
+} // namespace
