@@ -114,8 +114,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, 
     auto contents = ReadContents(path, limits);
     for (auto& other : Loaded())
         if (other->Name() == contents->manifest.name)
-            throw BundleError("Bundle '" + path + "' cannot be loaded: the bundle '" + contents->manifest.name + "' (" +
-                              other->FilePath() + ") is loaded already.");
+            throw BundleInUseError("Bundle '" + path + "' cannot be loaded: the bundle '" + contents->manifest.name +
+                                   "' (" + other->FilePath() + ") is loaded already.");
     auto bundle = std::make_shared<AssetBundle>(std::move(contents));
     Loaded().push_back(bundle);
     SceneManager::AddSource(bundle->source_);

@@ -10,4 +10,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A bundle that is sound but cannot be loaded now: a bundle of the same name is loaded.
+class BundleInUseError : public BundleError {
+public:
+    using BundleError::BundleError;
+};
+
 } // namespace host
