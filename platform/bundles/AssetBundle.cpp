@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "bundles/BundleErrors.hpp"
 #include "bundles/ZipArchive.hpp"
@@ -20,6 +21,7 @@ struct AssetBundle::Contents {
     BundleManifest manifest;
     std::unordered_map<std::string, std::string> entryOfName; // scene name -> entry path
     std::unordered_map<std::string, std::string> nameOfEntry;
+    std::unordered_set<std::string> assets;
 };
 
 namespace {
@@ -42,6 +44,7 @@ std::shared_ptr<AssetBundle::Contents> ReadContents(const std::string& path, con
         throw BundleError("Bundle '" + path + "' has no manifest ('" + BundleManifest::EntryPath + "').");
     c->manifest =
         BundleManifest::Parse(c->zip->Read(BundleManifest::EntryPath, json_limits::BundleManifest.maxBytes), path);
+    c->assets.insert(c->manifest.assets.begin(), c->manifest.assets.end());
     for (auto& asset : c->manifest.assets)
         if (!c->zip->Contains(asset))
             throw BundleError("Bundle '" + path + "': the manifest names the asset '" + asset +
@@ -169,8 +172,7 @@ const std::vector<std::string>& AssetBundle::GetAllAssetNames() const {
 }
 
 bool AssetBundle::Contains(const std::string& assetName) const {
-    auto& assets = contents_->manifest.assets;
-    return std::find(assets.begin(), assets.end(), assetName) != assets.end();
+    return contents_->assets.count(assetName) > 0;
 }
 
 std::shared_ptr<BundleAsset> AssetBundle::LoadAsset(const std::string& assetName) {

@@ -14,7 +14,7 @@ AssetBundleHandler::AssetBundleHandler(Backend::ContentDataReference reference)
     : contentMetaData_(std::move(reference)), cachedBundleHandle_{contentMetaData_.Key, contentMetaData_.Hash()} {}
 
 bool AssetBundleHandler::ExistsInCache() const {
-    return assetBundle_ != nullptr || host::BundleCache::IsVersionCached(cachedBundleHandle_);
+    return AssetBundleIsLoaded() || host::BundleCache::IsVersionCached(cachedBundleHandle_);
 }
 
 float AssetBundleHandler::DownloadProgress() const {
@@ -36,8 +36,9 @@ host::Task<std::shared_ptr<host::AssetBundle>> AssetBundleHandler::DownloadAsync
 }
 
 host::Task<std::shared_ptr<host::AssetBundle>> AssetBundleHandler::Run(std::shared_ptr<AssetBundleHandler> self) {
-    if (self->assetBundle_)
+    if (self->AssetBundleIsLoaded())
         co_return self->assetBundle_;
+    self->assetBundle_.reset(); // unloaded by the platform meanwhile
     const std::string key = self->contentMetaData_.Key;
     const uint64_t cancellations = self->cancellations_;
     std::shared_ptr<WebRequest> request;
@@ -65,11 +66,11 @@ host::Task<std::shared_ptr<host::AssetBundle>> AssetBundleHandler::Run(std::shar
             if (operation)
                 host::Log::Info(key + " Cancellation detected");
         } else {
-            host::Log::Info(key + " (Down)load operation done. Already loaded = " +
-                            host::text::Bool(self->assetBundle_ != nullptr));
-            if (!self->assetBundle_)
+            host::Log::Info(
+                key + " (Down)load operation done. Already loaded = " + host::text::Bool(self->AssetBundleIsLoaded()));
+            if (!self->AssetBundleIsLoaded())
                 self->assetBundle_ = request->GetDownloadHandler<host::DownloadHandlerAssetBundle>()->assetBundle();
-            if (self->assetBundle_)
+            if (self->AssetBundleIsLoaded())
                 host::BundleCache::ClearOtherCachedVersions(self->cachedBundleHandle_.name,
                                                             self->cachedBundleHandle_.hash);
         }
@@ -81,7 +82,7 @@ host::Task<std::shared_ptr<host::AssetBundle>> AssetBundleHandler::Run(std::shar
         request->Dispose();
     if (operation && self->operation_ == operation)
         self->operation_.reset();
-    co_return self->assetBundle_;
+    co_return self->AssetBundle();
 }
 
 void AssetBundleHandler::CancelDownload() {
@@ -99,9 +100,8 @@ void AssetBundleHandler::CancelDownload() {
 }
 
 void AssetBundleHandler::UnloadLoadedAssetBundle() {
-    if (!assetBundle_)
-        return;
-    assetBundle_->Unload(true);
+    if (assetBundle_)
+        assetBundle_->Unload(true);
     assetBundle_.reset();
 }
 

@@ -19,10 +19,11 @@ public:
     const Backend::ContentDataReference& ContentMetaData() const { return contentMetaData_; }
     // The identity in the bundle cache: the reference's key and hash.
     const host::CachedAssetBundle& CachedBundleHandle() const { return cachedBundleHandle_; }
-    const std::shared_ptr<host::AssetBundle>& AssetBundle() const { return assetBundle_; }
+    // The loaded bundle; none once it was unloaded, here or by the platform.
+    std::shared_ptr<host::AssetBundle> AssetBundle() const { return AssetBundleIsLoaded() ? assetBundle_ : nullptr; }
     const std::shared_ptr<host::WebRequestAsyncOperation>& CurrentDownloadOperation() const { return operation_; }
 
-    bool AssetBundleIsLoaded() const { return assetBundle_ != nullptr; }
+    bool AssetBundleIsLoaded() const { return assetBundle_ && assetBundle_->IsLoaded(); }
     // Loaded, or the version is in the bundle cache.
     bool ExistsInCache() const;
     bool DownloadIsInProgress() const { return operation_ != nullptr; }

@@ -126,6 +126,16 @@ TEST_F(BundleHandlerTest, ADownloadShowsItsProgressAndASecondLoadJoinsIt) {
     EXPECT_TRUE(FirebaseAssetBundleCache::ActiveDownloads().empty());
     EXPECT_EQ(h->DownloadProgress(), 1.0f);
 
+    // Unloaded by the platform: the handler holds no bundle and loads the cached version again.
+    host::AssetBundle::UnloadAllAssetBundles(true);
+    EXPECT_FALSE(h->AssetBundleIsLoaded());
+    EXPECT_EQ(h->AssetBundle(), nullptr);
+    auto reloaded = h->LoadOrDownloadAsync(false);
+    ASSERT_TRUE(Finish(reloaded));
+    ASSERT_NE(reloaded.Result(), nullptr);
+    EXPECT_NE(reloaded.Result(), first.Result());
+    EXPECT_EQ(scripted.RequestCount(), 1u);
+
     // Unloaded, the version stays cached.
     h->UnloadLoadedAssetBundle();
     EXPECT_FALSE(h->AssetBundleIsLoaded());
