@@ -20,7 +20,9 @@ host::Hash128 ContentDataReference::Hash() const {
     return host::Hash128::Of(Path().ToString() + std::to_string(SizeBytes) + HashTimestampText(Timestamp));
 }
 
-bool ContentDataReference::IsSafeKey(std::string_view key) { return host::files::IsSafeCacheKey(key); }
+bool ContentDataReference::IsSafeKey(std::string_view key) {
+    return host::files::IsSafeCacheKey(key);
+}
 
 void ContentDataReference::RepairKey(const std::string& fallbackKey, const std::string& where) {
     if (IsSafeKey(Key))
