@@ -8,3 +8,6 @@ int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std:
 
 // `orlind play PATH ...`: opens a title folder straight into the book engine and runs a script of commands.
 int RunPlayCommand(const std::vector<std::string>& args, std::istream& script, std::ostream& out, std::ostream& err);
+
+// `orlind pack FOLDER BUNDLE`: packs a title's folder into a bundle file.
+int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,4 +1,4 @@
-// `orlind play PATH`: opens a title folder straight into the book engine, without the app shell, and runs a
+// `orlind play PATH`: opens a title folder or bundle straight into the book engine, without the app shell, and runs a
 // script of commands against it on a virtual clock.
 
 #include <cmath>
@@ -15,6 +15,7 @@
 
 #include "Commands.hpp"
 #include "DataFolder.hpp"
+#include "TitleSource.hpp"
 #include "audio/AudioAssets.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/pages/MultipageManager.hpp"
@@ -33,7 +34,7 @@ using Wendle::Engine::MultipageManager;
 using Wendle::Engine::Page;
 
 const char* kPlayUsage = R"(usage: orlind play PATH [options]
-  PATH              a title folder: the book main scene "Main.scene.json" and its page scenes
+  PATH              a title folder (the book main scene "Main.scene.json" and its page scenes) or a bundle file
 options:
   --script FILE     run the commands of FILE ("-": standard input), one a line
   --frames N        run N more frames after the script (or after the first page, without a script)
@@ -170,16 +171,6 @@ public:
         : options_(options), out_(out), err_(err) {}
 
     int Run(std::istream& script) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(options_.path, ec)) {
-            err_ << "orlind play: '" << options_.path << "' is not a title folder.\n";
-            return 1;
-        }
-        if (!std::filesystem::is_regular_file(std::filesystem::path(options_.path) / "Main.scene.json", ec)) {
-            err_ << "orlind play: '" << options_.path << "' holds no book main scene \"Main\".\n";
-            return 1;
-        }
-
         DataFolder data;
         std::string error;
         if (!DataFolder::Find(data, error)) {
@@ -192,8 +183,13 @@ public:
         host::Runtime runtime(ro);
         runtime_ = &runtime;
         ResetBook();
-        host::SceneManager::AddSource(std::make_shared<host::FolderSceneSource>(options_.path));
-        host::AudioAssets::AddFolder("title", options_.path);
+        if (OpenedTitle opened = OpenTitleSource(options_.path); !opened) {
+            err_ << "orlind play: " << opened.error << "\n";
+            return 1;
+        }
+        // A title folder's clips load from the folder.
+        if (std::error_code ec; std::filesystem::is_directory(options_.path, ec))
+            host::AudioAssets::AddFolder("title", options_.path);
         // The end page is the app's; it is appended when the app's scenes have it.
         MultipageManager::AddBookEndPageOnLoad =
             host::SceneManager::FindScene(MultipageManager::BookEndPageName).has_value();

@@ -21,7 +21,8 @@
 namespace {
 
 const char* kUsage = R"(usage: orlind [run] [options]      start the app from "Preload"
-       orlind play PATH [options]    open a title folder straight into the book engine
+       orlind play PATH [options]    open a title folder or bundle straight into the book engine
+       orlind pack FOLDER BUNDLE     pack a title's folder into a bundle file
        orlind cloud add-user --email ADDRESS | serve [--port N]
 options of run:
   --frames N        stop after N frames
@@ -133,6 +134,8 @@ int main(int argc, char** argv) {
         host::Log::SetEcho(true);
         return RunPlayCommand({args.begin() + 1, args.end()}, std::cin, std::cout, std::cerr);
     }
+    if (!args.empty() && args[0] == "pack")
+        return RunPackCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (!args.empty() && args[0] == "run")
         args.erase(args.begin());
     return Run(args);

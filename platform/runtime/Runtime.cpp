@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bundles/AssetBundle.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "scenes/SceneManager.hpp"
@@ -23,6 +24,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     Clock::Reset();
     Random::Seed(options_.seed);
     MainThread::Clear();
+    AssetBundle::Reset();
     SceneManager::Reset();
     SceneManager::SetAppSceneFolder(options_.appSceneFolder);
     if (!options_.appDataFolder.empty()) {
@@ -47,6 +49,7 @@ Runtime::~Runtime() {
     MainThread::Clear();
     MainThread::DestroyAllFrames();
     MainThread::Clear();
+    AssetBundle::Reset();
     SceneManager::Reset();
     Clock::Reset();
     g_runtime = nullptr;

@@ -202,6 +202,12 @@ std::string Check(const SceneRecords& r, std::unordered_map<int64_t, size_t>& ob
 
 } // namespace
 
+std::string SceneFile::Fault(const SceneRecords& records) {
+    std::unordered_map<int64_t, size_t> objectIndex;
+    std::vector<size_t> parentIndex;
+    return Check(records, objectIndex, parentIndex);
+}
+
 bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::string& source, SceneObject* parent,
                             bool allowLiveRefs, std::vector<SceneObject*>* roots) {
     // Check the records whole before creating anything.

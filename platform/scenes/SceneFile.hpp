@@ -29,6 +29,8 @@ public:
     // `source` and gives nothing.
     static std::optional<SceneRecords> Read(std::string_view text, const std::string& source,
                                             std::string* error = nullptr);
+    // What keeps the records from being built as a scene, or empty when nothing does.
+    static std::string Fault(const SceneRecords& records);
     // Parses text; a parse error is logged naming `source` and gives a discarded value.
     static Json Parse(const std::string& text, const std::string& source, std::string* error = nullptr);
     // The subtree as a scene-file document; references outside it are written as live references.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/CacheKey.hpp"
 #include "log/Log.hpp"
 
 namespace Orlind::App::Backend {
@@ -20,22 +21,7 @@ host::Hash128 ContentDataReference::Hash() const {
 }
 
 bool ContentDataReference::IsSafeKey(std::string_view key) {
-    if (key.empty() || key.front() == '/')
-        return false;
-    size_t start = 0;
-    while (start <= key.size()) {
-        size_t end = key.find('/', start);
-        if (end == std::string_view::npos)
-            end = key.size();
-        std::string_view segment = key.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..")
-            return false;
-        start = end + 1;
-    }
-    for (char c : key)
-        if (c == '\\' || c == '\0')
-            return false;
-    return true;
+    return host::files::IsSafeCacheKey(key);
 }
 
 void ContentDataReference::RepairKey(const std::string& fallbackKey, const std::string& where) {

@@ -102,7 +102,7 @@ TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
         {{kSample, "--dt", "0"}, "", 2, "orlind play: --dt needs a step in seconds above 0, not '0'\n"},
         {{kSample, "--frames", "x"}, "", 2, "orlind play: --frames needs a whole number of frames, not 'x'\n"},
         {{kSample, "--bogus"}, "", 2, "orlind play: unknown option --bogus\n"},
-        {{kSample + "/Main.scene.json"}, "", 1, "is not a title folder."},
+        {{kSample + "/Main.scene.json"}, "", 1, "is not a valid zip archive"},
         {{std::string(ORLIND_SOURCE_DIR) + "/samples"}, "", 1, "holds no book main scene \"Main\"."},
         {{kSample, "--script", "-"}, "wait soon\n", 2, "orlind play: line 1: wait needs a time"},
         {{kSample, "--script", "-"}, "tap 3 4\n", 2, "orlind play: line 1: 'tap' is not a command of orlind play"},

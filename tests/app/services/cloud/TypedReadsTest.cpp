@@ -69,9 +69,9 @@ TEST_F(TypedReads, TheSampleCatalogueReadsWhole) {
     auto bundles = ReadAll<TitleContentMetaData>(prod->AssetBundlesCollection());
     auto banners = ReadAll<TopBannerMetadata>(prod->TopBannersCollection());
     auto flags = ReadAll<FlagData>(prod->FlagsCollection());
-    EXPECT_EQ(titles.size(), 4u);
+    EXPECT_EQ(titles.size(), 5u);
     EXPECT_EQ(categories.size(), 3u);
-    EXPECT_EQ(bundles.size(), 4u);
+    EXPECT_EQ(bundles.size(), 5u);
     ASSERT_EQ(banners.size(), 1u);
     EXPECT_EQ(banners[0]->Id, "topbanner-default");
     EXPECT_EQ(flags.size(), 4u);
@@ -98,7 +98,7 @@ TEST_F(TypedReads, TheDevelopmentEnvironmentIsRedirectedToProductionCollections)
     EXPECT_EQ(dev->TopBannersCollection().Path(), "environments/prod/topbanners");
     EXPECT_EQ(dev->FlagsCollection().Path(), "environments/prod/flags");
     EXPECT_EQ(dev->CategoriesCollection().Path(), "environments/dev/categories") << "no override: its own";
-    EXPECT_EQ(ReadAll<TitleData>(dev->TitlesCollection()).size(), 4u);
+    EXPECT_EQ(ReadAll<TitleData>(dev->TitlesCollection()).size(), 5u);
     auto rows = ReadAll<CollectionPageCategory>(dev->CategoriesCollection());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->Id, "in-review");
@@ -110,10 +110,10 @@ TEST_F(TypedReads, RefusedDocumentsAreDroppedAndLoggedAndTheRestIsKept) {
     folder.Write("documents/environments/prod/titles/cut.json", "{\"titleType\": ");
     folder.WriteDocument("environments/prod/assetbundles/no-platform", {{"type", "assetbundleSingle"}});
     host::LogCapture log;
-    EXPECT_EQ(ReadAll<TitleData>(titles).size(), 4u);
+    EXPECT_EQ(ReadAll<TitleData>(titles).size(), 5u);
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "Conversion failed environments/prod/titles/broken"));
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "Conversion failed environments/prod/titles/cut"));
-    EXPECT_EQ(ReadAll<TitleContentMetaData>(CollectionReference("environments/prod/assetbundles")).size(), 4u);
+    EXPECT_EQ(ReadAll<TitleContentMetaData>(CollectionReference("environments/prod/assetbundles")).size(), 5u);
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "Conversion failed environments/prod/assetbundles/no-platform"));
 
     // The same rule for one document; a missing one is none without an error.

@@ -68,7 +68,7 @@ TEST_F(CatalogueRules, TheExclusionListHidesTitlesOutsideDeveloperMode) {
             EXPECT_EQ(shown, 0u);
             EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Title excluded by the remote configuration: moon-garden"));
             EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Title excluded by the remote configuration: not-a-title"));
-            EXPECT_EQ(Session::TitleMetaData()->size(), 3u);
+            EXPECT_EQ(Session::TitleMetaData()->size(), 4u);
         }
     }
 }
@@ -135,9 +135,9 @@ TEST_F(CatalogueRules, ATitleThatCannotBePlayedHereIsDroppedFromTheCatalogueAndE
         c.change();
         Load();
         EXPECT_TRUE(Session::FirebaseDataLoaded());
-        EXPECT_EQ(
-            Ids(Session::TitleMetaData()),
-            (std::vector<std::string>{"content-app-introduction", "red-boots-in-the-rain", "the-little-lighthouse"}));
+        EXPECT_EQ(Ids(Session::TitleMetaData()),
+                  (std::vector<std::string>{"content-app-introduction", "lantern-walk", "red-boots-in-the-rain",
+                                            "the-little-lighthouse"}));
         EXPECT_EQ(Ids(Category("featured")->RuntimeTitles),
                   (std::vector<std::string>{"the-little-lighthouse", "red-boots-in-the-rain"}));
         EXPECT_EQ(Session::GetById(Session::TitleMetaData(), "red-boots-in-the-rain")->RuntimeContentMetaData->Key,

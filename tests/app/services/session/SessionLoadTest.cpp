@@ -10,8 +10,8 @@ using Orlind::App::MakeList;
 using Orlind::App::OfflineCatalogue;
 using Orlind::App::Backend::TitleData;
 
-const std::vector<std::string> SampleTitles = {"content-app-introduction", "moon-garden", "red-boots-in-the-rain",
-                                               "the-little-lighthouse"};
+const std::vector<std::string> SampleTitles = {"content-app-introduction", "lantern-walk", "moon-garden",
+                                               "red-boots-in-the-rain", "the-little-lighthouse"};
 
 using SessionLoad = SessionTest;
 
@@ -28,7 +28,7 @@ TEST_F(SessionLoad, TheSampleCatalogueLoadsWithEveryTitleLinkedAndEveryRowResolv
     EXPECT_EQ(Ids(Session::Categories()), (std::vector<std::string>{"bedtime", "featured", "new"}));
     EXPECT_EQ(Ids(Session::TopBanners()), std::vector<std::string>{"topbanner-default"});
     EXPECT_EQ(Ids(Session::Flags()), (std::vector<std::string>{"de", "dk", "gb", "se"}));
-    EXPECT_EQ(Session::TitleContentMetaData()->size(), 4u);
+    EXPECT_EQ(Session::TitleContentMetaData()->size(), 5u);
     EXPECT_EQ(Session::RemoteConfig()->EnabledLanguages, (std::vector<std::string>{"en", "de", "fr", "da"}));
     EXPECT_TRUE(log.Contains("Checking the cloud client's dependencies (CheckAndFixDependenciesAsync)."));
 
@@ -43,7 +43,7 @@ TEST_F(SessionLoad, TheSampleCatalogueLoadsWithEveryTitleLinkedAndEveryRowResolv
     EXPECT_EQ(Ids(featured->RuntimeTitles),
               (std::vector<std::string>{"the-little-lighthouse", "red-boots-in-the-rain", "moon-garden"}));
     EXPECT_EQ(featured->RuntimeTitles[0], Session::GetById(Session::TitleMetaData(), "the-little-lighthouse"));
-    EXPECT_EQ(Session::Summary(), "Catalogue: 4 titles, 3 categories, 1 top banners, 4 flags, online.");
+    EXPECT_EQ(Session::Summary(), "Catalogue: 5 titles, 3 categories, 1 top banners, 4 flags, online.");
 }
 
 TEST_F(SessionLoad, LoadsStartedTogetherShareOneReadAndALoadedCatalogueIsReadAgainOnlyOnRequest) {

@@ -1,0 +1,205 @@
+#include "bundles/AssetBundle.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "bundles/BundleErrors.hpp"
+#include "bundles/ZipArchive.hpp"
+#include "log/Log.hpp"
+#include "scenes/SceneFile.hpp"
+#include "scenes/SceneManager.hpp"
+#include "tasks/MainThread.hpp"
+#include "json/JsonLimits.hpp"
+#include "json/JsonReader.hpp"
+
+namespace host {
+
+struct AssetBundle::Contents {
+    std::string file;
+    std::unique_ptr<ZipArchive> zip;
+    BundleManifest manifest;
+    std::unordered_map<std::string, std::string> entryOfName; // scene name -> entry path
+    std::unordered_map<std::string, std::string> nameOfEntry;
+    std::unordered_set<std::string> assets;
+};
+
+namespace {
+
+std::vector<std::shared_ptr<AssetBundle>>& Loaded() {
+    static std::vector<std::shared_ptr<AssetBundle>> bundles;
+    return bundles;
+}
+
+std::string Stem(const std::string& entry) {
+    std::string file = entry.substr(entry.find_last_of('/') + 1);
+    return file.substr(0, file.size() - std::string(BundleManifest::SceneSuffix).size());
+}
+
+std::shared_ptr<AssetBundle::Contents> ReadContents(const std::string& path, const BundleLimits& limits) {
+    auto c = std::make_shared<AssetBundle::Contents>();
+    c->file = path;
+    c->zip = std::make_unique<ZipArchive>(path, path, limits);
+    if (!c->zip->Contains(BundleManifest::EntryPath))
+        throw BundleError("Bundle '" + path + "' has no manifest ('" + BundleManifest::EntryPath + "').");
+    c->manifest =
+        BundleManifest::Parse(c->zip->Read(BundleManifest::EntryPath, json_limits::BundleManifest.maxBytes), path);
+    c->assets.insert(c->manifest.assets.begin(), c->manifest.assets.end());
+    for (auto& asset : c->manifest.assets)
+        if (!c->zip->Contains(asset))
+            throw BundleError("Bundle '" + path + "': the manifest names the asset '" + asset +
+                              "', which the archive does not hold.");
+    for (auto& entry : c->manifest.scenes) {
+        if (!c->zip->Contains(entry))
+            throw BundleError("Bundle '" + path + "': the manifest names the scene '" + entry +
+                              "', which the archive does not hold.");
+        std::string text = c->zip->Read(entry, json_limits::SceneFile.maxBytes);
+        SceneRecords records;
+        try {
+            records = ReadSceneRecords(text, path + "/" + entry);
+        } catch (const JsonReadError& e) {
+            throw BundleError("Bundle '" + path + "': the scene file '" + entry + "' is not valid JSON: " + e.Detail());
+        }
+        if (std::string fault = SceneFile::Fault(records); !fault.empty())
+            throw BundleError("Bundle '" + path + "': the scene file '" + entry + "' is not valid: " + fault);
+        std::string name = records.name.value_or(Stem(entry));
+        if (!c->entryOfName.emplace(name, entry).second)
+            throw BundleError("Bundle '" + path + "' has two scenes named '" + name + "'.");
+        c->nameOfEntry.emplace(entry, name);
+    }
+    return c;
+}
+
+} // namespace
+
+// The scenes of one loaded bundle, by scene name or by "<bundle name>/<entry path>".
+class BundleSceneSource : public SceneSource {
+public:
+    explicit BundleSceneSource(std::shared_ptr<AssetBundle::Contents> contents) : c_(std::move(contents)) {}
+
+    std::optional<SceneFileData> Find(const std::string& nameOrPath) const override {
+        std::string entry;
+        if (!c_->zip)
+            return std::nullopt;
+        if (auto it = c_->entryOfName.find(nameOrPath); it != c_->entryOfName.end())
+            entry = it->second;
+        else if (nameOrPath.starts_with(c_->manifest.name + "/") &&
+                 c_->nameOfEntry.count(nameOrPath.substr(c_->manifest.name.size() + 1)))
+            entry = nameOrPath.substr(c_->manifest.name.size() + 1);
+        else
+            return std::nullopt;
+        try {
+            return SceneFileData{c_->nameOfEntry.at(entry), c_->manifest.name + "/" + entry,
+                                 c_->zip->Read(entry, json_limits::SceneFile.maxBytes)};
+        } catch (const BundleError& e) {
+            Log::Error(e.what());
+            return std::nullopt;
+        }
+    }
+    std::vector<std::string> ScenePaths() const override {
+        std::vector<std::string> out;
+        out.reserve(c_->manifest.scenes.size());
+        for (auto& entry : c_->manifest.scenes)
+            out.push_back(c_->manifest.name + "/" + entry);
+        return out;
+    }
+
+private:
+    std::shared_ptr<AssetBundle::Contents> c_;
+};
+
+AssetBundle::AssetBundle(std::shared_ptr<Contents> contents)
+    : contents_(std::move(contents)), source_(std::make_shared<BundleSceneSource>(contents_)) {}
+
+AssetBundle::~AssetBundle() = default;
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, const BundleLimits& limits) {
+    auto contents = ReadContents(path, limits);
+    for (auto& other : Loaded())
+        if (other->Name() == contents->manifest.name)
+            throw BundleInUseError("Bundle '" + path + "' cannot be loaded: the bundle '" + contents->manifest.name +
+                                   "' (" + other->FilePath() + ") is loaded already.");
+    auto bundle = std::make_shared<AssetBundle>(std::move(contents));
+    Loaded().push_back(bundle);
+    SceneManager::AddSource(bundle->source_);
+    return bundle;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
+    auto op = std::make_shared<AssetBundleCreateRequest>();
+    MainThread::Post([op, path] {
+        try {
+            op->assetBundle = LoadFromFile(path);
+            op->Complete();
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+            op->Fail(e.what());
+        }
+    });
+    return op;
+}
+
+BundleManifest AssetBundle::Check(const std::string& path, const BundleLimits& limits) {
+    return ReadContents(path, limits)->manifest;
+}
+
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
+    return Loaded();
+}
+
+void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
+    auto bundles = Loaded();
+    for (auto& b : bundles)
+        b->Unload(unloadAllObjects);
+}
+
+void AssetBundle::Reset() {
+    UnloadAllAssetBundles(true);
+}
+
+const std::string& AssetBundle::Name() const {
+    return contents_->manifest.name;
+}
+const std::string& AssetBundle::FilePath() const {
+    return contents_->file;
+}
+
+std::vector<std::string> AssetBundle::GetAllScenePaths() const {
+    return source_->ScenePaths();
+}
+const std::vector<std::string>& AssetBundle::GetAllAssetNames() const {
+    return contents_->manifest.assets;
+}
+
+bool AssetBundle::Contains(const std::string& assetName) const {
+    return contents_->assets.count(assetName) > 0;
+}
+
+std::shared_ptr<BundleAsset> AssetBundle::LoadAsset(const std::string& assetName) {
+    if (!loaded_)
+        throw BundleError("Bundle '" + Name() + "' is unloaded: the asset '" + assetName + "' cannot be loaded.");
+    if (!Contains(assetName))
+        throw BundleError("Bundle '" + Name() + "' has no asset '" + assetName + "'.");
+    auto asset = std::make_shared<BundleAsset>(assetName, contents_->zip->Read(assetName));
+    std::erase_if(loadedAssets_, [](const std::weak_ptr<BundleAsset>& w) { return w.expired(); });
+    loadedAssets_.push_back(asset);
+    return asset;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (!loaded_)
+        return;
+    loaded_ = false;
+    SceneManager::RemoveSource(source_);
+    auto self = shared_from_this();
+    std::erase(Loaded(), self);
+    if (unloadAllLoadedObjects)
+        for (auto& w : loadedAssets_)
+            if (auto asset = w.lock())
+                asset->Unload();
+    loadedAssets_.clear();
+    // The file closes with the last holder of the contents.
+    contents_->zip.reset();
+}
+
+} // namespace host

@@ -1,0 +1,106 @@
+#include "bundles/BundleCache.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "device/Device.hpp"
+#include "files/CacheKey.hpp"
+#include "log/Log.hpp"
+
+namespace fs = std::filesystem;
+
+namespace host {
+namespace {
+
+std::string FolderOf(const std::string& name) {
+    std::string root = BundleCache::Root();
+    if (root.empty() || !files::IsSafeCacheKey(name))
+        return {};
+    return (fs::path(root) / name).string();
+}
+
+bool IsPlainFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::regular;
+}
+
+bool Remove(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec)
+        Log::Error("BundleCache could not remove '" + path.string() + "': " + ec.message());
+    return !ec;
+}
+
+} // namespace
+
+std::string BundleCache::Root() {
+    std::string appData = Device::AppDataFolder();
+    return appData.empty() ? std::string() : (fs::path(appData) / FolderName).string();
+}
+
+std::string BundleCache::VersionPath(const CachedAssetBundle& bundle) {
+    std::string folder = FolderOf(bundle.name);
+    return folder.empty() ? std::string() : (fs::path(folder) / bundle.hash.ToString()).string();
+}
+
+bool BundleCache::IsVersionCached(const CachedAssetBundle& bundle) {
+    std::string file = VersionPath(bundle);
+    return !file.empty() && IsPlainFile(file);
+}
+
+std::vector<Hash128> BundleCache::GetCachedVersions(const std::string& name) {
+    std::vector<Hash128> versions;
+    std::string folder = FolderOf(name);
+    if (folder.empty())
+        return versions;
+    std::error_code ec;
+    // Only plain files named by a hash: folders of longer names, links and unfinished downloads do not count.
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        Hash128 hash;
+        if (Hash128::TryParse(it->path().filename().string(), hash) && IsPlainFile(it->path()))
+            versions.push_back(hash);
+    }
+    std::sort(versions.begin(), versions.end());
+    return versions;
+}
+
+bool BundleCache::ClearCachedVersion(const std::string& name, const Hash128& hash) {
+    std::string file = VersionPath({name, hash});
+    if (file.empty())
+        return false;
+    return !IsPlainFile(file) || Remove(file);
+}
+
+bool BundleCache::ClearOtherCachedVersions(const std::string& name, const Hash128& hash) {
+    if (FolderOf(name).empty())
+        return false;
+    bool all = true;
+    for (auto& version : GetCachedVersions(name))
+        if (version != hash)
+            all = ClearCachedVersion(name, version) && all;
+    return all;
+}
+
+bool BundleCache::ClearAllCachedVersions(const std::string& name) {
+    if (FolderOf(name).empty())
+        return false;
+    bool all = true;
+    for (auto& version : GetCachedVersions(name))
+        all = ClearCachedVersion(name, version) && all;
+    return all;
+}
+
+bool BundleCache::ClearCache() {
+    std::string root = Root();
+    if (root.empty())
+        return false;
+    std::error_code ec;
+    // The cache's own folder only; a link in its place is removed, never followed.
+    fs::remove_all(root, ec);
+    if (ec)
+        Log::Error("BundleCache could not clear '" + root + "': " + ec.message());
+    return !ec;
+}
+
+} // namespace host

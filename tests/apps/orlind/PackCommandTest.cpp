@@ -1,0 +1,56 @@
+// `orlind pack` and `orlind play` of a bundle file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "apps/orlind/Commands.hpp"
+#include "files/Files.hpp"
+#include "platform/cloud/CloudTestFolder.hpp"
+
+namespace {
+
+const std::string kSample = std::string(ORLIND_SOURCE_DIR) + "/samples/titles/lantern-walk";
+
+TEST(PackCommand, PacksATitleThatPlaysFromItsBundleAsFromItsFolder) {
+    cloudtest::CloudTestFolder dir;
+    std::ostringstream out, err;
+    std::string bundle = dir.File("out/lantern-walk.bundle");
+    ASSERT_EQ(RunPackCommand({kSample, bundle}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("Packed bundle \"lantern-walk\": 5 scenes"), std::string::npos) << out.str();
+
+    const std::string script =
+        "expect page \"Cover\"\nnext\nwait 2f\ngoto \"Owl Tree\"\nwait 3f\nexpect page \"Owl Tree\"\n";
+    std::string outputs[2];
+    int n = 0;
+    for (const std::string& path : {kSample, bundle}) {
+        std::istringstream in(script);
+        std::ostringstream playOut, playErr;
+        EXPECT_EQ(RunPlayCommand({path, "--script", "-"}, in, playOut, playErr), 0) << playErr.str();
+        outputs[n++] = playOut.str();
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string error;
+    } cases[] = {
+        {{kSample}, 2, "a folder and a bundle file are needed"},
+        {{dir.File("none"), dir.File("x.bundle")}, 1, "is not a folder"},
+    };
+    for (auto& c : cases) {
+        std::ostringstream o, e;
+        EXPECT_EQ(RunPackCommand(c.args, o, e), c.status);
+        EXPECT_NE(e.str().find(c.error), std::string::npos) << e.str();
+    }
+    // A bundle without a book main scene does not play.
+    dir.Write("t/Page.scene.json", R"({"name": "Page", "objects": []})");
+    ASSERT_EQ(RunPackCommand({dir.File("t"), dir.File("t.bundle")}, out, err), 0) << err.str();
+    std::istringstream in;
+    std::ostringstream o, e;
+    EXPECT_EQ(RunPlayCommand({dir.File("t.bundle")}, in, o, e), 1);
+    EXPECT_NE(e.str().find("holds no book main scene \"Main\""), std::string::npos) << e.str();
+}
+
+} // namespace
