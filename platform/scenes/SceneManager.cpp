@@ -74,8 +74,12 @@ std::vector<std::string> FolderSceneSource::ScenePaths() const {
 void SceneManager::SetAppSceneFolder(const std::string& folder) {
     M().appFolder = folder.empty() ? nullptr : std::make_shared<FolderSceneSource>(folder);
 }
-void SceneManager::AddSource(std::shared_ptr<SceneSource> source) { M().sources.push_back(std::move(source)); }
-void SceneManager::RemoveSource(const std::shared_ptr<SceneSource>& source) { std::erase(M().sources, source); }
+void SceneManager::AddSource(std::shared_ptr<SceneSource> source) {
+    M().sources.push_back(std::move(source));
+}
+void SceneManager::RemoveSource(const std::shared_ptr<SceneSource>& source) {
+    std::erase(M().sources, source);
+}
 
 std::optional<SceneFileData> SceneManager::FindScene(const std::string& nameOrPath) {
     for (auto& s : M().sources)
@@ -155,12 +159,18 @@ Scene* SceneManager::GetSceneByPath(const std::string& path) {
             return s;
     return nullptr;
 }
-Scene* SceneManager::GetActiveScene() { return World::Exists() ? World::Current().ActiveScene() : nullptr; }
-bool SceneManager::SetActiveScene(Scene* scene) { return World::Exists() && World::Current().SetActiveScene(scene); }
+Scene* SceneManager::GetActiveScene() {
+    return World::Exists() ? World::Current().ActiveScene() : nullptr;
+}
+bool SceneManager::SetActiveScene(Scene* scene) {
+    return World::Exists() && World::Current().SetActiveScene(scene);
+}
 std::vector<Scene*> SceneManager::LoadedScenes() {
     return World::Exists() ? World::Current().LoadedScenes() : std::vector<Scene*>{};
 }
-size_t SceneManager::PendingCount() { return M().pending.size(); }
+size_t SceneManager::PendingCount() {
+    return M().pending.size();
+}
 
 void SceneManager::Reset() {
     auto& m = M();
@@ -211,16 +221,13 @@ void CompleteLoad(SceneOperation& op) {
         return;
     }
     std::string parseError;
-    Json doc = SceneFile::Parse(file->text, file->path, &parseError);
-    if (doc.is_discarded()) {
+    auto records = SceneFile::Read(file->text, file->path, &parseError);
+    if (!records) {
         op.Fail(parseError);
         return;
     }
-    std::string name = file->name;
-    if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
-        name = doc["name"].get<std::string>();
-    Scene& scene = world.CreateScene(name, file->path);
-    if (!SceneFile::Instantiate(doc, scene, file->path)) {
+    Scene& scene = world.CreateScene(records->name.value_or(file->name), file->path);
+    if (!SceneFile::Instantiate(*records, scene, file->path)) {
         world.RemoveScene(scene);
         op.Fail("Scene file '" + file->path + "' is malformed.");
         return;
