@@ -1,0 +1,56 @@
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/services/cloud/ContentDataReference.hpp"
+#include "app/services/cloud/Uri.hpp"
+#include "tasks/Task.hpp"
+
+namespace Orlind::App::Caching {
+
+// The versioned cache of content files (covers, screenshots, flags). Every content key has a folder
+// under the cache root; every downloaded version of it is one file there, named by the reference's hash.
+// The newest version wins once complete; an older one serves while the device is offline.
+//
+// The root is a folder of its own inside the app data folder, and a key must be a relative path of named
+// folders (ContentDataReference::IsSafeKey): a refused key has no cached version, and its download logs
+// the refusal and changes no file, so no key reaches a file or folder outside the cache.
+class FirebaseFileCache {
+public:
+    // The folder of the cache inside the app data folder.
+    static constexpr const char* FolderName = "content-cache";
+
+    // The cache root, fixed when the class is first used; empty when there is no app data folder.
+    static const std::string& LocalCachePath();
+
+    // The folder of the reference's versions; empty for a refused key.
+    static std::string GetCacheFolder(const Backend::ContentDataReference& reference);
+    // The path of the version file of the reference's current hash; empty for a refused key.
+    static std::string StorageRefLocalCacheLocation(const Backend::ContentDataReference& reference);
+    static std::string ExactLocalCacheLocation(const Backend::ContentDataReference& reference);
+    static bool ExistsInLocalCache(const Backend::ContentDataReference& reference);
+    static bool ExactVersionExistsInCache(const Backend::ContentDataReference& reference);
+    static bool AnyVersionExistsInCache(const Backend::ContentDataReference& reference);
+    // Every version file of the key's folder, the exact version first.
+    static std::vector<std::string> GetAllCachedVersions(const Backend::ContentDataReference& reference);
+    // The exact version's path when cached, else another version's, else empty.
+    static std::string BestExistingVersionLocation(const Backend::ContentDataReference& reference);
+    static Backend::Uri BestExistingVersionLocalCacheUri(const Backend::ContentDataReference& reference);
+
+    // Makes the exact version present when it can; one download per key at a time. Fails only for a
+    // reference whose address is not a URI; every other failure is logged and leaves the cache as it was.
+    static host::Task<void> DownloadToCacheAsync(Backend::ContentDataReference reference);
+
+    // The web time-out of small downloads, in seconds.
+    static int SmallResourceTimeoutSeconds();
+
+    // Forgets the root and the running downloads (tests; a new app data folder).
+    static void Reset();
+
+private:
+    static std::set<std::string>& downloadsInProgress();
+    static bool IsVersionFileName(const std::string& name);
+};
+
+} // namespace Orlind::App::Caching

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "web/DownloadHandler.hpp"
+
+namespace host {
+
+// Writes the body to a file. The bytes go to a temporary file beside it (its folder is created when
+// missing), which is flushed and renamed onto the file only after a complete transfer with a success
+// status; any other end removes the temporary file, so the file is either the whole new body or as it
+// was before. A response with an error status is not written at all.
+class DownloadHandlerFile : public DownloadHandler {
+public:
+    explicit DownloadHandlerFile(std::string path);
+    ~DownloadHandlerFile() override;
+
+    const std::string& Path() const { return path_; }
+    int64_t WrittenBytes() const { return written_; }
+
+    bool Begin(long status, int64_t expectedLength) override;
+    bool Receive(std::string_view bytes) override;
+    bool Finish(bool complete) override;
+
+private:
+    void Discard();
+
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    bool writing_ = false;
+    int64_t written_ = 0;
+};
+
+} // namespace host

@@ -1,0 +1,416 @@
+#include "web/WebRequest.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include <curl/curl.h>
+
+#include "runtime/Runtime.hpp"
+#include "text/Text.hpp"
+#include "time/Clock.hpp"
+#include "web/Network.hpp"
+
+namespace host {
+
+namespace {
+constexpr size_t kMaxHeaderBytes = 256u << 10;
+constexpr long kReceiveBufferBytes = 256L << 10;
+
+std::string SchemeOf(const std::string& url) {
+    size_t colon = url.find("://");
+    return colon == std::string::npos ? std::string() : text::ToLower(url.substr(0, colon));
+}
+
+// A file address names a regular file (or a link to one): a folder, a pipe or a device could block the
+// frame loop or never end, so they are refused before the transfer starts.
+bool IsReadableFileAddress(const std::string& url) {
+    std::string rest = url.substr(url.find("://") + 3);
+    size_t slash = rest.find('/');
+    if (slash == std::string::npos)
+        return false;
+    std::string escaped = rest.substr(slash);
+    int length = 0;
+    char* decoded = curl_easy_unescape(nullptr, escaped.data(), static_cast<int>(escaped.size()), &length);
+    if (!decoded)
+        return false;
+    std::string path(decoded, static_cast<size_t>(length));
+    curl_free(decoded);
+    std::error_code ec;
+    return path.find('\0') == std::string::npos && std::filesystem::is_regular_file(path, ec);
+}
+} // namespace
+
+// The running transfers: one curl multi handle, polled in the runtime's I/O phase.
+class WebTransfers {
+public:
+    static WebTransfers& Instance() {
+        static WebTransfers transfers;
+        return transfers;
+    }
+
+    void Add(std::shared_ptr<WebRequest> request) {
+        Hook();
+        if (request->easy_)
+            curl_multi_add_handle(multi_, static_cast<CURL*>(request->easy_));
+        active_.push_back(std::move(request));
+    }
+
+    // Takes the request out of the transfers; the caller keeps it alive.
+    void Remove(WebRequest& request) {
+        if (request.easy_) {
+            curl_multi_remove_handle(multi_, static_cast<CURL*>(request.easy_));
+            curl_easy_cleanup(static_cast<CURL*>(request.easy_));
+            request.easy_ = nullptr;
+        }
+        if (request.headerList_) {
+            curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
+            request.headerList_ = nullptr;
+        }
+        active_.erase(std::remove_if(active_.begin(), active_.end(),
+                                     [&](const std::shared_ptr<WebRequest>& r) { return r.get() == &request; }),
+                      active_.end());
+    }
+
+    void Poll() {
+        if (active_.empty())
+            return;
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        std::vector<std::pair<std::shared_ptr<WebRequest>, CURLcode>> ended;
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            for (auto& r : active_)
+                if (r->easy_ == msg->easy_handle)
+                    ended.emplace_back(r, msg->data.result);
+        }
+        for (auto& [request, code] : ended)
+            request->EndTransfer(code);
+
+        // Requests that could not start, and time-outs, on the runtime's clock.
+        double now = Clock::RealtimeSinceStartup();
+        auto snapshot = active_;
+        for (auto& request : snapshot) {
+            if (request->IsDone())
+                continue;
+            if (!request->failAtStart_.empty())
+                request->End(WebRequest::Result::ConnectionError, request->failAtStart_, false, false);
+            else if (request->timeout_ > 0 && now - request->startTime_ >= request->timeout_ - 1e-9)
+                request->End(WebRequest::Result::ConnectionError, "Request timeout", false, false);
+            else if (request->operation_)
+                request->operation_->SetProgress(request->DownloadProgress());
+        }
+    }
+
+    void AbortAll() {
+        auto snapshot = active_;
+        for (auto& request : snapshot)
+            request->Abort();
+    }
+
+    void Wait(int maxMilliseconds) {
+        if (active_.empty())
+            return;
+        for (auto& r : active_)
+            if (!r->easy_)
+                return;
+        curl_multi_poll(multi_, nullptr, 0, maxMilliseconds, nullptr);
+    }
+
+    size_t Count() const { return active_.size(); }
+
+private:
+    WebTransfers() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+    }
+
+    // Polls in the I/O phase of the runtime that runs now; a runtime that shuts down aborts what runs.
+    void Hook() {
+        Runtime& rt = Runtime::Current();
+        if (hooked_ == &rt)
+            return;
+        hooked_ = &rt;
+        pollToken_ = rt.AddHook(FramePhase::PollIO, [] { Instance().Poll(); });
+        quitToken_ = rt.quitting.Subscribe([] { Instance().Unhook(); });
+    }
+    void Unhook() {
+        if (hooked_) {
+            hooked_->RemoveHook(FramePhase::PollIO, pollToken_);
+            hooked_->quitting.Unsubscribe(quitToken_);
+        }
+        hooked_ = nullptr;
+        AbortAll();
+        // A fresh multi handle closes the connections kept for reuse, so that servers are not left waiting.
+        curl_multi_cleanup(multi_);
+        multi_ = curl_multi_init();
+    }
+
+    CURLM* multi_ = nullptr;
+    std::vector<std::shared_ptr<WebRequest>> active_;
+    Runtime* hooked_ = nullptr;
+    EventToken pollToken_;
+    EventToken quitToken_;
+};
+
+std::shared_ptr<WebRequest> WebRequestAsyncOperation::webRequest() const {
+    auto request = request_.lock();
+    return request && !request->IsDisposed() ? request : nullptr;
+}
+
+WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {}
+
+WebRequest::~WebRequest() {
+    if (easy_)
+        curl_easy_cleanup(static_cast<CURL*>(easy_));
+    if (headerList_)
+        curl_slist_free_all(static_cast<curl_slist*>(headerList_));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    std::shared_ptr<WebRequest> r(new WebRequest(std::move(url), "GET"));
+    r->handler_ = std::make_unique<DownloadHandlerBuffer>();
+    return r;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Head(std::string url) {
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), "HEAD"));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const FormFields& fields) {
+    std::shared_ptr<WebRequest> r(new WebRequest(std::move(url), "POST"));
+    r->handler_ = std::make_unique<DownloadHandlerBuffer>();
+    for (auto& [name, value] : fields) {
+        char* n = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
+        char* v = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
+        if (!r->postBody_.empty())
+            r->postBody_ += '&';
+        r->postBody_ += std::string(n ? n : "") + "=" + (v ? v : "");
+        curl_free(n);
+        curl_free(v);
+    }
+    return r;
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    auto bad = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+    if (name.empty() || std::any_of(name.begin(), name.end(), bad) || name.find(':') != std::string::npos ||
+        name.find(' ') != std::string::npos || std::any_of(value.begin(), value.end(), bad))
+        throw std::invalid_argument("'" + name + "' is not a usable request header.");
+    if (sent_)
+        throw std::logic_error("The request was sent already.");
+    requestHeaders_.push_back(name + ": " + value);
+}
+
+void WebRequest::SetDownloadHandler(std::unique_ptr<DownloadHandler> handler) {
+    if (sent_)
+        throw std::logic_error("The request was sent already.");
+    handler_ = std::move(handler);
+}
+
+float WebRequest::DownloadProgress() const {
+    if (IsDone())
+        return 1.0f;
+    if (expected_ <= 0)
+        return 0.0f;
+    return std::min(1.0f, static_cast<float>(static_cast<double>(received_) / static_cast<double>(expected_)));
+}
+
+std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
+    auto it = responseHeaders_.find(text::ToLower(name));
+    if (it == responseHeaders_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+size_t WebRequest::ActiveCount() {
+    return WebTransfers::Instance().Count();
+}
+void WebRequest::WaitForActivity(int maxMilliseconds) {
+    WebTransfers::Instance().Wait(maxMilliseconds);
+}
+
+std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
+    if (disposed_)
+        throw std::logic_error("The request was disposed of.");
+    if (sent_)
+        throw std::logic_error("The request was sent already.");
+    if (!Runtime::Exists())
+        throw std::logic_error("A web request needs a running host::Runtime.");
+    sent_ = true;
+    operation_ = std::make_shared<WebRequestAsyncOperation>();
+    operation_->request_ = weak_from_this();
+    startTime_ = Clock::RealtimeSinceStartup();
+
+    std::string scheme = SchemeOf(url_);
+    if (scheme != "http" && scheme != "https" && scheme != "file") {
+        failAtStart_ = "Unsupported protocol";
+    } else if (scheme == "file" && !IsReadableFileAddress(url_)) {
+        failAtStart_ = "Couldn't read a file: the address names no regular file";
+    } else if (scheme != "file" && !Network::IsReachable()) {
+        failAtStart_ = "Cannot resolve destination host";
+    } else {
+        CURL* easy = curl_easy_init();
+        if (!easy) {
+            failAtStart_ = "Cannot start the transfer";
+        } else {
+            easy_ = easy;
+            curlError_.assign(CURL_ERROR_SIZE, '\0');
+            curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError_.data());
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+            // A redirect may never lead to a local file.
+            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+            curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnWrite);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+            curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+            if (method_ == "HEAD") {
+                curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            } else if (method_ == "POST") {
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody_.size()));
+                curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody_.c_str());
+            }
+            curl_slist* list = nullptr;
+            for (auto& h : requestHeaders_)
+                list = curl_slist_append(list, h.c_str());
+            headerList_ = list;
+            if (list)
+                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+        }
+    }
+    WebTransfers::Instance().Add(shared_from_this());
+    return operation_;
+}
+
+void WebRequest::Abort() {
+    if (sent_ && !IsDone())
+        End(Result::ConnectionError, "Request aborted", false, true);
+}
+
+void WebRequest::Dispose() {
+    Abort();
+    disposed_ = true;
+    handler_.reset();
+}
+
+bool WebRequest::BeginBody() {
+    if (begun_)
+        return !refused_;
+    begun_ = true;
+    if (easy_) {
+        curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &status_);
+        curl_off_t length = -1;
+        curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        expected_ = length;
+    }
+    if (handler_ && !handler_->Begin(status_, expected_)) {
+        refused_ = true;
+        refusal_ = handler_->Error();
+    }
+    return !refused_;
+}
+
+size_t WebRequest::OnWrite(char* data, size_t size, size_t count, void* self) {
+    auto& r = *static_cast<WebRequest*>(self);
+    size_t length = size * count;
+    if (!r.BeginBody())
+        return 0;
+    r.received_ += length;
+    if (r.handler_ && !r.handler_->Receive(std::string_view(data, length))) {
+        r.refused_ = true;
+        r.refusal_ = r.handler_->Error();
+        return 0;
+    }
+    return length;
+}
+
+size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto& r = *static_cast<WebRequest*>(self);
+    size_t length = size * count;
+    std::string_view line(data, length);
+    if (line.starts_with("HTTP/")) {
+        // A new response (after a redirect or an interim answer): only the final one's headers count.
+        r.responseHeaders_.clear();
+        r.headerBytes_ = 0;
+    }
+    r.headerBytes_ += length;
+    if (r.headerBytes_ > kMaxHeaderBytes) {
+        r.refused_ = true;
+        r.refusal_ = "The response headers are larger than " + std::to_string(kMaxHeaderBytes) + " bytes.";
+        return 0;
+    }
+    size_t colon = line.find(':');
+    if (colon != std::string_view::npos && !line.starts_with("HTTP/")) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+            value.remove_suffix(1);
+        r.responseHeaders_[text::ToLower(line.substr(0, colon))] = std::string(value);
+    }
+    return length;
+}
+
+void WebRequest::EndTransfer(int curlCode) {
+    if (IsDone())
+        return;
+    CURL* easy = static_cast<CURL*>(easy_);
+    if (curlCode == CURLE_OK) {
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status_);
+        if (status_ >= 400) {
+            End(Result::ProtocolError, "HTTP/1.1 " + std::to_string(status_), false, false);
+            return;
+        }
+        bool complete = status_ == 0 || (status_ >= 200 && status_ < 300);
+        End(Result::Success, "", complete, false);
+        return;
+    }
+    if (refused_) {
+        End(Result::DataProcessingError, refusal_, false, false);
+        return;
+    }
+    std::string detail = curlError_.c_str();
+    std::string text = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    End(Result::ConnectionError, detail.empty() ? text : text + ": " + detail, false, false);
+}
+
+void WebRequest::End(Result result, std::string error, bool complete, bool aborted) {
+    if (IsDone())
+        return;
+    auto self = shared_from_this(); // the transfers may hold the last reference
+    if (easy_ && result == Result::Success && complete)
+        BeginBody(); // an empty body still reaches the handler
+    if (refused_ && result == Result::Success) {
+        result = Result::DataProcessingError;
+        error = refusal_;
+        complete = false;
+    }
+    WebTransfers::Instance().Remove(*this);
+    if (handler_ && !handler_->Finish(complete) && result == Result::Success) {
+        result = Result::DataProcessingError;
+        error = handler_->Error();
+    }
+    result_ = result;
+    error_ = result == Result::Success ? std::string() : std::move(error);
+    if (!operation_)
+        return;
+    operation_->SetProgress(1.0f);
+    if (aborted)
+        operation_->Abort();
+    else if (result_ == Result::Success)
+        operation_->Complete();
+    else
+        operation_->Fail(error_);
+}
+
+} // namespace host

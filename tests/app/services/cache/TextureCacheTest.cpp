@@ -1,0 +1,127 @@
+// The texture cache over the file cache: memory, cached file and download paths, one load per key,
+// releases, refused schemes and files that are no pictures.
+#include "CacheFixture.hpp"
+
+#include "app/services/cache/CacheErrors.hpp"
+
+namespace {
+
+using namespace cachetest;
+using Orlind::App::Caching::InvalidOperationError;
+using Orlind::App::Caching::OperationCanceledError;
+
+class TextureCacheTest : public CacheFixture {
+protected:
+    void SetUp() override {
+        CacheFixture::SetUp();
+        Store("pics/cover.png", webtest::Png(3, 2, [](int x, int y) { return 0x10203040u + x + 16 * y; }));
+        Store("pics/other.png", webtest::Png(1, 1, [](int, int) { return 0xffffffffu; }));
+        Store("pics/text.png", "no picture here");
+    }
+    TextureCache::TexturePtr Read(const ContentDataReference& r) {
+        auto task = TextureCache::ReadFromCacheOrDownloadAsync(r);
+        EXPECT_TRUE(Finish(task));
+        return task.Result();
+    }
+};
+
+TEST_F(TextureCacheTest, APictureComesFromMemoryTheFileCacheOrADownload) {
+    auto cover = Reference("covers/a b%c", Http("pics/cover.png"));
+    auto downloaded = Read(cover);
+    ASSERT_TRUE(downloaded);
+    EXPECT_EQ(downloaded->Width(), 3);
+    EXPECT_EQ(downloaded->Height(), 2);
+    EXPECT_EQ(downloaded->Pixels()[3 * 4 + 3], 0x40 + 16); // the first pixel of the second row, its alpha
+    EXPECT_EQ(backend->HttpServer().RequestCount(), 1u);
+
+    // Held: the same texture, at once.
+    auto held = TextureCache::ReadFromCacheOrDownloadAsync(cover);
+    ASSERT_TRUE(held.IsDone());
+    EXPECT_EQ(held.Result(), downloaded);
+
+    // Released: a view that kept it sees an invalid texture; the next read decodes the cached file again.
+    TextureCache::UnloadAllTextures();
+    EXPECT_FALSE(downloaded->IsValid());
+    auto decodedAgain = Read(cover);
+    ASSERT_TRUE(decodedAgain);
+    EXPECT_NE(decodedAgain, downloaded);
+    EXPECT_TRUE(decodedAgain->IsValid());
+    EXPECT_EQ(backend->HttpServer().RequestCount(), 1u);
+
+    TextureCache::UnloadTextureByKey("covers/a b%c");
+    EXPECT_FALSE(decodedAgain->IsValid());
+    for (auto& cache : TextureCache::RegisteredCaches())
+        EXPECT_TRUE(cache->LoadedTextures().empty());
+}
+
+TEST_F(TextureCacheTest, ReadsOfOneKeyShareOneLoad) {
+    auto r = Reference("covers/shared", Http("pics/cover.png"));
+    auto first = TextureCache::ReadFromCacheOrDownloadAsync(r);
+    auto second = TextureCache::ReadFromCacheOrDownloadAsync(r);
+    ASSERT_TRUE(Finish(first));
+    ASSERT_TRUE(Finish(second));
+    EXPECT_EQ(first.Result(), second.Result());
+    EXPECT_EQ(backend->HttpServer().RequestCount(), 1u);
+
+    // A "gs" and an "https" reference of one key share the cached file but are held as two textures.
+    auto viaStorage = Reference("covers/shared", "gs://local/pics/cover.png");
+    viaStorage.SizeBytes = r.SizeBytes;
+    auto fromStorage = Read(viaStorage);
+    EXPECT_NE(fromStorage, first.Result());
+    EXPECT_EQ(TextureCache::RegisteredCaches()[0]->LoadedTextures().count("covers/shared"), 1u);
+    EXPECT_EQ(TextureCache::RegisteredCaches()[1]->LoadedTextures().count("covers/shared"), 1u);
+}
+
+TEST_F(TextureCacheTest, FailedReadsAreLoggedAndTriedAgainLater) {
+    struct Case {
+        const char* name;
+        ContentDataReference reference;
+        std::string error;
+    } cases[] = {
+        {"unsupported scheme", Reference("covers/ftp", "ftp://127.0.0.1/pics/cover.png"), "scheme ftp is unsupported"},
+        {"no address", Reference("covers/none", "cover.png"), "Invalid URI: 'cover.png' is not an absolute address."},
+        {"no picture", Reference("covers/text", Http("pics/text.png")), "does not point to a valid texture"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto task = TextureCache::ReadFromCacheOrDownloadAsync(c.reference);
+            ASSERT_TRUE(Finish(task));
+            ASSERT_TRUE(task.IsFaulted());
+            EXPECT_NE(task.ErrorMessage().find(c.error), std::string::npos) << task.ErrorMessage();
+        }
+        EXPECT_EQ(log.Count(host::LogLevel::Error), 2u) << log.Dump();
+        EXPECT_TRUE(
+            log.Contains(host::LogLevel::Error, c.reference.Key + " threw exception for URL " + c.reference.path));
+    }
+    auto unsupported = TextureCache::ReadFromCacheOrDownloadAsync(cases[0].reference);
+    ASSERT_TRUE(Finish(unsupported));
+    EXPECT_THROW(unsupported.Result(), InvalidOperationError);
+    auto noPicture = TextureCache::ReadFromCacheOrDownloadAsync(cases[2].reference);
+    ASSERT_TRUE(Finish(noPicture));
+    EXPECT_THROW(noPicture.Result(), OperationCanceledError);
+    for (auto& cache : TextureCache::RegisteredCaches())
+        EXPECT_TRUE(cache->LoadedTextures().empty());
+}
+
+TEST_F(TextureCacheTest, OfflineAnOlderPictureServesAndNothingCachedGivesNone) {
+    auto old = Reference("flags/se", Http("pics/other.png"), 1);
+    ASSERT_TRUE(Read(old));
+    TextureCache::UnloadAllTextures();
+    host::Network::SetReachable(false);
+
+    auto newer = Reference("flags/se", Http("pics/cover.png"), 2);
+    auto offline = Read(newer);
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->Width(), 1); // the older picture
+
+    auto missing = Reference("flags/dk", Http("pics/cover.png"));
+    EXPECT_EQ(Read(missing), nullptr);
+    host::Network::SetReachable(true);
+    auto online = Read(missing);
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->Width(), 3);
+}
+
+} // namespace
