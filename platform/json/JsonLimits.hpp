@@ -32,6 +32,8 @@ inline constexpr JsonLimits UsersFile{"users file", 16 * MiB, 8};
 // The server's remote-configuration document, and one JSON-valued parameter inside it.
 inline constexpr JsonLimits RemoteConfig{"remote configuration", 16 * MiB, 64};
 inline constexpr JsonLimits RemoteConfigValue{"remote configuration value", 4 * MiB, 32};
+// {"Items": [title {"Translations": [{"Value": {"CoverAsset": {"Timestamp": {"value"}}}}]}]}: eight levels.
+inline constexpr JsonLimits OfflineCatalogue{"offline catalogue file", 32 * MiB, 16};
 
 } // namespace json_limits
 } // namespace host
