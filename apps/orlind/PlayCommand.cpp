@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Commands.hpp"
+#include "ScriptLines.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
@@ -108,41 +109,6 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
         return false;
     }
     return true;
-}
-
-// One script line split into words; a double-quoted word may hold spaces. False on an unclosed quote.
-bool SplitWords(const std::string& line, std::vector<std::string>& words) {
-    words.clear();
-    size_t i = 0;
-    while (i < line.size()) {
-        if (std::isspace(static_cast<unsigned char>(line[i]))) {
-            ++i;
-            continue;
-        }
-        if (line[i] == '#')
-            break;
-        std::string word;
-        if (line[i] == '"') {
-            size_t end = line.find('"', i + 1);
-            if (end == std::string::npos)
-                return false;
-            word = line.substr(i + 1, end - i - 1);
-            i = end + 1;
-        } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
-                word += line[i++];
-        }
-        words.push_back(word);
-    }
-    return true;
-}
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
 }
 
 void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
@@ -281,12 +247,9 @@ private:
         if (command == "wait") {
             if (words.size() != 2)
                 return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f)");
-            std::string t = words[1];
-            bool frames = !t.empty() && t.back() == 'f';
-            if (frames)
-                t.pop_back();
             double amount;
-            if (!ParseNumber(t, amount) || amount < 0 || amount > 1e6 || (frames && amount != std::floor(amount)))
+            bool frames;
+            if (!ParseWaitTime(words[1], amount, frames))
                 return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f), not '" + words[1] + "'");
             if (frames)
                 runtime_->StepFrames(static_cast<int>(amount));

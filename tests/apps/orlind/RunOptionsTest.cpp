@@ -8,7 +8,7 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
     RunOptions o;
     std::string error;
     ASSERT_TRUE(ParseRunOptions({"--frames", "10", "--dt", "0.1", "--seed", "7", "--log-level", "warning", "--app-data",
-                                 "/tmp/a", "--cloud", "/tmp/c", "--seconds", "2.5"},
+                                 "/tmp/a", "--cloud", "/tmp/c", "--seconds", "2.5", "--script", "-"},
                                 o, error))
         << error;
     EXPECT_EQ(o.frames, 10);
@@ -18,6 +18,7 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
     EXPECT_EQ(o.logLevel, "warning");
     EXPECT_EQ(o.appData, "/tmp/a");
     EXPECT_EQ(o.cloud, "/tmp/c");
+    EXPECT_EQ(o.script, "-");
 
     struct Case {
         std::vector<std::string> args;
@@ -30,6 +31,7 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
         {{"--seconds", "nan"}, "--seconds needs a number of seconds"},
         {{"--log-level", "loud"}, "--log-level is info, warning or error"},
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--script"}, "option --script needs a value"},
     };
     for (auto& c : bad) {
         RunOptions options;
