@@ -92,13 +92,19 @@ double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// Reads and builds the scene (no lifecycle steps), as the scene manager does before the scene goes live.
-bool Load(const std::string& text) {
+// Reads and builds the scene (no lifecycle steps), as the scene manager does before the scene goes live;
+// returns the load's time. Removing the scene afterwards is not timed.
+double Load(const std::string& text, benchmark::State& state) {
+    auto t0 = std::chrono::steady_clock::now();
     auto& scene = host::World::Current().CreateScene("Big", "mem/Big.scene.json");
-    auto records = host::SceneFile::Read(text, "mem/Big.scene.json");
-    bool ok = records && host::SceneFile::Instantiate(*records, scene, "mem/Big.scene.json");
+    {
+        auto records = host::SceneFile::Read(text, "mem/Big.scene.json");
+        if (!records || !host::SceneFile::Instantiate(*records, scene, "mem/Big.scene.json"))
+            state.SkipWithError("the scene did not load");
+    }
+    auto t1 = std::chrono::steady_clock::now();
     host::World::Current().RemoveScene(scene);
-    return ok;
+    return Seconds(t1 - t0);
 }
 
 // The load's time per iteration, with the parses of the same text as references measured in the same
@@ -112,9 +118,7 @@ void BM_SceneLoadAgainstParses(benchmark::State& state) {
     simdjson::padded_string padded(text);
 #endif
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        if (!Load(text))
-            state.SkipWithError("the scene did not load");
+        double loadTime = Load(text, state);
         auto t1 = std::chrono::steady_clock::now();
         {
             auto doc = host::Json::parse(text);
@@ -128,10 +132,10 @@ void BM_SceneLoadAgainstParses(benchmark::State& state) {
         benchmark::DoNotOptimize(doc);
 #endif
         auto t3 = std::chrono::steady_clock::now();
-        load += Seconds(t1 - t0);
+        load += loadTime;
         nlohmannParse += Seconds(t2 - t1);
         simdjsonParse += Seconds(t3 - t2);
-        state.SetIterationTime(Seconds(t1 - t0));
+        state.SetIterationTime(loadTime);
     }
     state.counters["load_over_nlohmann_dom"] = load / nlohmannParse;
 #ifdef HOST_BENCH_SIMDJSON
@@ -140,6 +144,17 @@ void BM_SceneLoadAgainstParses(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_SceneLoadAgainstParses)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The read alone: the text into records, without building anything.
+void BM_SceneFileRead(benchmark::State& state) {
+    std::string text = SceneText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto records = host::SceneFile::Read(text, "mem/Big.scene.json");
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SceneFileRead)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The heap a load holds at its peak, over what the scene keeps once loaded, and in all, per object.
 void BM_SceneLoadPeakMemory(benchmark::State& state) {
@@ -165,7 +180,7 @@ void BM_SceneLoadPeakMemory(benchmark::State& state) {
     state.counters["kept_bytes_per_object"] = static_cast<double>(kept) / objects;
     state.counters["text_bytes_per_object"] = static_cast<double>(text.size()) / objects;
 }
-BENCHMARK(BM_SceneLoadPeakMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoadPeakMemory)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct PrefsFile {
     std::string folder;

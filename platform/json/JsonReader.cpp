@@ -1,6 +1,7 @@
 #include "json/JsonReader.hpp"
 
 #include <iterator>
+#include <simdjson.h>
 #include <unordered_set>
 
 #include "json/Utf8.hpp"
@@ -137,6 +138,118 @@ private:
     throw JsonReadError(message, std::move(detail), syntax);
 }
 
+// The fast path: simdjson checks the whole text (syntax, UTF-8, number range, depth) before a single event
+// is given, then its parsed form is walked with a stack of our own. False, with no event given, when
+// simdjson refuses the text: the careful path then reads it again to find and name the fault.
+// simdjson reserves about fourteen bytes for each byte of text; larger texts take the careful path, whose
+// memory does not grow with the text beyond what the caller keeps.
+constexpr size_t QuickPathBytes = 8 * 1024 * 1024;
+// The parser's buffers are kept for the next text up to this capacity: allocating and first touching them
+// again costs about as much as reading a text of a few megabytes. Only the pages a text touched take memory
+// (a few times the largest such text).
+constexpr size_t KeptCapacity = 4 * 1024 * 1024;
+
+bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& events) {
+    if (text.size() > QuickPathBytes)
+        return false;
+    thread_local simdjson::dom::parser parser;
+    size_t capacity = std::max<size_t>(text.size(), 4096);
+    if (parser.capacity() < capacity || parser.max_depth() != limits.maxDepth)
+        if (parser.allocate(capacity, limits.maxDepth) != simdjson::SUCCESS)
+            return false;
+    // A large text's buffers are not kept for the next small one, however the walk ends.
+    struct Release {
+        simdjson::dom::parser& parser;
+        ~Release() {
+            if (parser.capacity() > KeptCapacity)
+                parser = simdjson::dom::parser();
+        }
+    } release{parser};
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS)
+        return false;
+
+    struct Frame {
+        bool object;
+        simdjson::dom::object::iterator member, memberEnd;
+        simdjson::dom::array::iterator item, itemEnd;
+    };
+    std::vector<Frame> stack;
+    auto emit = [&](simdjson::dom::element e) {
+        switch (e.type()) {
+        case simdjson::dom::element_type::OBJECT: {
+            if (stack.size() >= limits.maxDepth)
+                throw JsonRefusal("the values nest deeper than " + std::to_string(limits.maxDepth) + " levels");
+            simdjson::dom::object o = e.get_object().value_unsafe();
+            events.SizeHint(o.size());
+            events.StartObject();
+            stack.push_back(Frame{true, o.begin(), o.end(), {}, {}});
+            break;
+        }
+        case simdjson::dom::element_type::ARRAY: {
+            if (stack.size() >= limits.maxDepth)
+                throw JsonRefusal("the values nest deeper than " + std::to_string(limits.maxDepth) + " levels");
+            simdjson::dom::array a = e.get_array().value_unsafe();
+            events.SizeHint(a.size());
+            events.StartArray();
+            stack.push_back(Frame{false, {}, {}, a.begin(), a.end()});
+            break;
+        }
+        case simdjson::dom::element_type::INT64: {
+            // Like the careful path: integers from zero up are unsigned.
+            int64_t v = e.get_int64().value_unsafe();
+            if (v >= 0)
+                events.Unsigned(static_cast<uint64_t>(v));
+            else
+                events.Integer(v);
+            break;
+        }
+        case simdjson::dom::element_type::UINT64:
+            events.Unsigned(e.get_uint64().value_unsafe());
+            break;
+        case simdjson::dom::element_type::DOUBLE:
+            events.Double(e.get_double().value_unsafe());
+            break;
+        case simdjson::dom::element_type::STRING: {
+            std::string value(e.get_string().value_unsafe());
+            events.String(value);
+            break;
+        }
+        case simdjson::dom::element_type::BOOL:
+            events.Bool(e.get_bool().value_unsafe());
+            break;
+        default:
+            events.Null();
+        }
+    };
+    emit(root);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.object) {
+            if (top.member == top.memberEnd) {
+                stack.pop_back();
+                events.EndObject();
+                continue;
+            }
+            auto member = *top.member;
+            ++top.member;
+            std::string key(member.key);
+            events.Key(key);
+            emit(member.value);
+        } else {
+            if (top.item == top.itemEnd) {
+                stack.pop_back();
+                events.EndArray();
+                continue;
+            }
+            simdjson::dom::element item = *top.item;
+            ++top.item;
+            emit(item);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 JsonTreeBuilder::JsonTreeBuilder() = default;
@@ -189,6 +302,9 @@ void JsonTreeBuilder::String(std::string& value) {
 
 void JsonTreeBuilder::StartObject() {
     Json* container = Place(Json::object());
+    if (hint_)
+        container->get_ptr<Json::object_t*>()->reserve(hint_);
+    hint_ = 0;
     stack_.push_back(Level{container, nullptr});
     done_ = false;
 }
@@ -225,6 +341,9 @@ void JsonTreeBuilder::EndObject() {
 
 void JsonTreeBuilder::StartArray() {
     Json* container = Place(Json::array());
+    if (hint_)
+        container->get_ptr<Json::array_t*>()->reserve(hint_);
+    hint_ = 0;
     stack_.push_back(Level{container, nullptr});
     done_ = false;
 }
@@ -239,6 +358,13 @@ void ReadJsonEvents(std::string_view text, const JsonLimits& limits, std::string
         Refuse(limits, source,
                "it has " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(limits.maxBytes) +
                    " a " + limits.format + " may have");
+    try {
+        if (ReadQuickly(text, limits, events))
+            return;
+    } catch (const JsonRefusal& e) {
+        // The walk keeps no place in the text.
+        Refuse(limits, source, e.what());
+    }
     const char* read = text.data();
     TrackingIterator first{text.data(), &read};
     TrackingIterator last{text.data() + text.size(), &read};

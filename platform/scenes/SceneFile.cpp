@@ -8,6 +8,7 @@
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "json/JsonReader.hpp"
+#include "json/Utf8.hpp"
 
 namespace host {
 namespace {
@@ -31,7 +32,9 @@ public:
             error = "the referenced object has been destroyed";
             return nullptr;
         }
-        error = "expected {\"ref\": id}, found " + j.dump();
+        // A rejected value is quoted short: it may be large.
+        error = "expected {\"ref\": id}, found " +
+                QuoteForMessage(j.dump(-1, ' ', false, Json::error_handler_t::replace), 200);
         return nullptr;
     }
     Json Encode(const Object*) override { return nullptr; }
@@ -85,7 +88,13 @@ std::optional<SceneRecords> SceneFile::Read(std::string_view text, const std::st
 
 bool SceneFile::Instantiate(const Json& doc, Scene& scene, const std::string& source, SceneObject* parent,
                             bool allowLiveRefs, std::vector<SceneObject*>* roots) {
-    return Instantiate(SceneRecordsOf(doc), scene, source, parent, allowLiveRefs, roots);
+    SceneRecords records;
+    try {
+        records = SceneRecordsOf(doc);
+    } catch (const JsonRefusal& e) {
+        return Fail(source, std::string(e.what()) + ".");
+    }
+    return Instantiate(records, scene, source, parent, allowLiveRefs, roots);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "scenes/SceneRecords.hpp"
 
 #include "registry/JsonNumbers.hpp"
+#include <string_view>
+
 #include "json/JsonReader.hpp"
 
 namespace host {
@@ -146,6 +148,18 @@ public:
             Container();
         }
     }
+    void SizeHint(size_t count) override {
+        if (inFields_) {
+            fields_.SizeHint(count);
+            return;
+        }
+        if (skip_ == 0 && slot_ == Slot::DocObjects) {
+            out_.objects.reserve(count);
+            out_.components.reserve(count);
+        } else if (skip_ == 0 && slot_ == Slot::CompFields) {
+            fields_.SizeHint(count);
+        }
+    }
     void Key(std::string& name) override {
         if (Passed(Event::Key, [&](JsonEvents& e) { e.Key(name); }))
             return;
@@ -153,20 +167,17 @@ public:
         int bit = -1;
         switch (level.ctx) {
         case Ctx::Doc:
-            bit = Match(name, {"name", "objects"}, {Slot::DocName, Slot::DocObjects});
+            bit = Match(name, DocKeys, DocSlots);
             break;
         case Ctx::Object:
-            bit = Match(name, {"id", "name", "active", "layer", "tag", "parent", "transform", "components"},
-                        {Slot::ObjId, Slot::ObjName, Slot::ObjActive, Slot::ObjLayer, Slot::ObjTag, Slot::ObjParent,
-                         Slot::ObjTransform, Slot::ObjComponents});
+            bit = Match(name, ObjectKeys, ObjectSlots);
             break;
         case Ctx::Transform:
-            bit = Match(name, {"position", "rotation", "scale"}, {Slot::ObjVector, Slot::ObjVector, Slot::ObjVector});
+            bit = Match(name, TransformKeys, TransformSlots);
             vecWhich_ = bit;
             break;
         case Ctx::Component:
-            bit = Match(name, {"id", "type", "enabled", "fields"},
-                        {Slot::CompId, Slot::CompType, Slot::CompEnabled, Slot::CompFields});
+            bit = Match(name, ComponentKeys, ComponentSlots);
             break;
         default:
             break;
@@ -236,6 +247,17 @@ private:
         CompFields,
     };
     enum class Event : uint8_t { Scalar, Start, Key, End };
+
+    static constexpr std::string_view DocKeys[] = {"name", "objects"};
+    static constexpr Slot DocSlots[] = {Slot::DocName, Slot::DocObjects};
+    static constexpr std::string_view ObjectKeys[] = {"id",  "name",   "active",    "layer",
+                                                      "tag", "parent", "transform", "components"};
+    static constexpr Slot ObjectSlots[] = {Slot::ObjId,  Slot::ObjName,   Slot::ObjActive,    Slot::ObjLayer,
+                                           Slot::ObjTag, Slot::ObjParent, Slot::ObjTransform, Slot::ObjComponents};
+    static constexpr std::string_view TransformKeys[] = {"position", "rotation", "scale"};
+    static constexpr Slot TransformSlots[] = {Slot::ObjVector, Slot::ObjVector, Slot::ObjVector};
+    static constexpr std::string_view ComponentKeys[] = {"id", "type", "enabled", "fields"};
+    static constexpr Slot ComponentSlots[] = {Slot::CompId, Slot::CompType, Slot::CompEnabled, Slot::CompFields};
     struct Level {
         Ctx ctx;
         uint32_t seen = 0;
@@ -266,17 +288,12 @@ private:
         return true;
     }
 
-    int Match(const std::string& name, std::initializer_list<const char*> names, std::initializer_list<Slot> slots) {
-        int i = 0;
-        auto slot = slots.begin();
-        for (const char* n : names) {
-            if (name == n) {
-                slot_ = *slot;
-                return i;
+    template <size_t N> int Match(const std::string& name, const std::string_view (&names)[N], const Slot (&slots)[N]) {
+        for (size_t i = 0; i < N; ++i)
+            if (name.size() == names[i].size() && std::string_view(name) == names[i]) {
+                slot_ = slots[i];
+                return static_cast<int>(i);
             }
-            ++i;
-            ++slot;
-        }
         return -1;
     }
 

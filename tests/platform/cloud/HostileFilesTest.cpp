@@ -32,8 +32,9 @@ TEST(HostileCloudFiles, DocumentsBeyondTheLimitsAreMalformedAndTheCollectionStil
         auto doc = Await(rt, backend->GetSnapshotAsync(DocumentReference("titles/bad"), Source::Default));
         ASSERT_TRUE(doc.Exists());
         EXPECT_EQ(doc.IsMalformed(), !Readable(input));
-        if (doc.IsMalformed())
+        if (doc.IsMalformed()) {
             EXPECT_TRUE(doc.MalformedReason().starts_with("it is not JSON")) << doc.MalformedReason();
+        }
         auto all = Await(rt, backend->GetSnapshotAsync(CollectionReference("titles"), Source::Default));
         EXPECT_EQ(all.documents.size(), 2u);
     }

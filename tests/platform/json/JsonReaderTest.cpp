@@ -72,7 +72,7 @@ TEST(JsonReader, EveryHostileValueIsRefusedOrReadWithinTheFormatsLimits) {
             if (read) {
                 // Only what fits the limits is read: shallow values of finite numbers and UTF-8 text.
                 EXPECT_TRUE(fits);
-                EXPECT_TRUE(input.json[0] != '[' && input.json[0] != '{' || input.json.starts_with("{\"k0\""));
+                EXPECT_TRUE((input.json[0] != '[' && input.json[0] != '{') || input.json.starts_with("{\"k0\""));
             }
         }
         EXPECT_FALSE(host::TryReadJson(hostile::OfSize(limits->maxBytes + 1), *limits, "t.json"));
@@ -129,8 +129,9 @@ TEST(FieldCodec, IntegersOfEveryWidthTakeExactlyTheirRange) {
         EXPECT_EQ(Decode(c.json, a), c.int32);
         EXPECT_EQ(Decode(c.json, b), c.int64);
         EXPECT_EQ(Decode(c.json, u), c.uint64);
-        if (c.int64 != ok)
+        if (c.int64 != ok) {
             EXPECT_EQ(b, 1) << "left as it was";
+        }
     }
 }
 
@@ -159,7 +160,7 @@ TEST(FieldCodec, FloatsEnumsAndTextFollowTheFormatsRules) {
     EXPECT_EQ(s, "");
     EXPECT_EQ(Decode("3", s), FieldFault::WrongType);
     // What it writes, it reads back.
-    for (float v : {0.1f, -3.5e38f, std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN()}) {
+    for (float v : {0.1f, -3.0e38f, std::numeric_limits<float>::max(), std::numeric_limits<float>::quiet_NaN()}) {
         float back = 0;
         ASSERT_EQ(FieldDecode(host::FieldEncode(v), back), FieldFault::None);
         EXPECT_TRUE(back == v || (std::isnan(back) && std::isnan(v)));

@@ -48,3 +48,26 @@ TEST_F(HostTest, HostileFieldValuesKeepTheirDefaultsAndTheSceneLoads) {
 }
 
 } // namespace
+
+namespace {
+
+// A page scene of 100,000 objects is within the scene file's limits and loads whole.
+TEST_F(HostTest, APageSceneOfAHundredThousandObjectsLoads) {
+    std::string objects = "[";
+    for (int i = 1; i <= 100000; ++i) {
+        int root = (i - 1) / 100 * 100 + 1;
+        objects += (i > 1 ? ",{\"id\":" : "{\"id\":") + std::to_string(i) +
+                   (i == root ? std::string() : ",\"parent\":" + std::to_string(root)) +
+                   ",\"components\":[{\"id\":" + std::to_string(100000 + i) +
+                   ",\"type\":\"Test.AllFields\",\"fields\":{\"number\":" + std::to_string(i) + "}}]}";
+    }
+    AddScene("Page", objects + "]");
+    host::LogCapture cap;
+    auto& scene = Load("Page");
+    EXPECT_EQ(cap.Count(host::LogLevel::Error), 0u);
+    ASSERT_EQ(scene.RootObjects().size(), 1000u);
+    EXPECT_EQ(scene.RootObjects()[999]->Children().size(), 99u);
+    EXPECT_EQ(scene.RootObjects()[999]->Children()[98]->GetComponent<AllFields>()->number, 100000);
+}
+
+} // namespace
