@@ -245,7 +245,10 @@ std::string TitleJsonSerializer::ReadAllText(const std::string& filePath) {
     }
     if (!fs::is_regular_file(status))
         throw std::runtime_error("The offline catalogue file '" + filePath + "' is not a regular file.");
-    if (fs::file_size(filePath, ec) > host::json_limits::OfflineCatalogue.maxBytes)
+    const auto size = fs::file_size(filePath, ec);
+    if (ec)
+        throw std::runtime_error("The offline catalogue file '" + filePath + "' cannot be read: " + ec.message() + ".");
+    if (size > host::json_limits::OfflineCatalogue.maxBytes)
         throw std::runtime_error("The offline catalogue file '" + filePath + "' is larger than " +
                                  std::to_string(host::json_limits::OfflineCatalogue.maxBytes) + " bytes.");
     auto text = host::files::ReadAll(filePath);

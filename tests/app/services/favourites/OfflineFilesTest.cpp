@@ -10,6 +10,7 @@
 #include "app/services/favourites/TitleJsonSerializer.hpp"
 #include "app/services/session/SessionFixture.hpp"
 #include "files/Files.hpp"
+#include "json/JsonLimits.hpp"
 #include "platform/json/HostileInputs.hpp"
 
 namespace {
@@ -238,6 +239,19 @@ TEST_F(OfflineFiles, DamagedFilesAreRefusedWithAClearErrorAndKept) {
         }
         EXPECT_EQ(host::files::ReadAll(Path("Favorites.json")), c.text) << "the file is kept";
     }
+
+    // A file beyond the size limit and a link are refused before they are read.
+    files.Write("big.json", hostile::OfSize(host::json_limits::OfflineCatalogue.maxBytes + 1));
+    files.Write("target.json", R"({"Items": []})");
+    std::filesystem::create_symlink(Path("target.json"), Path("link.json"));
+    for (auto [name, error] :
+         {std::pair{"big.json", "is larger than"}, std::pair{"link.json", "is not a regular file"}})
+        try {
+            TitleJsonSerializer::DeserializeTitleData(Path(name));
+            ADD_FAILURE() << name;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
+        }
 
     // Bundle metadata: an id or a platform given twice, a type that names nothing.
     Json bundle = {{"Id", "t"}, {"Type", 1}, {"Platform", {{{"Key", "android"}, {"Value", good["Screenshots"][0]}}}}};

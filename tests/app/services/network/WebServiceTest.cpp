@@ -7,6 +7,7 @@
 #include "app/services/network/ManifestUpdater.hpp"
 #include "app/services/network/NetworkListener.hpp"
 #include "app/services/network/WebService.hpp"
+#include "app/services/session/SessionFixture.hpp"
 #include "device/Device.hpp"
 #include "http/LoopbackServer.hpp"
 #include "objects/World.hpp"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace Orlind::App;
+using Orlind::App::Session;
 
 struct Runner : host::Component {};
 
@@ -166,6 +168,24 @@ TEST_F(LegacyWebService, AddressesKeepEachArgumentInOneSegment) {
               "http://legacy.example/resources/images/prod/moon-garden/cover.png");
     EXPECT_EQ(WebService::GetAssetBundleEndPoint("prod", "..", "android", "a/b?c"),
               "http://legacy.example/resources/assets/prod/%2E%2E/android/a%2Fb%3Fc");
+}
+
+} // namespace
+
+namespace {
+
+// In developer mode the list request also carries the device identifier.
+class ListRequestInDeveloperMode : public sessiontest::SessionTest {};
+
+TEST_F(ListRequestInDeveloperMode, CarriesTheDeviceIdentifier) {
+    SignIn(true, true);
+    Session::SetIsDevModeEnabled(true);
+    Load();
+    ASSERT_TRUE(Session::IsDevModeEnabled());
+    EXPECT_EQ(ManifestDownloader::ListFormFields(),
+              (host::WebRequest::FormFields{{"platform", "android"},
+                                            {"id", Utility::DeviceIdentifierUtility::GetDeviceIdentifier()}}));
+    host::Prefs::DeleteKey(Session::DevModeKey);
 }
 
 } // namespace
