@@ -10,8 +10,8 @@
 #include "app/services/favourites/TitleJsonSerializer.hpp"
 #include "app/services/session/SessionFixture.hpp"
 #include "files/Files.hpp"
-#include "json/JsonLimits.hpp"
 #include "platform/json/HostileInputs.hpp"
+#include "json/JsonLimits.hpp"
 
 namespace {
 
