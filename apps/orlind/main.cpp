@@ -10,6 +10,7 @@
 #include "RunScript.hpp"
 #include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
 #include "app/services/favourites/Favourites.hpp"
+#include "app/services/network/NetworkListener.hpp"
 #include "app/services/session/Session.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"
@@ -122,6 +123,7 @@ int Run(const std::vector<std::string>& args) {
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
         Orlind::App::Session::Reset();
         Orlind::App::Favourites::Reset();
+        Orlind::App::NetworkListener::ResetStatics();
         Orlind::App::OrlindFirebaseAnalyticsEngine::ResetInstalled();
         host::cloud::CloudBackend::SetInstance(nullptr);
     }
