@@ -16,6 +16,7 @@ struct RunOptions {
     std::string language = "en"; // the device's language
     bool offline = false;        // the device reports no network
     unsigned long long seed = 12345;
+    std::optional<std::string> script; // a file of commands, "-" for standard input
     DeviceOptions device;
 };
 

@@ -15,6 +15,7 @@
 
 #include "Commands.hpp"
 #include "DataFolder.hpp"
+#include "ScriptLines.hpp"
 #include "TitleSource.hpp"
 #include "audio/AudioAssets.hpp"
 #include "engine/audio/AudioManager.hpp"
@@ -115,41 +116,6 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
         return false;
     }
     return true;
-}
-
-// One script line split into words; a double-quoted word may hold spaces. False on an unclosed quote.
-bool SplitWords(const std::string& line, std::vector<std::string>& words) {
-    words.clear();
-    size_t i = 0;
-    while (i < line.size()) {
-        if (std::isspace(static_cast<unsigned char>(line[i]))) {
-            ++i;
-            continue;
-        }
-        if (line[i] == '#')
-            break;
-        std::string word;
-        if (line[i] == '"') {
-            size_t end = line.find('"', i + 1);
-            if (end == std::string::npos)
-                return false;
-            word = line.substr(i + 1, end - i - 1);
-            i = end + 1;
-        } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
-                word += line[i++];
-        }
-        words.push_back(word);
-    }
-    return true;
-}
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
 }
 
 // Prints the active objects of a subtree, indented by depth, through the host's walker: a deep
@@ -299,12 +265,9 @@ private:
         if (command == "wait") {
             if (words.size() != 2)
                 return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f)");
-            std::string t = words[1];
-            bool frames = !t.empty() && t.back() == 'f';
-            if (frames)
-                t.pop_back();
             double amount;
-            if (!ParseNumber(t, amount) || amount < 0 || amount > 1e6 || (frames && amount != std::floor(amount)))
+            bool frames;
+            if (!ParseWaitTime(words[1], amount, frames))
                 return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f), not '" +
                                          host::text::Excerpt(words[1]) + "'");
             if (frames)

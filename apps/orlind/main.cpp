@@ -8,7 +8,10 @@
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "Options.hpp"
+#include "RunScript.hpp"
 #include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
+#include "app/services/favourites/Favourites.hpp"
+#include "app/services/network/NetworkListener.hpp"
 #include "app/services/session/Session.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"
@@ -37,6 +40,9 @@ options of run:
   --dpi N           the screen's density in dots per inch
   --orientation O   portrait or landscape: how the device is held
   --log-level L     info, warning or error
+  --script FILE     run the commands of FILE ("-": standard input), one a line, then stop unless
+                    --frames or --seconds is given: wait T, favourite "TITLE_ID", unfavourite "TITLE_ID",
+                    expect log "TEXT", quit
   --help            this text
 )";
 
@@ -90,7 +96,7 @@ int Run(const std::vector<std::string>& args) {
             host::Log::Info(Orlind::App::Session::Summary());
             // The start-up sequence installs the analytics sink once the catalogue has loaded.
             Orlind::App::OrlindFirebaseAnalyticsEngine::Install(*Orlind::App::Session::RemoteConfig(),
-                                                                 Orlind::App::Session::HasIsDevModeEnabledKey());
+                                                                Orlind::App::Session::HasIsDevModeEnabledKey());
         });
         host::SceneManager::sceneLoaded.Subscribe(
             [](host::Scene& scene, host::LoadSceneMode) { host::Log::Info("Loaded scene \"" + scene.Name() + "\"."); });
@@ -102,15 +108,23 @@ int Run(const std::vector<std::string>& args) {
                 runtime.Quit();
             }
         });
-        if (options.dt) {
+        if (options.script) {
+            int scripted = RunAppScript(*options.script, std::cin, runtime, options.dt, std::cout, std::cerr);
+            if (scripted != 0)
+                status = scripted;
+        }
+        const bool runFrames = !options.script || options.frames || options.seconds;
+        if (status == 0 && runFrames && options.dt) {
             long long frames = VirtualFrameCount(options);
             for (long long i = 0; i < frames && !runtime.QuitRequested(); ++i)
                 runtime.Step();
-        } else {
+        } else if (status == 0 && runFrames) {
             runtime.RunWallClock(options.frames.value_or(-1), options.seconds.value_or(-1));
         }
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
         Orlind::App::Session::Reset();
+        Orlind::App::Favourites::Reset();
+        Orlind::App::NetworkListener::ResetStatics();
         Orlind::App::OrlindFirebaseAnalyticsEngine::ResetInstalled();
         host::cloud::CloudBackend::SetInstance(nullptr);
     }

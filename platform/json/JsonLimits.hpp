@@ -38,6 +38,8 @@ inline constexpr JsonLimits RemoteConfigValue{"remote configuration value", 4 * 
 inline constexpr JsonLimits AudioMixer{"audio mixer file", 64 * KiB, 8};
 // The app's small stored records in the app data folder (bookmarks, stored objects).
 inline constexpr JsonLimits StoredRecord{"stored record", 64 * MiB, 32};
+// {"Items": [title {"Translations": [{"Value": {"CoverAsset": {"Timestamp": {"value"}}}}]}]}: eight levels.
+inline constexpr JsonLimits OfflineCatalogue{"offline catalogue file", 32 * MiB, 16};
 
 } // namespace json_limits
 } // namespace host

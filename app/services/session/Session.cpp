@@ -164,10 +164,6 @@ void Session::SetValidatedTitleMetaData() {
     s.titles = detail::Validated(s.titles);
 }
 
-void Session::SetOfflineCatalogueSource(OfflineCatalogueSource source) {
-    State().offlineCatalogueSource = std::move(source);
-}
-
 std::string Session::Summary() {
     auto& s = State();
     auto count = [](const auto& list) { return std::to_string(list ? list->size() : 0); };

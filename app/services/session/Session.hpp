@@ -7,7 +7,6 @@
 #include "app/services/config/RemoteConfigValues.hpp"
 #include "app/services/session/CatalogueLists.hpp"
 #include "app/services/session/IdLookups.hpp"
-#include "app/services/session/OfflineCatalogue.hpp"
 #include "event/Event.hpp"
 #include "objects/Ref.hpp"
 #include "objects/SceneObject.hpp"
@@ -78,10 +77,6 @@ public:
     static bool CheckInternet();
     // Keeps the titles of TitleMetaData that have a bundle for this platform and an active translation.
     static void SetValidatedTitleMetaData();
-
-    // The offline catalogue the loader uses without network. None set (or an empty function): an empty
-    // catalogue, logged.
-    static void SetOfflineCatalogueSource(OfflineCatalogueSource source);
 
     // One line on the loaded catalogue: its counts and whether the device is online.
     static std::string Summary();

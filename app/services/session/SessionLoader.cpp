@@ -8,6 +8,7 @@
 #include "app/services/cloud/OrlindFirebase.hpp"
 #include "app/services/cloud/OrlindFirebaseExtensions.hpp"
 #include "app/services/config/OrlindFirebaseRemoteConfig.hpp"
+#include "app/services/favourites/Favourites.hpp"
 #include "app/services/session/SessionState.hpp"
 #include "log/Log.hpp"
 
@@ -30,19 +31,13 @@ template <class T> SharedList<const T> ConstList(const std::vector<std::shared_p
     return MakeList(std::vector<std::shared_ptr<const T>>(items.begin(), items.end()));
 }
 
+// The favourite titles of the offline catalogue files whose bundles are on the device; a file that cannot
+// be read fails the load with the catalogue unchanged.
 void LoadOffline() {
     auto& s = State();
     s.userData = nullptr;
-    OfflineCatalogue catalogue;
-    if (s.offlineCatalogueSource)
-        catalogue = s.offlineCatalogueSource();
-    else
-        host::Log::Warning("Offline: no catalogue of favourite titles can be read from the device yet, so the "
-                           "offline catalogue is empty.");
-    s.titles = catalogue.titles ? catalogue.titles : MakeList<TitleData>({});
-    s.content = catalogue.content ? catalogue.content : std::make_shared<const ContentEntries>();
+    Favourites::LoadFromDevice();
     s.catalogueEnv.clear();
-    Session::SetValidatedTitleMetaData();
 }
 
 std::unordered_set<std::string> Exclusions() {

@@ -31,7 +31,6 @@ struct SessionState {
     // The environment whose titles and rows are published; empty for the offline catalogue, or before the
     // first online load.
     std::string catalogueEnv;
-    OfflineCatalogueSource offlineCatalogueSource;
 };
 
 // The state, created (with a reachability reading) on first use after start or Reset.

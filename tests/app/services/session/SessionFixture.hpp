@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/services/cloud/OrlindFirebase.hpp"
+#include "app/services/favourites/Favourites.hpp"
 #include "app/services/session/Session.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"
@@ -49,6 +50,7 @@ class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Session::Reset();
+        Orlind::App::Favourites::Reset();
         // The cloud's dates (remote-configuration cache times) run on the virtual clock.
         host::Clock::SetNow(host::DateTime(2024, 6, 1, 12, 0, 0, host::DateTimeKind::Utc));
         if (UseSamples())
@@ -59,6 +61,7 @@ protected:
     }
     void TearDown() override {
         Session::Reset();
+        Orlind::App::Favourites::Reset();
         host::cloud::CloudBackend::SetInstance(nullptr);
         host::Device::Reset();
         host::Localization::Reset();

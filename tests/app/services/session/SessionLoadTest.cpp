@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "SessionFixture.hpp"
+#include "app/services/favourites/TitleJsonSerializer.hpp"
 
 namespace {
 
 using namespace sessiontest;
+using Orlind::App::Favourites;
 using Orlind::App::MakeList;
-using Orlind::App::OfflineCatalogue;
+using Orlind::App::TitleJsonSerializer;
 using Orlind::App::Backend::TitleData;
 
 const std::vector<std::string> SampleTitles = {"content-app-introduction", "lantern-walk", "moon-garden",
@@ -142,7 +144,9 @@ TEST_F(SessionLoad, AFailingStepEndsTheLoadAndTheNextCallTriesAgain) {
     }
 }
 
-TEST_F(SessionLoad, OfflineTheSeamGivesAnEmptyCatalogueAndTheOnlineStateIsKept) {
+TEST_F(SessionLoad, OfflineWithoutOfflineFilesTheCatalogueIsEmptyAndTheOnlineStateIsKept) {
+    cloudtest::CloudTestFolder appData;
+    host::Device::SetAppDataFolder(appData.Path());
     SignIn(false, false);
     Load();
     ASSERT_TRUE(Session::UserData());
@@ -153,9 +157,8 @@ TEST_F(SessionLoad, OfflineTheSeamGivesAnEmptyCatalogueAndTheOnlineStateIsKept) 
     Session::SetReloadRequested(true);
     host::LogCapture log;
     Load();
-    EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "Offline: no catalogue of favourite titles can be read from "
-                                                      "the device yet, so the offline catalogue is empty."))
-        << log.Dump();
+    EXPECT_EQ(log.Count(host::LogLevel::Error) + log.Count(host::LogLevel::Exception), 0u) << log.Dump();
+    EXPECT_TRUE(std::filesystem::exists(Favourites::FavoritesPath())) << "the missing files are created empty";
     EXPECT_FALSE(Session::HasInternet());
     EXPECT_EQ(Session::UserData(), nullptr);
     EXPECT_EQ(Session::Categories(), categories) << "the rows are kept";
@@ -169,30 +172,31 @@ TEST_F(SessionLoad, OfflineTheSeamGivesAnEmptyCatalogueAndTheOnlineStateIsKept) 
 
 // The offline catalogue never counts as loaded, even over an environment and rows of an earlier online load.
 TEST_F(SessionLoad, AnOfflineCatalogueIsValidatedAndNeverCountsAsLoaded) {
+    cloudtest::CloudTestFolder appData;
+    host::Device::SetAppDataFolder(appData.Path());
     Load();
     auto playable = std::make_shared<TitleData>(*Session::GetById(Session::TitleMetaData(), "moon-garden"));
     auto noBundle = std::make_shared<TitleData>(*playable);
     noBundle->Id = "no-bundle";
-    noBundle->RuntimeContentMetaData.reset();
-    int calls = 0;
-    Session::SetOfflineCatalogueSource([&] {
-        ++calls;
-        return OfflineCatalogue{MakeList<TitleData>({noBundle, playable}), Session::TitleContentMetaData()};
-    });
+    TitleJsonSerializer::Serialize({noBundle, playable}, Favourites::FavoritesPath());
+    TitleJsonSerializer::Serialize({Session::TitleContentMetaData()->at("moon-garden")}, Favourites::ContentDataPath());
+    int asked = 0;
+    Favourites::SetBundleCheck([&](const TitleData&) { return ++asked > 0; });
     host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
     Session::SetReloadRequested(true);
     Load();
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(asked, 1) << "only the title with bundle metadata is asked for";
     EXPECT_EQ(Ids(Session::TitleMetaData()), std::vector<std::string>{"moon-garden"});
     EXPECT_EQ(Session::Env(), "prod");
     EXPECT_FALSE(Session::FirebaseDataLoaded());
 
-    // A source that cannot read its files leaves the catalogue as it was.
+    // Files that cannot be read leave the catalogue as it was.
     auto offlineTitles = Session::TitleMetaData();
-    Session::SetOfflineCatalogueSource([]() -> OfflineCatalogue { throw std::runtime_error("Favorites.json is cut"); });
+    appData.Write("Favorites.json", "{\"Items\": [");
     host::LogCapture log;
     Load();
-    EXPECT_TRUE(log.Contains(host::LogLevel::Exception, "Loading the catalogue failed: Favorites.json is cut"));
+    EXPECT_TRUE(log.Contains(host::LogLevel::Exception, "Loading the catalogue failed: The offline catalogue file"))
+        << log.Dump();
     EXPECT_EQ(Session::TitleMetaData(), offlineTitles);
 
     // Back online, the next call loads the whole catalogue again.
