@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   libxxhash-dev libcpp-httplib-dev libsodium-dev libcurl4-openssl-dev
   libzip-dev libstb-dev libsndfile1-dev libbox2d-dev libicu-dev
 )

@@ -5,6 +5,7 @@
 
 #include "log/Log.hpp"
 #include "text/Text.hpp"
+#include "json/JsonReader.hpp"
 
 namespace Wendle::Engine {
 namespace {
@@ -105,9 +106,11 @@ void BookMetadata::Fields(host::FieldVisitor& v) {
 }
 
 BookMetadata BookMetadata::FromJson(const std::string& text, const std::string& source) {
-    host::Json doc = host::Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
-        throw std::runtime_error("The " + source + " is not a JSON object.");
+    auto read = host::TryReadJson(text, host::json_limits::BookMetadata, source);
+    if (!read || !read.value->is_object())
+        throw std::runtime_error("The " + source + " is not a JSON object" + (read ? "" : " (" + read.detail + ")") +
+                                 ".");
+    host::Json& doc = *read.value;
     BookMetadata record;
     host::FieldVisitor reader(true, doc, nullptr, source);
     record.Fields(reader);

@@ -6,17 +6,19 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "registry/JsonNumbers.hpp"
 #include <vector>
+
+#include "registry/FieldCodec.hpp"
+#include "json/JsonReader.hpp"
 
 namespace Wendle::Engine {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-template <class Container, class ToJson> Json ContainerToJson(const Container &container, ToJson toJson) {
+template <class Container, class ToJson> Json ContainerToJson(const Container& container, ToJson toJson) {
     Json values = Json::array();
-    for (const auto &value : container.Values())
+    for (const auto& value : container.Values())
         values.push_back(toJson(value));
     Json result = Json::object();
     result["keys"] = container.Keys();
@@ -30,7 +32,7 @@ std::string Quoted(std::string_view name) {
 
 // Reads one array member of a container object; a missing member is an empty list.
 template <class T, class Read>
-std::vector<T> ReadList(const Json &container, std::string_view containerName, const char *member, const char *expected,
+std::vector<T> ReadList(const Json& container, std::string_view containerName, const char* member, const char* expected,
                         Read read) {
     std::vector<T> result;
     auto it = container.find(member);
@@ -40,7 +42,7 @@ std::vector<T> ReadList(const Json &container, std::string_view containerName, c
     if (!it->is_array())
         throw UnreadableSavedStateError(where + " is not an array");
     result.reserve(it->size());
-    for (const auto &element : *it) {
+    for (const auto& element : *it) {
         T value{};
         if (!read(element, value))
             throw UnreadableSavedStateError(where + " holds " + element.type_name() + " where " + expected +
@@ -51,14 +53,14 @@ std::vector<T> ReadList(const Json &container, std::string_view containerName, c
 }
 
 template <class Container, class Read>
-void ReadContainer(const Json &root, const char *name, const char *expected, Container &into, Read read) {
+void ReadContainer(const Json& root, const char* name, const char* expected, Container& into, Read read) {
     using T = typename std::decay_t<decltype(into.Values())>::value_type;
     auto it = root.find(name);
     if (it == root.end())
         return;
     if (!it->is_object())
         throw UnreadableSavedStateError(Quoted(name) + " is not an object");
-    auto keys = ReadList<std::string>(*it, name, "keys", "a string", [](const Json &j, std::string &out) {
+    auto keys = ReadList<std::string>(*it, name, "keys", "a string", [](const Json& j, std::string& out) {
         if (!j.is_string())
             return false;
         out = j.get<std::string>();
@@ -72,38 +74,15 @@ void ReadContainer(const Json &root, const char *name, const char *expected, Con
                                         std::to_string(valueCount) + " values");
 }
 
-bool ReadBool(const Json &j, bool &out) {
-    if (!j.is_boolean())
-        return false;
-    out = j.get<bool>();
-    return true;
-}
-
-bool ReadInt(const Json &j, int32_t &out) {
-    if (j.is_number_unsigned()) {
-        auto n = j.get<uint64_t>();
-        if (n > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+// The values by the host's one field codec; a value of another kind or beyond its type's range is refused.
+template <class T> bool ReadValue(const Json& j, T& out) {
+    if constexpr (std::is_same_v<T, int32_t>)
+        if (!j.is_number_integer())
+            return false; // integers are written without a fraction
+    if constexpr (std::is_same_v<T, std::string>)
+        if (!j.is_string())
             return false;
-        out = static_cast<int32_t>(n);
-        return true;
-    }
-    if (j.is_number_integer()) {
-        auto n = j.get<int64_t>();
-        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-            return false;
-        out = static_cast<int32_t>(n);
-        return true;
-    }
-    return false;
-}
-
-bool ReadFloat(const Json &j, float &out) { return host::FloatFromJson(j, out); }
-
-bool ReadString(const Json &j, std::string &out) {
-    if (!j.is_string())
-        return false;
-    out = j.get<std::string>();
-    return true;
+    return host::FieldDecode(j, out) == host::FieldFault::None;
 }
 
 } // namespace
@@ -112,8 +91,8 @@ std::string SaveDataContainerCollection::ToJson() const {
     Json root = Json::object();
     root["bools"] = ContainerToJson(bools, [](bool b) { return Json(b); });
     root["ints"] = ContainerToJson(ints, [](int32_t i) { return Json(i); });
-    root["floats"] = ContainerToJson(floats, host::FloatToJson);
-    root["strings"] = ContainerToJson(strings, [](const std::string &s) { return Json(s); });
+    root["floats"] = ContainerToJson(floats, [](float f) { return host::FieldEncode(f); });
+    root["strings"] = ContainerToJson(strings, [](const std::string& s) { return Json(s); });
     // Text that is not valid UTF-8 cannot be written as JSON; such bytes become U+FFFD instead of failing
     // the whole save.
     return root.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -122,17 +101,17 @@ std::string SaveDataContainerCollection::ToJson() const {
 SaveDataContainerCollection SaveDataContainerCollection::FromJson(std::string_view json) {
     Json root;
     try {
-        root = Json::parse(json.begin(), json.end());
-    } catch (const Json::parse_error &e) {
-        throw UnreadableSavedStateError(std::string("the text is not JSON (") + e.what() + ")");
+        root = host::ReadJson(json, host::json_limits::SavedState, "saved state");
+    } catch (const host::JsonReadError& e) {
+        throw UnreadableSavedStateError("the text is not JSON (" + e.Detail() + ")");
     }
     if (!root.is_object())
         throw UnreadableSavedStateError(std::string("the text is JSON ") + root.type_name() + ", not an object");
     SaveDataContainerCollection result;
-    ReadContainer(root, "bools", "a boolean", result.bools, ReadBool);
-    ReadContainer(root, "ints", "a 32-bit integer", result.ints, ReadInt);
-    ReadContainer(root, "floats", "a float", result.floats, ReadFloat);
-    ReadContainer(root, "strings", "a string", result.strings, ReadString);
+    ReadContainer(root, "bools", "a boolean", result.bools, ReadValue<bool>);
+    ReadContainer(root, "ints", "a 32-bit integer", result.ints, ReadValue<int32_t>);
+    ReadContainer(root, "floats", "a float", result.floats, ReadValue<float>);
+    ReadContainer(root, "strings", "a string", result.strings, ReadValue<std::string>);
     return result;
 }
 

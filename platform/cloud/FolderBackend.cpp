@@ -11,6 +11,7 @@
 #include "log/Log.hpp"
 #include "text/Text.hpp"
 #include "time/Clock.hpp"
+#include "json/JsonReader.hpp"
 
 namespace fs = std::filesystem;
 
@@ -20,12 +21,13 @@ namespace {
 constexpr double DefaultFetchTimeoutSeconds = 60;
 
 DocumentSnapshot ParseDocument(const DocumentReference& ref, const std::string& content) {
-    Json data = Json::parse(content, nullptr, false);
-    if (data.is_discarded())
-        return DocumentSnapshot::Malformed(ref, "it is not JSON");
-    if (!data.is_object())
+    auto read = TryReadJson(content, json_limits::CloudDocument, ref.Path());
+    if (!read)
+        return DocumentSnapshot::Malformed(ref, read.syntaxError ? "it is not JSON"
+                                                                 : "it is not JSON (" + read.detail + ")");
+    if (!read.value->is_object())
         return DocumentSnapshot::Malformed(ref, "it is not a JSON object");
-    return DocumentSnapshot::Of(ref, std::move(data));
+    return DocumentSnapshot::Of(ref, std::move(*read.value));
 }
 
 bool UnderPrefix(const std::string& path, const std::string& prefix) {
@@ -88,7 +90,7 @@ FolderBackend::FolderBackend(FolderBackendOptions options)
         options_.readLatencyFrames = 1;
     auto text = files::ReadAll((fs::path(options_.folder) / "cloud.json").string());
     if (text) {
-        Json config = Json::parse(*text, nullptr, false);
+        Json config = TryReadJson(*text, json_limits::CloudSettings, "cloud.json").value.value_or(Json());
         if (config.is_object() && config.value("storageBucket", Json()).is_string() &&
             IsValidId(config["storageBucket"].get<std::string>()))
             bucket_ = config["storageBucket"].get<std::string>();
@@ -427,7 +429,7 @@ Task<void> FolderBackend::Fetch(double cacheExpirationSeconds) {
     std::string file = (fs::path(options_.folder) / "remoteconfig.json").string();
     if (fs::exists(file, ec)) {
         auto text = files::ReadAll(file);
-        Json doc = text ? Json::parse(*text, nullptr, false) : Json();
+        Json doc = text ? TryReadJson(*text, json_limits::RemoteConfig, file).value.value_or(Json()) : Json();
         if (!doc.is_object() || !doc.value("parameters", Json::object()).is_object()) {
             failWith(FetchFailureReason::Error);
             throw CloudError("The server's remote configuration is not readable.");

@@ -13,6 +13,7 @@
 
 #include "files/Files.hpp"
 #include "text/Text.hpp"
+#include "json/JsonReader.hpp"
 
 namespace host::cloud {
 namespace {
@@ -105,8 +106,8 @@ bool UserStore::Load(std::vector<Entry>& out, std::string* error) const {
     };
     if (!text)
         return fail("cannot be read.");
-    Json doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("users") || !doc["users"].is_array())
+    Json doc = TryReadJson(*text, json_limits::UsersFile, filePath_).value.value_or(Json());
+    if (!doc.is_object() || !doc.contains("users") || !doc["users"].is_array())
         return fail("is not a users file.");
     for (auto& u : doc["users"]) {
         if (!u.is_object() || !u.value("uid", Json()).is_string() || !u.value("email", Json()).is_string() ||

@@ -6,9 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include <set>
+
 #include "files/Files.hpp"
 #include "log/Log.hpp"
-#include "registry/JsonNumbers.hpp"
+#include "registry/FieldCodec.hpp"
+#include "json/JsonReader.hpp"
+#include "json/Utf8.hpp"
 
 namespace host {
 namespace {
@@ -20,6 +24,9 @@ struct PrefsState {
     // The last save failed and nothing changed since: the end of a frame does not try again (and log
     // again) every frame; the next change, an explicit save or quitting does.
     bool failed = false;
+    // Keys whose key or text is not UTF-8, which JSON cannot hold: they stay in memory, are left out of the
+    // file and are logged once.
+    std::set<std::string> unwritable;
 };
 PrefsState& P() {
     static PrefsState state;
@@ -27,31 +34,41 @@ PrefsState& P() {
 }
 
 Json Encode(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v))
-        return {{"type", "string"}, {"value", *s}};
-    if (auto* i = std::get_if<int32_t>(&v))
-        return {{"type", "int"}, {"value", *i}};
-    return {{"type", "float"}, {"value", FloatToJson(std::get<float>(v))}};
+    Json j = Json::object();
+    if (auto* s = std::get_if<std::string>(&v)) {
+        AppendMember(j, "type", "string");
+        AppendMember(j, "value", FieldEncode(*s));
+    } else if (auto* i = std::get_if<int32_t>(&v)) {
+        AppendMember(j, "type", "int");
+        AppendMember(j, "value", FieldEncode(*i));
+    } else {
+        AppendMember(j, "type", "float");
+        AppendMember(j, "value", FieldEncode(std::get<float>(v)));
+    }
+    return j;
 }
 
 bool Decode(const Json& j, Value& out) {
-    if (!j.is_object() || !j.contains("type") || !j.contains("value"))
+    if (!j.is_object())
         return false;
-    auto type = j["type"];
-    auto& v = j["value"];
-    if (type == "string" && v.is_string()) {
-        out = v.get<std::string>();
+    auto type = j.find("type");
+    auto value = j.find("value");
+    if (type == j.end() || value == j.end() || !type->is_string())
+        return false;
+    const auto& name = type->get_ref<const std::string&>();
+    if (name == "string" && value->is_string()) {
+        out = value->get<std::string>();
         return true;
     }
-    if (type == "int" && v.is_number_integer()) {
-        auto n = v.get<int64_t>();
-        if (n < INT32_MIN || n > INT32_MAX)
+    if (name == "int" && value->is_number_integer()) {
+        int32_t n = 0;
+        if (FieldDecode(*value, n) != FieldFault::None)
             return false;
-        out = static_cast<int32_t>(n);
+        out = n;
         return true;
     }
     float f = 0;
-    if (type == "float" && FloatFromJson(v, f)) {
+    if (name == "float" && FieldDecode(*value, f) == FieldFault::None) {
         out = f;
         return true;
     }
@@ -86,18 +103,27 @@ void Prefs::Open(const std::string& filePath) {
         }
         return;
     }
-    Json doc = Json::parse(*text, nullptr, false);
-    bool ok = doc.is_object() && doc.contains("values") && doc["values"].is_object();
+    // Too deep, too big, not UTF-8 or not JSON: unreadable like any other bad file.
+    auto read = TryReadJson(*text, json_limits::Prefs, filePath);
+    std::string reason = read ? "" : read.detail;
+    const Json* entries = nullptr;
+    if (read && read.value->is_object())
+        if (auto it = read.value->find("values"); it != read.value->end() && it->is_object())
+            entries = &*it;
+    bool ok = entries != nullptr;
     std::map<std::string, Value> values;
     if (ok) {
-        for (auto it = doc["values"].begin(); it != doc["values"].end(); ++it) {
+        for (auto it = entries->begin(); it != entries->end(); ++it) {
             Value v;
             if (!Decode(it.value(), v)) {
                 ok = false;
+                reason = "the value of '" + QuoteForMessage(it.key()) + "' is not a preference";
                 break;
             }
-            values[it.key()] = std::move(v);
+            values.emplace_hint(values.end(), it.key(), std::move(v));
         }
+    } else if (reason.empty()) {
+        reason = "it has no object 'values'";
     }
     if (!ok) {
         std::string aside = files::FreeNameBeside(filePath, ".unreadable");
@@ -112,6 +138,7 @@ void Prefs::Open(const std::string& filePath) {
         }
         Log::Warning("The preferences file '" + filePath + "' is unreadable; it was kept as '" + aside +
                      "' and the preferences start with their defaults.");
+        Log::Info("The preferences file '" + filePath + "': " + reason + ".");
         return;
     }
     p.values = std::move(values);
@@ -124,11 +151,19 @@ void Prefs::Close() {
     P() = PrefsState{};
 }
 
-const std::string& Prefs::FilePath() { return P().path; }
+const std::string& Prefs::FilePath() {
+    return P().path;
+}
 
-void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
-void Prefs::SetInt(const std::string& key, int32_t value) { Set(key, value); }
-void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
+void Prefs::SetInt(const std::string& key, int32_t value) {
+    Set(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Set(key, value);
+}
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
     auto it = P().values.find(key);
@@ -151,7 +186,9 @@ float Prefs::GetFloat(const std::string& key, float defaultValue) {
     auto* f = std::get_if<float>(&it->second);
     return f ? *f : defaultValue;
 }
-bool Prefs::HasKey(const std::string& key) { return P().values.count(key) > 0; }
+bool Prefs::HasKey(const std::string& key) {
+    return P().values.count(key) > 0;
+}
 void Prefs::DeleteKey(const std::string& key) {
     if (P().values.erase(key)) {
         P().dirty = true;
@@ -172,10 +209,18 @@ bool Prefs::Save() {
         p.dirty = false;
         return true;
     }
-    Json doc;
-    doc["values"] = Json::object();
-    for (auto& [k, v] : p.values)
-        doc["values"][k] = Encode(v);
+    Json doc = Json::object();
+    Json& entries = AppendMember(doc, "values", Json::object());
+    for (auto& [k, v] : p.values) {
+        auto* text = std::get_if<std::string>(&v);
+        if (!IsValidUtf8(k) || (text && !IsValidUtf8(*text))) {
+            if (p.unwritable.insert(k).second)
+                Log::Error("The preference '" + QuoteForMessage(k) +
+                           "' is not saved: its key or text is not UTF-8. The other preferences are saved.");
+            continue;
+        }
+        AppendMember(entries, k, Encode(v));
+    }
     std::string error;
     if (!files::WriteAtomically(p.path, doc.dump(1), &error)) {
         Log::Error("The preferences could not be saved: " + error);
@@ -191,6 +236,8 @@ void Prefs::SaveIfChanged() {
     if (P().dirty && !P().failed)
         Save();
 }
-bool Prefs::HasUnsavedChanges() { return P().dirty; }
+bool Prefs::HasUnsavedChanges() {
+    return P().dirty;
+}
 
 } // namespace host

@@ -8,8 +8,9 @@ namespace host {
 // atomically when saved, at quit, and at the end of every frame in which a value changed.
 class Prefs {
 public:
-    // Reads the file; a file that is not readable JSON is kept aside under another name and the
-    // preferences start empty. An empty path keeps the preferences in memory only.
+    // Reads the file; a file that is not readable JSON or lies beyond the preferences file's limits (size,
+    // nesting, UTF-8, number range) is kept aside under another name and the preferences start empty. An
+    // empty path keeps the preferences in memory only.
     static void Open(const std::string& filePath);
     static void Close();
     static const std::string& FilePath();
@@ -23,7 +24,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes the file now; false when it could not be written (logged).
+    // Writes the file now; false when it could not be written (logged). A preference whose key or text is
+    // not UTF-8 is left out of the file and logged once; the others are written.
     static bool Save();
     // Called by the frame loop at the end of a frame.
     static void SaveIfChanged();

@@ -1,8 +1,10 @@
 #include "registry/ComponentRegistry.hpp"
 
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 
+#include "log/Log.hpp"
 #include "objects/Component.hpp"
 
 namespace host {
@@ -11,6 +13,7 @@ struct RegistryTables {
     std::map<std::string, const ComponentRegistry::Entry*, std::less<>> byName;
     std::unordered_map<std::type_index, const ComponentRegistry::Entry*> byType;
     std::vector<std::unique_ptr<ComponentRegistry::Entry>> entries;
+    std::vector<std::string> refused;
 };
 RegistryTables& R() {
     static RegistryTables tables;
@@ -20,8 +23,17 @@ RegistryTables& R() {
 
 bool ComponentRegistry::Add(Entry entry) {
     auto& r = R();
-    if (r.byName.count(entry.name))
+    if (auto taken = r.byName.find(entry.name); taken != r.byName.end()) {
+        // Dropping it quietly would load the new type's scenes as the old type. Registration mostly runs
+        // before main, where the log is not echoed yet, so the text goes to standard error as well.
+        std::string text = "The component type name '" + entry.name + "' is registered twice (" +
+                           taken->second->type.name() + ", then " + entry.type.name() +
+                           "); the second registration is refused.";
+        Log::Error(text);
+        std::fprintf(stderr, "%s\n", text.c_str());
+        r.refused.push_back(entry.name);
         return false;
+    }
     r.entries.push_back(std::make_unique<Entry>(std::move(entry)));
     auto* e = r.entries.back().get();
     r.byName.emplace(e->name, e);
@@ -58,4 +70,10 @@ std::vector<std::string> ComponentRegistry::Names() {
     return out;
 }
 
+} // namespace host
+
+namespace host {
+const std::vector<std::string>& ComponentRegistry::RefusedNames() {
+    return R().refused;
+}
 } // namespace host

@@ -23,7 +23,10 @@ public:
     template <class T> static bool Register(std::string name) {
         return Add(Entry{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }});
     }
+    // False, with an error in the log, when the name is taken: the first registration stays.
     static bool Add(Entry entry);
+    // The names whose second registration was refused, for start-up checks and tests.
+    static const std::vector<std::string>& RefusedNames();
     static const Entry* Find(std::string_view name);
     static const Entry* Find(std::type_index type);
     static std::unique_ptr<Component> Create(std::string_view name);
@@ -34,7 +37,8 @@ public:
 #define HOST_CONCAT_INNER(a, b) a##b
 #define HOST_CONCAT(a, b) HOST_CONCAT_INNER(a, b)
 // Registers component type T under NAME; place it once, in T's source file.
-#define HOST_REGISTER_COMPONENT(T, NAME)                                                                            \
-    static const bool HOST_CONCAT(host_registered_component_, __COUNTER__) = ::host::ComponentRegistry::Register<T>(NAME)
+#define HOST_REGISTER_COMPONENT(T, NAME)                                                                               \
+    static const bool HOST_CONCAT(host_registered_component_, __COUNTER__) =                                           \
+        ::host::ComponentRegistry::Register<T>(NAME)
 
 } // namespace host

@@ -3,8 +3,8 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +15,8 @@
 #include "math/Math.hpp"
 #include "objects/Object.hpp"
 #include "objects/Ref.hpp"
+#include "registry/EnumNames.hpp"
+#include "registry/FieldCodec.hpp"
 #include "registry/JsonNumbers.hpp"
 
 namespace host {
@@ -35,73 +37,82 @@ public:
     virtual Json Encode(const Object* target) = 0;
 };
 
-// Enumerations are written by name: specialise with HOST_ENUM_NAMES.
-template <class E> struct EnumNames {
-    static constexpr bool defined = false;
-};
-
-#define HOST_ENUM_NAMES(E, ...)                                                                                     \
-    template <> struct host::EnumNames<E> {                                                                         \
-        static constexpr bool defined = true;                                                                       \
-        static constexpr std::pair<E, std::string_view> values[] = {__VA_ARGS__};                                   \
-    }
-
-template <class E> std::string EnumToString(E value) {
-    if constexpr (EnumNames<E>::defined)
-        for (auto& [v, name] : EnumNames<E>::values)
-            if (v == value)
-                return std::string(name);
-    return std::to_string(static_cast<long long>(value));
-}
-template <class E> bool EnumFromString(std::string_view text, E& out) {
-    if constexpr (EnumNames<E>::defined)
-        for (auto& [v, name] : EnumNames<E>::values)
-            if (name == text) {
-                out = v;
-                return true;
-            }
-    return false;
-}
-
 class FieldVisitor;
 template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx);
 template <class T> void WriteValue(Json& j, const T& v, FieldVisitor& ctx);
 
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+
+// A field's former serialised name, read when the data lacks the current one: v.Field("swipe", swipe,
+// host::FormerName{"animate"}).
+struct FormerName {
+    const char* name = nullptr;
+};
+
+// A field value refused under FieldErrorPolicy::Refuse; the message names the place.
+class FieldReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where a visitor reads, for messages: built only when a message is written.
+class FieldPlace {
+public:
+    virtual ~FieldPlace() = default;
+    virtual std::string Text() const = 0;
 };
 
 // Walks a type's serialised fields, reading them from JSON or writing them to it.
 class FieldVisitor {
 public:
-    FieldVisitor(bool reading, Json& data, RefContext* refs, std::string place)
-        : reading_(reading), data_(&data), refs_(refs), place_(std::move(place)) {}
+    FieldVisitor(bool reading, Json& data, RefContext* refs, std::string place,
+                 FieldErrorPolicy policy = FieldErrorPolicy::LogAndKeepDefault)
+        : reading_(reading), data_(&data), refs_(refs), base_(std::move(place)), policy_(policy) {}
+    // The place is asked for its text only when a message is written.
+    FieldVisitor(bool reading, Json& data, RefContext* refs, const FieldPlace& place,
+                 FieldErrorPolicy policy = FieldErrorPolicy::LogAndKeepDefault)
+        : reading_(reading), data_(&data), refs_(refs), lazy_(&place), policy_(policy) {}
+    // A record inside the field that `outer` is reading.
+    FieldVisitor(const FieldVisitor& outer, Json& data)
+        : reading_(outer.reading_), data_(&data), refs_(outer.refs_), outer_(&outer), policy_(outer.policy_) {}
+    FieldVisitor(const FieldVisitor&) = delete;
+    FieldVisitor& operator=(const FieldVisitor&) = delete;
 
     bool Reading() const { return reading_; }
     RefContext* Refs() const { return refs_; }
-    const std::string& Place() const { return place_; }
+    // The place, down to the field being read.
+    std::string Place() const;
     int ErrorCount() const { return errors_; }
+    FieldErrorPolicy Policy() const { return policy_; }
 
-    template <class T> void Field(const char* name, T& value) {
+    template <class T> void Field(const char* name, T& value) { Field(name, value, FormerName{}); }
+    // A field read under its former name as well, when the data lacks the current one; written under the
+    // current name only.
+    template <class T> void Field(const char* name, T& value, FormerName former) {
         if (!reading_) {
-            WriteValue((*data_)[name], value, *this);
+            WriteValue(AppendMember(*data_, name, Json()), value, *this);
             return;
         }
-        visited_.emplace_back(name);
+        visited_.push_back(name);
+        if (former.name)
+            visited_.push_back(former.name);
         if (!data_->is_object())
             return;
         auto it = data_->find(name);
+        if (it == data_->end() && former.name)
+            it = data_->find(former.name);
         if (it == data_->end())
             return;
-        std::string saved = place_;
-        place_ += ", field '" + std::string(name) + "'";
+        field_ = name;
         try {
             if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
                 // Read into a copy, so that a value that fails halfway (an array with one bad
@@ -112,10 +123,12 @@ public:
             } else {
                 ReadValue(*it, value, *this);
             }
+        } catch (const FieldReadError&) {
+            throw; // refused, with its place
         } catch (const std::exception& e) {
             ReportError(e.what());
         }
-        place_ = saved;
+        field_ = nullptr;
     }
 
     // Names present in the data that no Field read.
@@ -127,62 +140,36 @@ private:
     bool reading_;
     Json* data_;
     RefContext* refs_;
-    std::string place_;
-    std::vector<std::string> visited_;
+    std::string base_;
+    const FieldPlace* lazy_ = nullptr;
+    const FieldVisitor* outer_ = nullptr;
+    const char* field_ = nullptr;
+    std::vector<const char*> visited_;
     int errors_ = 0;
+    FieldErrorPolicy policy_;
 };
 
 namespace detail {
 [[noreturn]] void ThrowType(const char* expected, const Json& j);
+[[noreturn]] void ThrowFault(FieldFault fault, const char* expected, const Json& j);
+template <class T> [[noreturn]] void ThrowFault(FieldFault fault, const Json& j) {
+    if constexpr (std::is_same_v<T, bool>)
+        ThrowFault(fault, "a boolean", j);
+    else if constexpr (std::is_enum_v<T>)
+        ThrowFault(fault, "an enumeration name", j);
+    else if constexpr (std::is_integral_v<T>)
+        ThrowFault(fault, "an integer", j);
+    else if constexpr (std::is_floating_point_v<T>)
+        ThrowFault(fault, "a number", j);
+    else
+        ThrowFault(fault, "a string", j);
+}
 } // namespace detail
 
 template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean())
-            detail::ThrowType("a boolean", j);
-        v = j.get<bool>();
-    } else if constexpr (std::is_enum_v<T>) {
-        if (j.is_string()) {
-            if (!EnumFromString(j.get<std::string>(), v))
-                throw std::runtime_error("'" + j.get<std::string>() + "' is not a value of the enumeration");
-        } else if (j.is_number_integer()) {
-            v = static_cast<T>(j.get<int64_t>());
-        } else {
-            detail::ThrowType("an enumeration name", j);
-        }
-    } else if constexpr (std::is_integral_v<T>) {
-        long double d;
-        if (j.is_number_integer())
-            d = static_cast<long double>(j.get<int64_t>());
-        else if (j.is_number_unsigned())
-            d = static_cast<long double>(j.get<uint64_t>());
-        else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>())
-            d = j.get<double>();
-        else
-            detail::ThrowType("an integer", j);
-        if (d < static_cast<long double>(std::numeric_limits<T>::min()) ||
-            d > static_cast<long double>(std::numeric_limits<T>::max()))
-            throw std::runtime_error("the number is out of range");
-        v = static_cast<T>(d);
-    } else if constexpr (std::is_same_v<T, float>) {
-        if (!FloatFromJson(j, v)) {
-            if (j.is_number())
-                throw std::runtime_error("the number is out of range");
-            detail::ThrowType("a number", j);
-        }
-    } else if constexpr (std::is_floating_point_v<T>) {
-        double d = 0;
-        if (!DoubleFromJson(j, d))
-            detail::ThrowType("a number", j);
-        v = static_cast<T>(d);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (j.is_null()) {
-            v.clear();
-            return;
-        }
-        if (!j.is_string())
-            detail::ThrowType("a string", j);
-        v = j.get<std::string>();
+    if constexpr (ScalarField<T>) {
+        if (auto fault = FieldDecode(j, v); fault != FieldFault::None)
+            detail::ThrowFault<T>(fault, j);
     } else if constexpr (std::is_same_v<T, Vector2>) {
         if (!j.is_array() || j.size() != 2)
             detail::ThrowType("an array of 2 numbers", j);
@@ -253,8 +240,8 @@ template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
     } else if constexpr (HasFields<T>) {
         if (!j.is_object())
             detail::ThrowType("an object", j);
-        Json copy = j;
-        FieldVisitor nested(true, copy, ctx.Refs(), ctx.Place());
+        // Read only: the visitor does not change the data it reads.
+        FieldVisitor nested(ctx, const_cast<Json&>(j));
         v.Fields(nested);
         for (auto& name : nested.UnknownFields())
             ctx.ReportWarning("unknown field '" + name + "'");
@@ -264,29 +251,14 @@ template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
 }
 
 template <class T> void WriteValue(Json& j, const T& v, FieldVisitor& ctx) {
-    if constexpr (std::is_same_v<T, bool>) {
-        j = v;
-    } else if constexpr (std::is_enum_v<T>) {
-        if constexpr (EnumNames<T>::defined)
-            j = EnumToString(v);
-        else
-            j = static_cast<int64_t>(v);
-    } else if constexpr (std::is_integral_v<T>) {
-        j = v;
-    } else if constexpr (std::is_floating_point_v<T>) {
-        if constexpr (std::is_same_v<T, float>)
-            j = FloatToJson(v);
-        else
-            j = DoubleToJson(static_cast<double>(v));
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        j = v;
+    if constexpr (ScalarField<T>) {
+        j = FieldEncode(v);
     } else if constexpr (std::is_same_v<T, Vector2>) {
         j = Json::array({FloatToJson(v.x), FloatToJson(v.y)});
     } else if constexpr (std::is_same_v<T, Vector3>) {
         j = Json::array({FloatToJson(v.x), FloatToJson(v.y), FloatToJson(v.z)});
     } else if constexpr (std::is_same_v<T, Color>) {
-        j = Json::array(
-            {FloatToJson(v.r), FloatToJson(v.g), FloatToJson(v.b), FloatToJson(v.a)});
+        j = Json::array({FloatToJson(v.r), FloatToJson(v.g), FloatToJson(v.b), FloatToJson(v.a)});
     } else if constexpr (std::is_same_v<T, AssetRef>) {
         j = v.path.empty() ? Json(nullptr) : Json{{"asset", v.path}};
     } else if constexpr (IsRef<T>::value) {
@@ -306,7 +278,7 @@ template <class T> void WriteValue(Json& j, const T& v, FieldVisitor& ctx) {
         }
     } else if constexpr (HasFields<T>) {
         j = Json::object();
-        FieldVisitor nested(false, j, ctx.Refs(), ctx.Place());
+        FieldVisitor nested(ctx, j);
         const_cast<T&>(v).Fields(nested);
     } else {
         static_assert(sizeof(T) == 0, "This type cannot be a serialised field.");

@@ -1,9 +1,7 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include "json/Json.hpp"
 
 namespace host {
-
-using Json = nlohmann::ordered_json;
 
 // Floating-point numbers in JSON files. A finite float is written as its shortest text that reads back as
 // the same float; non-finite numbers, which JSON has no form for, as "NaN", "Infinity" and "-Infinity".

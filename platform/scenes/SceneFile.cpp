@@ -1,19 +1,21 @@
 #include "scenes/SceneFile.hpp"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
+#include "json/JsonReader.hpp"
+#include "json/Utf8.hpp"
 
 namespace host {
 namespace {
 
 class FileRefs : public RefContext {
 public:
-    std::map<int64_t, Object*> byId;
+    std::unordered_map<int64_t, Object*> byId;
     bool allowLive = false;
     Object* Resolve(const Json& j, std::string& error) override {
         if (j.is_object() && j.contains("ref") && j["ref"].is_number_integer()) {
@@ -30,7 +32,9 @@ public:
             error = "the referenced object has been destroyed";
             return nullptr;
         }
-        error = "expected {\"ref\": id}, found " + j.dump();
+        // A rejected value is quoted short: it may be large.
+        error = "expected {\"ref\": id}, found " +
+                QuoteForMessage(j.dump(-1, ' ', false, Json::error_handler_t::replace), 200);
         return nullptr;
     }
     Json Encode(const Object*) override { return nullptr; }
@@ -56,27 +60,13 @@ bool Fail(const std::string& source, const std::string& text) {
     return false;
 }
 
-bool ReadVec3(const Json& t, const char* key, Vector3& out) {
-    if (!t.contains(key))
-        return true;
-    auto& a = t[key];
-    if (!a.is_array() || a.size() != 3)
-        return false;
-    // Numbers beyond the float range are refused: converting them would be undefined.
-    Vector3 v;
-    if (!FloatFromJson(a[0], v.x) || !FloatFromJson(a[1], v.y) || !FloatFromJson(a[2], v.z))
-        return false;
-    out = v;
-    return true;
-}
-
 } // namespace
 
 Json SceneFile::Parse(const std::string& text, const std::string& source, std::string* error) {
     try {
-        return Json::parse(text);
-    } catch (const std::exception& e) {
-        std::string message = "Scene file '" + source + "' is not valid JSON: " + e.what();
+        return ReadJson(text, json_limits::SceneFile, source);
+    } catch (const JsonReadError& e) {
+        std::string message = "Scene file '" + source + "' is not valid JSON: " + e.Detail();
         Log::Error(message);
         if (error)
             *error = message;
@@ -84,168 +74,206 @@ Json SceneFile::Parse(const std::string& text, const std::string& source, std::s
     }
 }
 
+std::optional<SceneRecords> SceneFile::Read(std::string_view text, const std::string& source, std::string* error) {
+    try {
+        return ReadSceneRecords(text, source);
+    } catch (const JsonReadError& e) {
+        std::string message = "Scene file '" + source + "' is not valid JSON: " + e.Detail();
+        Log::Error(message);
+        if (error)
+            *error = message;
+        return std::nullopt;
+    }
+}
+
 bool SceneFile::Instantiate(const Json& doc, Scene& scene, const std::string& source, SceneObject* parent,
                             bool allowLiveRefs, std::vector<SceneObject*>* roots) {
-    // Check the structure completely before creating anything.
-    if (!doc.is_object())
-        return Fail(source, "the document is not a JSON object.");
-    if (!doc.contains("objects") || !doc["objects"].is_array())
-        return Fail(source, "'objects' is missing or not an array.");
-    const Json& objects = doc["objects"];
-    std::set<int64_t> ids;
-    std::map<int64_t, int64_t> parentOf;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const Json& o = objects[i];
-        std::string at = "object #" + std::to_string(i);
-        if (!o.is_object())
-            return Fail(source, at + " is not a JSON object.");
-        if (!o.contains("id") || !o["id"].is_number_integer())
-            return Fail(source, at + " has no integer 'id'.");
-        int64_t id = o["id"].get<int64_t>();
-        if (!ids.insert(id).second)
-            return Fail(source, at + ": the id " + std::to_string(id) + " is used twice.");
-        if (o.contains("name") && !o["name"].is_string())
-            return Fail(source, at + ": 'name' is not a string.");
-        if (o.contains("active") && !o["active"].is_boolean())
-            return Fail(source, at + ": 'active' is not a boolean.");
-        if (o.contains("layer") && !o["layer"].is_number_integer())
-            return Fail(source, at + ": 'layer' is not an integer.");
-        if (o.contains("tag") && !o["tag"].is_string())
-            return Fail(source, at + ": 'tag' is not a string.");
-        if (o.contains("parent") && !o["parent"].is_null()) {
-            if (!o["parent"].is_number_integer())
-                return Fail(source, at + ": 'parent' is not an object id.");
-            parentOf[id] = o["parent"].get<int64_t>();
-        }
-        if (o.contains("transform")) {
-            const Json& t = o["transform"];
-            Vector3 v;
-            if (!t.is_object() || !ReadVec3(t, "position", v) || !ReadVec3(t, "rotation", v) ||
-                !ReadVec3(t, "scale", v))
-                return Fail(source, at + ": 'transform' needs 'position', 'rotation' and 'scale' as [x, y, z].");
-        }
-        if (o.contains("components")) {
-            if (!o["components"].is_array())
-                return Fail(source, at + ": 'components' is not an array.");
-            for (size_t k = 0; k < o["components"].size(); ++k) {
-                const Json& c = o["components"][k];
-                std::string cat = at + ", component #" + std::to_string(k);
-                if (!c.is_object() || !c.contains("id") || !c["id"].is_number_integer())
-                    return Fail(source, cat + " has no integer 'id'.");
-                if (!ids.insert(c["id"].get<int64_t>()).second)
-                    return Fail(source, cat + ": the id " + std::to_string(c["id"].get<int64_t>()) + " is used twice.");
-                if (!c.contains("type") || !c["type"].is_string())
-                    return Fail(source, cat + " has no 'type'.");
-                if (c.contains("fields") && !c["fields"].is_object())
-                    return Fail(source, cat + ": 'fields' is not an object.");
-                if (c.contains("enabled") && !c["enabled"].is_boolean())
-                    return Fail(source, cat + ": 'enabled' is not a boolean.");
-            }
-        }
+    return Instantiate(SceneRecordsOf(doc), scene, source, parent, allowLiveRefs, roots);
+}
+
+namespace {
+
+// The place of a component's fields, for messages; its text is built only for a message.
+class ComponentPlace : public FieldPlace {
+public:
+    ComponentPlace(const std::string& source, const SceneObject& object, const SceneRecords::Component& record)
+        : source_(source), object_(object), record_(record) {}
+    std::string Text() const override {
+        return "Scene file '" + source_ + "': object '" + object_.Name() + "', component '" + record_.type + "' (id " +
+               std::to_string(record_.id) + ")";
     }
-    std::set<int64_t> objectIds;
-    for (auto& o : objects)
-        objectIds.insert(o["id"].get<int64_t>());
-    for (auto& [child, p] : parentOf) {
-        if (!objectIds.count(p))
-            return Fail(source, "object " + std::to_string(child) + " has the parent id " + std::to_string(p) +
-                                    ", which is no object of the file.");
+
+private:
+    const std::string& source_;
+    const SceneObject& object_;
+    const SceneRecords::Component& record_;
+};
+
+// The first structural fault of the records, in the order of the file; empty when there is none.
+std::string Check(const SceneRecords& r, std::unordered_map<int64_t, size_t>& objectIndex,
+                  std::vector<size_t>& parentIndex) {
+    if (r.documentNotObject)
+        return "the document is not a JSON object.";
+    if (!r.hasObjects)
+        return "'objects' is missing or not an array.";
+    std::unordered_set<int64_t> ids;
+    ids.reserve(r.objects.size() + r.components.size());
+    objectIndex.reserve(r.objects.size());
+    for (size_t i = 0; i < r.objects.size(); ++i) {
+        const auto& o = r.objects[i];
+        std::string at = "object #" + std::to_string(i);
+        if (o.notObject)
+            return at + " is not a JSON object.";
+        if (!o.hasId)
+            return at + " has no integer 'id'.";
+        if (!ids.insert(o.id).second)
+            return at + ": the id " + std::to_string(o.id) + " is used twice.";
+        if (o.nameBad)
+            return at + ": 'name' is not a string.";
+        if (o.activeBad)
+            return at + ": 'active' is not a boolean.";
+        if (o.layerBad)
+            return at + ": 'layer' is not an integer.";
+        if (o.tagBad)
+            return at + ": 'tag' is not a string.";
+        if (o.parentBad)
+            return at + ": 'parent' is not an object id.";
+        if (o.transformBad)
+            return at + ": 'transform' needs 'position', 'rotation' and 'scale' as [x, y, z].";
+        if (o.componentsBad)
+            return at + ": 'components' is not an array.";
+        for (uint32_t k = 0; k < o.componentCount; ++k) {
+            const auto& c = r.components[o.firstComponent + k];
+            std::string cat = at + ", component #" + std::to_string(k);
+            if (c.notObject || !c.hasId)
+                return cat + " has no integer 'id'.";
+            if (!ids.insert(c.id).second)
+                return cat + ": the id " + std::to_string(c.id) + " is used twice.";
+            if (!c.hasType)
+                return cat + " has no 'type'.";
+            if (c.fieldsBad)
+                return cat + ": 'fields' is not an object.";
+            if (c.enabledBad)
+                return cat + ": 'enabled' is not a boolean.";
+        }
+        objectIndex.emplace(o.id, i);
+    }
+    // Parents in the order of the children's ids.
+    constexpr size_t none = SIZE_MAX;
+    std::vector<size_t> children;
+    parentIndex.assign(r.objects.size(), none);
+    for (size_t i = 0; i < r.objects.size(); ++i)
+        if (r.objects[i].hasParent)
+            children.push_back(i);
+    std::sort(children.begin(), children.end(), [&](size_t a, size_t b) { return r.objects[a].id < r.objects[b].id; });
+    for (size_t i : children) {
+        auto p = objectIndex.find(r.objects[i].parent);
+        if (p == objectIndex.end())
+            return "object " + std::to_string(r.objects[i].id) + " has the parent id " +
+                   std::to_string(r.objects[i].parent) + ", which is no object of the file.";
+        parentIndex[i] = p->second;
     }
     // A cycle of parents never reaches a root. Each chain is followed once: a walk stops at an object
     // already known to reach a root, so a long chain costs no more than its length.
-    std::map<int64_t, bool> reachesRoot; // false while on the chain being followed
-    for (auto& [child, p] : parentOf) {
-        std::vector<int64_t> chain;
-        int64_t at = child;
-        while (!reachesRoot.count(at) && parentOf.count(at)) {
-            reachesRoot[at] = false;
+    enum : uint8_t { Unknown, OnChain, ReachesRoot };
+    std::vector<uint8_t> state(r.objects.size(), Unknown);
+    std::vector<size_t> chain;
+    for (size_t child : children) {
+        chain.clear();
+        size_t at = child;
+        while (state[at] == Unknown && parentIndex[at] != none) {
+            state[at] = OnChain;
             chain.push_back(at);
-            at = parentOf[at];
+            at = parentIndex[at];
         }
-        if (auto known = reachesRoot.find(at); known != reachesRoot.end() && !known->second)
-            return Fail(source, "the parents of object " + std::to_string(child) + " form a cycle.");
-        for (int64_t id : chain)
-            reachesRoot[id] = true;
+        if (state[at] == OnChain)
+            return "the parents of object " + std::to_string(r.objects[child].id) + " form a cycle.";
+        for (size_t i : chain)
+            state[i] = ReachesRoot;
     }
+    return {};
+}
+
+} // namespace
+
+bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::string& source, SceneObject* parent,
+                            bool allowLiveRefs, std::vector<SceneObject*>* roots) {
+    // Check the records whole before creating anything.
+    std::unordered_map<int64_t, size_t> objectIndex;
+    std::vector<size_t> parentIndex;
+    if (std::string fault = Check(r, objectIndex, parentIndex); !fault.empty())
+        return Fail(source, fault);
 
     // Create the objects, then their parents, then the components, then read the fields.
     World& world = World::Current();
     FileRefs refs;
     refs.allowLive = allowLiveRefs;
-    std::map<int64_t, SceneObject*> created;
-    for (auto& o : objects) {
-        int64_t id = o["id"].get<int64_t>();
-        SceneObject& so = world.CreateObject(o.value("name", std::string("Object")), &scene, parent);
-        so.activeSelf_ = o.value("active", true);
-        so.layer_ = o.value("layer", 0);
-        so.tag_ = o.value("tag", std::string("Untagged"));
-        if (o.contains("transform")) {
-            const Json& t = o["transform"];
-            Vector3 euler{};
-            ReadVec3(t, "position", so.localPosition_);
-            ReadVec3(t, "scale", so.localScale_);
-            if (ReadVec3(t, "rotation", euler) && t.contains("rotation"))
-                so.SetLocalEulerAngles(euler);
-        }
-        created[id] = &so;
-        refs.byId[id] = &so;
+    refs.byId.reserve(r.objects.size() + r.components.size());
+    std::vector<SceneObject*> created(r.objects.size());
+    for (size_t i = 0; i < r.objects.size(); ++i) {
+        const auto& o = r.objects[i];
+        SceneObject& so = world.CreateObject(o.name, &scene, parent);
+        so.activeSelf_ = o.active;
+        so.layer_ = o.layer;
+        so.tag_ = o.tag;
+        if (o.hasPosition)
+            so.localPosition_ = o.position;
+        if (o.hasScale)
+            so.localScale_ = o.scale;
+        if (o.hasRotation)
+            so.SetLocalEulerAngles(o.rotation);
+        created[i] = &so;
+        refs.byId.emplace(o.id, &so);
     }
     // Every object was made at the top (a root, or a child of `parent`); move the children under their
     // parents in file order, then drop them from the top list in one pass.
-    std::unordered_set<SceneObject*> moved;
-    for (auto& o : objects) {
-        int64_t id = o["id"].get<int64_t>();
-        auto p = parentOf.find(id);
-        if (p != parentOf.end()) {
-            SceneObject* child = created[id];
-            SceneObject* newParent = created[p->second];
-            child->parent_ = newParent;
-            newParent->children_.push_back(child);
-            moved.insert(child);
-        }
-    }
-    if (!moved.empty())
-        std::erase_if(parent ? parent->children_ : scene.roots_, [&](SceneObject* o) { return moved.count(o) > 0; });
-    std::vector<std::pair<Component*, const Json*>> withFields;
-    for (auto& o : objects) {
-        SceneObject* so = created[o["id"].get<int64_t>()];
-        if (!o.contains("components"))
+    bool moved = false;
+    for (size_t i = 0; i < r.objects.size(); ++i) {
+        if (parentIndex[i] == SIZE_MAX)
             continue;
-        for (auto& c : o["components"]) {
-            std::string type = c["type"].get<std::string>();
-            auto component = ComponentRegistry::Create(type);
+        SceneObject* child = created[i];
+        SceneObject* newParent = created[parentIndex[i]];
+        child->parent_ = newParent;
+        newParent->children_.push_back(child);
+        moved = true;
+    }
+    if (moved)
+        std::erase_if(parent ? parent->children_ : scene.roots_, [&](SceneObject* o) { return o->parent_ != parent; });
+    std::vector<std::pair<Component*, const SceneRecords::Component*>> withFields;
+    withFields.reserve(r.components.size());
+    for (size_t i = 0; i < r.objects.size(); ++i) {
+        const auto& o = r.objects[i];
+        SceneObject* so = created[i];
+        for (uint32_t k = 0; k < o.componentCount; ++k) {
+            const auto& c = r.components[o.firstComponent + k];
+            auto component = ComponentRegistry::Create(c.type);
             if (!component) {
-                Log::Warning("Scene file '" + source + "': object '" + so->Name() + "' (id " +
-                             std::to_string(o["id"].get<int64_t>()) + "): unknown component type '" + type +
-                             "', skipped.");
+                Log::Warning("Scene file '" + source + "': object '" + so->Name() + "' (id " + std::to_string(o.id) +
+                             "): unknown component type '" + c.type + "', skipped.");
                 continue;
             }
             component->owner_ = so;
-            component->enabled_ = c.value("enabled", true);
+            component->enabled_ = c.enabled;
             Component* raw = component.get();
             so->components_.push_back(std::move(component));
-            refs.byId[c["id"].get<int64_t>()] = raw;
-            if (c.contains("fields"))
+            refs.byId.emplace(c.id, raw);
+            if (c.hasFields)
                 withFields.push_back({raw, &c});
         }
     }
     for (auto& [component, c] : withFields) {
         // Read only: the visitor does not change the data it reads.
-        Json& fields = const_cast<Json&>((*c)["fields"]);
-        std::string place = "Scene file '" + source + "': object '" + component->GetObject().Name() + "', component '" +
-                            (*c)["type"].get<std::string>() + "' (id " + std::to_string((*c)["id"].get<int64_t>()) +
-                            ")";
+        Json& fields = const_cast<Json&>(c->fields);
+        ComponentPlace place(source, component->GetObject(), *c);
         FieldVisitor visitor(true, fields, &refs, place);
         component->Fields(visitor);
         for (auto& name : visitor.UnknownFields())
             visitor.ReportWarning("unknown field '" + name + "', skipped");
     }
     if (roots) {
-        for (auto& o : objects) {
-            SceneObject* so = created[o["id"].get<int64_t>()];
+        for (SceneObject* so : created)
             if (so->parent_ == parent)
                 roots->push_back(so);
-        }
     }
     return true;
 }
@@ -321,7 +349,9 @@ Json SceneFile::Serialize(const SceneObject& root) {
     return SerializeRoots({const_cast<SceneObject*>(&root)}, root.GetScene() ? root.GetScene()->Name() : "");
 }
 
-Json SceneFile::SerializeScene(const Scene& scene) { return SerializeRoots(scene.RootObjects(), scene.Name()); }
+Json SceneFile::SerializeScene(const Scene& scene) {
+    return SerializeRoots(scene.RootObjects(), scene.Name());
+}
 
 SceneObject& Instantiate(const SceneObject& original, SceneObject* parent) {
     Json doc = SceneFile::Serialize(original);

@@ -1,9 +1,12 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objects/World.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "scenes/SceneRecords.hpp"
 
 namespace host {
 
@@ -18,6 +21,14 @@ public:
     // skipped with a warning; a bad field value or reference is logged and keeps the field's default.
     static bool Instantiate(const Json& doc, Scene& scene, const std::string& source, SceneObject* parent = nullptr,
                             bool allowLiveRefs = false, std::vector<SceneObject*>* roots = nullptr);
+    // The same from records read in one pass from a file's text.
+    static bool Instantiate(const SceneRecords& records, Scene& scene, const std::string& source,
+                            SceneObject* parent = nullptr, bool allowLiveRefs = false,
+                            std::vector<SceneObject*>* roots = nullptr);
+    // Reads text into records; an error (not JSON, or beyond the scene file's limits) is logged naming
+    // `source` and gives nothing.
+    static std::optional<SceneRecords> Read(std::string_view text, const std::string& source,
+                                            std::string* error = nullptr);
     // Parses text; a parse error is logged naming `source` and gives a discarded value.
     static Json Parse(const std::string& text, const std::string& source, std::string* error = nullptr);
     // The subtree as a scene-file document; references outside it are written as live references.

@@ -166,16 +166,13 @@ void CompleteLoad(SceneOperation& op) {
         return;
     }
     std::string parseError;
-    Json doc = SceneFile::Parse(file->text, file->path, &parseError);
-    if (doc.is_discarded()) {
+    auto records = SceneFile::Read(file->text, file->path, &parseError);
+    if (!records) {
         op.Fail(parseError);
         return;
     }
-    std::string name = file->name;
-    if (doc.is_object() && doc.contains("name") && doc["name"].is_string())
-        name = doc["name"].get<std::string>();
-    Scene& scene = world.CreateScene(name, file->path);
-    if (!SceneFile::Instantiate(doc, scene, file->path)) {
+    Scene& scene = world.CreateScene(records->name.value_or(file->name), file->path);
+    if (!SceneFile::Instantiate(*records, scene, file->path)) {
         world.RemoveScene(scene);
         op.Fail("Scene file '" + file->path + "' is malformed.");
         return;

@@ -13,9 +13,11 @@
 #include "cloud/DocumentSnapshot.hpp"
 #include "cloud/FieldValues.hpp"
 #include "cloud/References.hpp"
+#include "registry/FieldCodec.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "registry/JsonNumbers.hpp"
 #include "time/DateTime.hpp"
+#include "json/Utf8.hpp"
 
 namespace Orlind::App::Backend {
 
@@ -97,54 +99,39 @@ private:
                                    " is expected.");
     }
     static std::string Describe(const Json& j);
+    template <class T> static const char* Expected() {
+        if constexpr (std::is_same_v<T, bool>)
+            return "a boolean";
+        else if constexpr (std::is_enum_v<T>)
+            return "an enumerator name";
+        else if constexpr (std::is_integral_v<T>)
+            return "an integer";
+        else if constexpr (std::is_floating_point_v<T>)
+            return "a number";
+        else
+            return "a text";
+    }
 
     template <class T> void Read(const Json& j, T& v, const std::string& place) {
         using host::cloud::FieldValues;
-        if constexpr (std::is_same_v<T, bool>) {
-            if (!j.is_boolean())
-                Fail(place, "a boolean", j);
-            v = j.get<bool>();
-        } else if constexpr (std::is_enum_v<T>) {
-            if (!j.is_string())
-                Fail(place, "an enumerator name", j);
-            if (!host::EnumFromString(j.get<std::string>(), v))
-                throw CloudConversionError("The field '" + place + "' holds '" + j.get<std::string>() +
+        if constexpr (host::ScalarField<T>) {
+            // One codec with the host's files; a tagged double is its number.
+            const Json* value = &j;
+            if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+                if (j.is_object() && FieldValues::IsNumber(j))
+                    value = &*j.find("$double");
+            switch (host::FieldDecode(*value, v, host::CloudRules)) {
+            case host::FieldFault::None:
+                break;
+            case host::FieldFault::WrongType:
+                Fail(place, Expected<T>(), j);
+            case host::FieldFault::OutOfRange:
+                throw CloudConversionError("The field '" + place + "' holds a number out of range.");
+            case host::FieldFault::NotAName:
+                throw CloudConversionError("The field '" + place + "' holds '" +
+                                           host::QuoteForMessage(j.get<std::string>()) +
                                            "', which is not a name of its enumeration.");
-        } else if constexpr (std::is_integral_v<T>) {
-            double d;
-            if (j.is_number_integer() || j.is_number_unsigned()) {
-                if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max())
-                                           : (j.get<int64_t>() < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                                              j.get<int64_t>() > static_cast<int64_t>(std::numeric_limits<T>::max())))
-                    throw CloudConversionError("The field '" + place + "' holds a number out of range.");
-                v = j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>()) : static_cast<T>(j.get<int64_t>());
-            } else if (FieldValues::TryGetDouble(j, d) && std::isfinite(d) && std::floor(d) == d) {
-                if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                    d > static_cast<double>(std::numeric_limits<T>::max()))
-                    throw CloudConversionError("The field '" + place + "' holds a number out of range.");
-                v = static_cast<T>(d);
-            } else {
-                Fail(place, "an integer", j);
             }
-        } else if constexpr (std::is_floating_point_v<T>) {
-            double d;
-            if (!FieldValues::TryGetDouble(j, d))
-                Fail(place, "a number", j);
-            if constexpr (std::is_same_v<T, float>) {
-                // A double beyond the float range has no float value.
-                if (!host::NarrowToFloat(d, v))
-                    throw CloudConversionError("The field '" + place + "' holds a number out of range.");
-            } else {
-                v = static_cast<T>(d);
-            }
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            if (j.is_null()) {
-                v.clear();
-                return;
-            }
-            if (!j.is_string())
-                Fail(place, "a text", j);
-            v = j.get<std::string>();
         } else if constexpr (std::is_same_v<T, host::DateTime>) {
             if (!FieldValues::TryGetTimestamp(j, v))
                 Fail(place, "a timestamp", j);

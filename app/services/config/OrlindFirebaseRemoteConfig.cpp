@@ -9,6 +9,7 @@
 #include "app/services/config/RemoteConfigJson.hpp"
 #include "cloud/CloudBackend.hpp"
 #include "log/Log.hpp"
+#include "json/JsonReader.hpp"
 
 namespace Orlind::App::FirebaseIntegration {
 namespace {
@@ -55,14 +56,15 @@ struct StateReader {
                 converted = configValue.BooleanValue();
             else if constexpr (std::is_same_v<T, std::string>)
                 converted = configValue.StringValue();
-            else if constexpr (std::is_same_v<T, float>)
-                converted = static_cast<float>(configValue.DoubleValue());
-            else if constexpr (std::is_same_v<T, double>)
-                converted = configValue.DoubleValue();
+            else if constexpr (std::is_floating_point_v<T>)
+                // One rule with the cloud records: a number beyond the field's range is refused (the default
+                // stays), never narrowed to infinity.
+                RemoteConfigJson::From(Json(configValue.DoubleValue()), converted);
             else if constexpr (std::is_same_v<T, int64_t>)
                 converted = configValue.LongValue();
             else
-                RemoteConfigJson::From(Json::parse(configValue.StringValue()), converted);
+                RemoteConfigJson::From(
+                    host::ReadJson(configValue.StringValue(), host::json_limits::RemoteConfigValue, key), converted);
             value = std::move(converted);
         } catch (const std::exception& e) {
             host::Log::Error(std::string(name) + " threw exception");

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "registry/FieldCodec.hpp"
 #include "registry/FieldVisitor.hpp"
 
 namespace Orlind::App::Backend {
@@ -46,9 +47,12 @@ void RemoteConfigJson::From(const Json& j, std::map<Wendle::Engine::VariationTar
         Wendle::Engine::VariationTarget target;
         if (!host::EnumFromString(name, target))
             throw std::runtime_error("'" + name + "' is not a device class.");
+        float ratio = 0;
         if (!value.is_number())
             throw std::runtime_error("The ratio of " + name + " is not a number.");
-        map[target] = value.get<float>();
+        if (host::FieldDecode(value, ratio, host::CloudRules) != host::FieldFault::None)
+            throw std::runtime_error("The ratio of " + name + " is beyond the float range.");
+        map[target] = ratio;
     }
     out = std::move(map);
 }
@@ -60,10 +64,18 @@ void RemoteConfigJson::From(const Json& j, IntroScreenPopup& out) {
 void RemoteConfigJson::From(const Json& j, int32_t& out) {
     if (!j.is_number())
         throw std::runtime_error("The value is not a JSON number.");
-    double d = j.get<double>();
-    if (std::floor(d) != d || d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
+    if (host::FieldDecode(j, out, host::CloudRules) != host::FieldFault::None)
         throw std::runtime_error("The value is not a 32-bit integer.");
-    out = static_cast<int32_t>(d);
+}
+
+void RemoteConfigJson::From(const Json& j, float& out) {
+    if (host::FieldDecode(j, out, host::CloudRules) != host::FieldFault::None)
+        throw std::runtime_error("The value is not a number within the float range.");
+}
+
+void RemoteConfigJson::From(const Json& j, double& out) {
+    if (host::FieldDecode(j, out, host::CloudRules) != host::FieldFault::None)
+        throw std::runtime_error("The value is not a number.");
 }
 
 RemoteConfigJson::Json RemoteConfigJson::To(const std::map<Wendle::Engine::VariationTarget, float>& v) {

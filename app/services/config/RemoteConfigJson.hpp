@@ -22,6 +22,9 @@ public:
     static void From(const Json& j, std::map<Wendle::Engine::VariationTarget, float>& out);
     static void From(const Json& j, IntroScreenPopup& out);
     static void From(const Json& j, int32_t& out);
+    // Numbers by the host's field codec: beyond the type's range is refused.
+    static void From(const Json& j, float& out);
+    static void From(const Json& j, double& out);
 
     static Json To(const std::vector<std::string>& v) { return Json(v); }
     static Json To(const std::optional<std::vector<std::string>>& v) { return v ? Json(*v) : Json(nullptr); }

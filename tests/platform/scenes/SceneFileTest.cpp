@@ -2,7 +2,9 @@
 
 #include "../HostTestComponents.hpp"
 #include "log/Log.hpp"
+#include "platform/json/HostileInputs.hpp"
 #include "scenes/SceneFile.hpp"
+#include "json/JsonLimits.hpp"
 
 using namespace hosttest;
 
@@ -303,6 +305,41 @@ TEST_F(HostTest, FixtureFilesThatAreBadLoadNothing) {
         EXPECT_EQ(host::World::Current().ObjectCount(), 0u);
         EXPECT_TRUE(host::SceneManager::LoadedScenes().empty());
     }
+}
+
+std::string WithFields(const std::string& fields) {
+    return Scene("[" + kGoodObject + R"(, {"id": 3, "components": [{"id": 4, "type": "Test.AllFields", "fields": )" +
+                 fields + "}]}]");
+}
+
+// Beyond the scene file's limits: refused whole, with the place, before anything is created.
+INSTANTIATE_TEST_SUITE_P(
+    HostileInputs, MalformedSceneFile,
+    ::testing::Values(BadFile{"100,000-deep arrays", std::string(100000, '[') + std::string(100000, ']'),
+                              "is not valid JSON: the values nest deeper than 128 levels (at line 1, column 129)"},
+                      BadFile{"100,000-deep objects in a field", WithFields(hostile::DeepObjects(100000)),
+                              "is not valid JSON: the values nest deeper than 128 levels"},
+                      BadFile{"1e999", WithFields(R"({"precise": 1e999})"),
+                              "is not valid JSON: the number 1e999 is beyond the range of a double (at line 1, column"},
+                      BadFile{"-1e999", WithFields(R"({"amount": -1e999})"),
+                              "is not valid JSON: the number -1e999 is beyond the range of a double"},
+                      BadFile{"invalid UTF-8 in a key", WithFields("{\"te\xffxt\": 1}"), "ill-formed UTF-8 byte"},
+                      BadFile{"invalid UTF-8 in a value", WithFields("{\"text\": \"\xc3\x28\"}"),
+                              "ill-formed UTF-8 byte"},
+                      BadFile{"a field given twice", WithFields(R"({"text": "a", "text": "b"})"),
+                              "the member 'text' is given twice"}));
+
+// Built in the test, not at start-up: every test of this program would build it.
+TEST_F(HostTest, ASceneFileBeyondTheSizeLimitIsRefusedUnread) {
+    scenes->scenes["Big"] = hostile::OfSize(host::json_limits::SceneFile.maxBytes + 1);
+    host::LogCapture cap;
+    auto op = host::SceneManager::LoadSceneAsync("Big");
+    runtime->Step();
+    EXPECT_TRUE(op->Failed());
+    EXPECT_TRUE(cap.Contains(host::LogLevel::Error, "Scene file 'mem/Big.scene.json' is not valid JSON: it has "
+                                                    "134217729 bytes, more than the 134217728 a scene file may have"))
+        << cap.Dump();
+    EXPECT_EQ(host::World::Current().ObjectCount(), 0u);
 }
 
 } // namespace

@@ -218,3 +218,28 @@ TEST_F(RemoteConfig, TheProbeShowsItsTextWhenItsKeyReadsTrue) {
 }
 
 } // namespace
+
+namespace {
+// One rule with the cloud records: a number beyond a field's range is refused and the default stays, never
+// narrowed to infinity; a JSON value beyond its limits is refused the same way.
+TEST_F(RemoteConfig, HostileValuesAreRefusedAndKeepTheirDefaults) {
+    struct Case {
+        const char* key;
+        std::string value;
+    };
+    for (const Case& c : {Case{"IntroFadeTime", "1e39"}, Case{"IntroFadeTime", "-1e39"}, Case{"IntroFadeTime", "1e999"},
+                          Case{"TopBannerAspectRatios", "{\"Small_UltraWide\": 1e39}"},
+                          Case{"TopBannerAspectRatios", "{\"Small_UltraWide\": 1e999}"},
+                          Case{"EnabledLanguages", std::string(100000, '[') + std::string(100000, ']')},
+                          Case{"IntroScreenPopup", std::string(50000, '[') + std::string(50000, ']')}}) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value.substr(0, 40));
+        host::LogCapture log;
+        RemoteConfigValues v = LoadWith({{c.key, c.value}, {"IntroTitleId", "still-read"}});
+        EXPECT_TRUE(log.Contains(host::LogLevel::Error, std::string(c.key) + " threw exception"))
+            << log.Dump().substr(0, 2000);
+        EXPECT_EQ(v.IntroTitleId, "still-read");
+        v.IntroTitleId = "content-app-introduction";
+        ExpectDefaults(v);
+    }
+}
+} // namespace
