@@ -15,6 +15,7 @@
 
 #include "Commands.hpp"
 #include "DataFolder.hpp"
+#include "PlayAnalytics.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
@@ -42,6 +43,7 @@ script commands:
   goto "NAME"       go to the page named NAME
   expect page "NAME"  the current page is NAME and has been entered
   expect log "TEXT" a log line since the last `expect log` contains TEXT
+  expect event "NAME"  an analytics event NAME since the last `expect event`
   dump              print the loaded scenes and the active objects of the current page
   quit              end the script
 )";
@@ -190,6 +192,10 @@ public:
         host::Runtime runtime(ro);
         runtime_ = &runtime;
         ResetBook();
+        PlayAnalyticsSink analytics;
+        analytics_ = &analytics;
+        IdentifyTitle(options_.path);
+        auto requests = PrintRequests();
         host::SceneManager::AddSource(std::make_shared<host::FolderSceneSource>(options_.path));
         // The end page is the app's; it is appended when the app's scenes have it.
         MultipageManager::AddBookEndPageOnLoad =
@@ -203,6 +209,8 @@ public:
         if (status == 0)
             runtime.StepFrames(static_cast<int>(options_.frames));
         Page::OnEnter.Unsubscribe(entered);
+        EndRequests(requests);
+        analytics_ = nullptr;
         runtime_ = nullptr;
         return status;
     }
@@ -210,8 +218,44 @@ public:
 private:
     static void ResetBook() {
         Wendle::Engine::BookSession::Reset();
+        Wendle::Engine::Analytics::AnalyticsEngine::Reset();
         MultipageManager::ResetStatics();
         MultipageManager::ResetInstance();
+    }
+
+    // The open title's id for its analytics events: the name of its folder (or of its bundle file).
+    static void IdentifyTitle(const std::string& path) {
+        std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+        if (p.filename().empty())
+            p = p.parent_path();
+        Wendle::Engine::BookSession::activeBookId =
+            std::filesystem::is_directory(p) ? p.filename().string() : p.stem().string();
+    }
+
+    // The book's requests to the app are printed; the app would act on them.
+    std::pair<host::EventToken, host::EventToken> PrintRequests() {
+        using Wendle::Engine::BookSession;
+        return {BookSession::ExitBookRequested.Subscribe([this] { out_ << "Requested: exit title\n"; }),
+                BookSession::HideTitleIntroRequested.Subscribe([this] { out_ << "Requested: hide start screen\n"; })};
+    }
+    static void EndRequests(std::pair<host::EventToken, host::EventToken>& tokens) {
+        Wendle::Engine::BookSession::ExitBookRequested.Unsubscribe(tokens.first);
+        Wendle::Engine::BookSession::HideTitleIntroRequested.Unsubscribe(tokens.second);
+    }
+
+    int ExpectEvent(const std::string& name, int number) {
+        if (analytics_->Expect(name))
+            return 0;
+        auto events = analytics_->Unexpected();
+        err_ << "orlind play: line " << number << ": expect event \"" << name
+             << "\" failed: no analytics event of that name since the last expect event; ";
+        if (events.empty())
+            err_ << "there is none.\n";
+        else
+            err_ << "they are:\n";
+        for (const auto& event : events)
+            err_ << "  " << event << "\n";
+        return 1;
     }
 
     void OnPageEntered() {
@@ -331,6 +375,8 @@ private:
                 err_ << "  [" << host::Log::LevelName(history[i].level) << "] " << history[i].text << "\n";
             return 1;
         }
+        if (command == "expect" && words.size() == 3 && words[1] == "event")
+            return ExpectEvent(words[2], number);
         if (!book) {
             err_ << "orlind play: line " << number << ": the title has no multipage book.\n";
             return 1;
@@ -394,6 +440,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     host::Runtime* runtime_ = nullptr;
+    PlayAnalyticsSink* analytics_ = nullptr;
     std::string enteredPage_;
     int enteredIndex_ = -1;
     size_t logMark_ = 0;
