@@ -16,7 +16,7 @@ template <class I> host::Component* FindComponent() {
 
 void BookPageManagers::Find() {
     searched_ = true;
-    multipage_ = host::World::Exists() ? MultipageManager::Instance() : nullptr;
+    multipage_ = MultipageManager::Instance();
     legacy_ = FindComponent<ILegacyPageManager>();
     animation_ = FindComponent<IPageChangeAnimation>();
 }
