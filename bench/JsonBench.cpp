@@ -145,6 +145,17 @@ void BM_SceneLoadAgainstParses(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoadAgainstParses)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The read alone: the text into records, without building anything.
+void BM_SceneFileRead(benchmark::State& state) {
+    std::string text = SceneText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto records = host::SceneFile::Read(text, "mem/Big.scene.json");
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SceneFileRead)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The heap a load holds at its peak, over what the scene keeps once loaded, and in all, per object.
 void BM_SceneLoadPeakMemory(benchmark::State& state) {
     host::Runtime rt;

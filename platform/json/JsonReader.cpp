@@ -10,9 +10,34 @@ namespace host {
 
 // One open array or object of the tree being built. Objects of more than a few members find repeated
 // names through a hash set of their names, so that an object of n members costs n.
+namespace {
+// An object's members by name, held as indices into its members: no name is copied.
+class NameIndex {
+public:
+    using Members = Json::object_t::Container;
+    explicit NameIndex(const Members& members) : set_(members.size() * 2 + 16, Hash{&members}, Equal{&members}) {
+        for (uint32_t i = 0; i < members.size(); ++i)
+            set_.insert(i);
+    }
+    // False when the member at `index` repeats the name of an earlier one.
+    bool Add(uint32_t index) { return set_.insert(index).second; }
+
+private:
+    struct Hash {
+        const Members* members;
+        size_t operator()(uint32_t i) const { return std::hash<std::string>()((*members)[i].first); }
+    };
+    struct Equal {
+        const Members* members;
+        bool operator()(uint32_t a, uint32_t b) const { return (*members)[a].first == (*members)[b].first; }
+    };
+    std::unordered_set<uint32_t, Hash, Equal> set_;
+};
+} // namespace
+
 struct JsonTreeBuilder::Level {
     Json* container;
-    std::unique_ptr<std::unordered_set<std::string>> names;
+    std::unique_ptr<NameIndex> names;
 };
 
 namespace {
@@ -144,8 +169,10 @@ private:
 // simdjson reserves about fourteen bytes for each byte of text; larger texts take the careful path, whose
 // memory does not grow with the text beyond what the caller keeps.
 constexpr size_t QuickPathBytes = 8 * 1024 * 1024;
-// The parser's buffers are kept for the next text up to this capacity.
-constexpr size_t KeptCapacity = 1024 * 1024;
+// The parser's buffers are kept for the next text up to this capacity: allocating and first touching them
+// again costs about as much as reading a text of a few megabytes. Only the pages a text touched take memory
+// (a few times the largest such text).
+constexpr size_t KeptCapacity = 4 * 1024 * 1024;
 
 bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& events) {
     if (text.size() > QuickPathBytes)
@@ -179,6 +206,7 @@ bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& ev
             if (stack.size() >= limits.maxDepth)
                 throw JsonRefusal("the values nest deeper than " + std::to_string(limits.maxDepth) + " levels");
             simdjson::dom::object o = e.get_object().value_unsafe();
+            events.SizeHint(o.size());
             events.StartObject();
             stack.push_back(Frame{true, o.begin(), o.end(), {}, {}});
             break;
@@ -187,6 +215,7 @@ bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& ev
             if (stack.size() >= limits.maxDepth)
                 throw JsonRefusal("the values nest deeper than " + std::to_string(limits.maxDepth) + " levels");
             simdjson::dom::array a = e.get_array().value_unsafe();
+            events.SizeHint(a.size());
             events.StartArray();
             stack.push_back(Frame{false, {}, {}, a.begin(), a.end()});
             break;
@@ -298,6 +327,9 @@ void JsonTreeBuilder::String(std::string& value) {
 
 void JsonTreeBuilder::StartObject() {
     Json* container = Place(Json::object());
+    if (hint_)
+        container->get_ptr<Json::object_t*>()->reserve(hint_);
+    hint_ = 0;
     stack_.push_back(Level{container, nullptr});
     done_ = false;
 }
@@ -305,26 +337,21 @@ void JsonTreeBuilder::StartObject() {
 void JsonTreeBuilder::Key(std::string& name) {
     Level& level = stack_.back();
     auto& members = static_cast<Json::object_t::Container&>(*level.container->get_ptr<Json::object_t*>());
-    bool repeated = false;
-    if (level.names) {
-        repeated = !level.names->insert(name).second;
-    } else {
+    if (!level.names) {
         for (auto& member : members)
-            if (member.first == name) {
-                repeated = true;
-                break;
-            }
-        if (!repeated && members.size() + 1 >= LinearNameCheck) {
-            level.names = std::make_unique<std::unordered_set<std::string>>();
-            level.names->reserve(members.size() * 2 + 2);
-            for (auto& member : members)
-                level.names->insert(member.first);
-            level.names->insert(name);
-        }
+            if (member.first == name)
+                throw JsonRefusal("the member '" + QuoteForMessage(name) + "' is given twice");
+        members.emplace_back(std::move(name), Json());
+        if (members.size() >= LinearNameCheck)
+            level.names = std::make_unique<NameIndex>(members);
+        return;
     }
-    if (repeated)
-        throw JsonRefusal("the member '" + QuoteForMessage(name) + "' is given twice");
     members.emplace_back(std::move(name), Json());
+    if (!level.names->Add(static_cast<uint32_t>(members.size() - 1))) {
+        std::string repeated = members.back().first;
+        members.pop_back();
+        throw JsonRefusal("the member '" + QuoteForMessage(repeated) + "' is given twice");
+    }
 }
 
 void JsonTreeBuilder::EndObject() {
@@ -334,6 +361,9 @@ void JsonTreeBuilder::EndObject() {
 
 void JsonTreeBuilder::StartArray() {
     Json* container = Place(Json::array());
+    if (hint_)
+        container->get_ptr<Json::array_t*>()->reserve(hint_);
+    hint_ = 0;
     stack_.push_back(Level{container, nullptr});
     done_ = false;
 }

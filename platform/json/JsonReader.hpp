@@ -48,6 +48,8 @@ public:
     virtual void EndObject() = 0;
     virtual void StartArray() = 0;
     virtual void EndArray() = 0;
+    // The number of members or items of the object or array that starts next, when the reader knows it.
+    virtual void SizeHint(size_t) {}
 };
 
 // Builds the value of the events it is given into a Json, in linear time in the number of members, refusing
@@ -72,6 +74,7 @@ public:
     void EndObject() override;
     void StartArray() override;
     void EndArray() override;
+    void SizeHint(size_t count) override { hint_ = count; }
 
 private:
     struct Level;
@@ -79,6 +82,7 @@ private:
     Json root_;
     std::vector<Level> stack_;
     bool done_ = false;
+    size_t hint_ = 0;
 };
 
 // Reads `text` within `limits`, giving its values to `events`. Throws JsonReadError naming `source`.

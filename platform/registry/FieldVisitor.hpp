@@ -99,7 +99,9 @@ public:
     // current name only.
     template <class T> void Field(const char* name, T& value, FormerName former) {
         if (!reading_) {
-            WriteValue(AppendMember(*data_, name, Json()), value, *this);
+            // A type's fields are few: finding a name written before costs no more than the type's size.
+            auto it = data_->is_object() ? data_->find(name) : data_->end();
+            WriteValue(it != data_->end() ? it.value() : AppendMember(*data_, name, Json()), value, *this);
             return;
         }
         visited_.push_back(name);

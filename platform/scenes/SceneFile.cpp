@@ -88,7 +88,13 @@ std::optional<SceneRecords> SceneFile::Read(std::string_view text, const std::st
 
 bool SceneFile::Instantiate(const Json& doc, Scene& scene, const std::string& source, SceneObject* parent,
                             bool allowLiveRefs, std::vector<SceneObject*>* roots) {
-    return Instantiate(SceneRecordsOf(doc), scene, source, parent, allowLiveRefs, roots);
+    SceneRecords records;
+    try {
+        records = SceneRecordsOf(doc);
+    } catch (const JsonRefusal& e) {
+        return Fail(source, std::string(e.what()) + ".");
+    }
+    return Instantiate(records, scene, source, parent, allowLiveRefs, roots);
 }
 
 namespace {

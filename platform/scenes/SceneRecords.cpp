@@ -148,6 +148,18 @@ public:
             Container();
         }
     }
+    void SizeHint(size_t count) override {
+        if (inFields_) {
+            fields_.SizeHint(count);
+            return;
+        }
+        if (skip_ == 0 && slot_ == Slot::DocObjects) {
+            out_.objects.reserve(count);
+            out_.components.reserve(count);
+        } else if (skip_ == 0 && slot_ == Slot::CompFields) {
+            fields_.SizeHint(count);
+        }
+    }
     void Key(std::string& name) override {
         if (Passed(Event::Key, [&](JsonEvents& e) { e.Key(name); }))
             return;
