@@ -164,6 +164,26 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
         });
 }
 
+// Prints the book's requests to the app while it lives; the app would act on them.
+class RequestPrinter {
+public:
+    explicit RequestPrinter(std::ostream& out) {
+        using Wendle::Engine::BookSession;
+        exit_ = BookSession::ExitBookRequested.Subscribe([&out] { out << "Requested: exit title\n"; });
+        hide_ = BookSession::HideTitleIntroRequested.Subscribe([&out] { out << "Requested: hide start screen\n"; });
+    }
+    ~RequestPrinter() {
+        Wendle::Engine::BookSession::ExitBookRequested.Unsubscribe(exit_);
+        Wendle::Engine::BookSession::HideTitleIntroRequested.Unsubscribe(hide_);
+    }
+    RequestPrinter(const RequestPrinter&) = delete;
+    RequestPrinter& operator=(const RequestPrinter&) = delete;
+
+private:
+    host::EventToken exit_;
+    host::EventToken hide_;
+};
+
 class Player {
 public:
     Player(const PlayOptions& options, std::ostream& out, std::ostream& err)
@@ -195,7 +215,7 @@ public:
         PlayAnalyticsSink analytics;
         analytics_ = &analytics;
         IdentifyTitle(options_.path);
-        auto requests = PrintRequests();
+        RequestPrinter requests(out_);
         host::SceneManager::AddSource(std::make_shared<host::FolderSceneSource>(options_.path));
         // The end page is the app's; it is appended when the app's scenes have it.
         MultipageManager::AddBookEndPageOnLoad =
@@ -209,7 +229,6 @@ public:
         if (status == 0)
             runtime.StepFrames(static_cast<int>(options_.frames));
         Page::OnEnter.Unsubscribe(entered);
-        EndRequests(requests);
         analytics_ = nullptr;
         runtime_ = nullptr;
         return status;
@@ -230,17 +249,6 @@ private:
             p = p.parent_path();
         Wendle::Engine::BookSession::activeBookId =
             std::filesystem::is_directory(p) ? p.filename().string() : p.stem().string();
-    }
-
-    // The book's requests to the app are printed; the app would act on them.
-    std::pair<host::EventToken, host::EventToken> PrintRequests() {
-        using Wendle::Engine::BookSession;
-        return {BookSession::ExitBookRequested.Subscribe([this] { out_ << "Requested: exit title\n"; }),
-                BookSession::HideTitleIntroRequested.Subscribe([this] { out_ << "Requested: hide start screen\n"; })};
-    }
-    static void EndRequests(std::pair<host::EventToken, host::EventToken>& tokens) {
-        Wendle::Engine::BookSession::ExitBookRequested.Unsubscribe(tokens.first);
-        Wendle::Engine::BookSession::HideTitleIntroRequested.Unsubscribe(tokens.second);
     }
 
     int ExpectEvent(const std::string& name, int number) {

@@ -121,13 +121,14 @@ TEST(PlayCommand, TheBooksRequestsToTheAppArePrinted) {
         << R"({"id": 4, "type": "Wendle.Engine.EnteredPageListener", "fields": {"action": {"ref": 5}}},)"
         << R"({"id": 5, "type": "Wendle.Engine.RequestHideTitleStartScreenAction", "fields": {"andThen": {"ref": 6}}},)"
         << R"({"id": 6, "type": "Wendle.Engine.ExitTitleAction"}]}]})";
-    auto r = Play({folder.string(), "--script", "-"}, "expect event \"OpenPageEvent\"\nexpect event \"Nope\"\n");
+    auto r = Play({folder.string(), "--script", "-"}, "expect event \"ClosePageEvent\"\n");
     std::filesystem::remove_all(folder);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "Entered page: Door\nRequested: hide start screen\nRequested: exit title\n> expect event "
-                     "\"OpenPageEvent\"\n> expect event \"Nope\"\n");
-    EXPECT_EQ(r.err, "orlind play: line 2: expect event \"Nope\" failed: no analytics event of that name since the "
-                     "last expect event; there is none.\n");
+                     "\"ClosePageEvent\"\n");
+    // A failed expectation lists the events since the last one found.
+    EXPECT_EQ(r.err, "orlind play: line 1: expect event \"ClosePageEvent\" failed: no analytics event of that name "
+                     "since the last expect event; they are:\n  OpenPageEvent\n");
 }
 
 TEST(PlayCommand, AFailedExpectationPrintsWhatWasFoundAndEndsWithStatusOne) {
