@@ -15,6 +15,7 @@
 
 #include "Commands.hpp"
 #include "DataFolder.hpp"
+#include "PlayAnalytics.hpp"
 #include "ScriptLines.hpp"
 #include "TitleSource.hpp"
 #include "audio/AudioAssets.hpp"
@@ -46,6 +47,7 @@ script commands:
   goto "NAME"       go to the page named NAME
   expect page "NAME"  the current page is NAME and has been entered
   expect log "TEXT" a log line since the last `expect log` contains TEXT
+  expect event "NAME"  an analytics event NAME since the last `expect event`
   dump              print the loaded scenes and the active objects of the current page
   quit              end the script
 )";
@@ -131,6 +133,26 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
         });
 }
 
+// Prints the book's requests to the app while it lives; the app would act on them.
+class RequestPrinter {
+public:
+    explicit RequestPrinter(std::ostream& out) {
+        using Wendle::Engine::BookSession;
+        exit_ = BookSession::ExitBookRequested.Subscribe([&out] { out << "Requested: exit title\n"; });
+        hide_ = BookSession::HideTitleIntroRequested.Subscribe([&out] { out << "Requested: hide start screen\n"; });
+    }
+    ~RequestPrinter() {
+        Wendle::Engine::BookSession::ExitBookRequested.Unsubscribe(exit_);
+        Wendle::Engine::BookSession::HideTitleIntroRequested.Unsubscribe(hide_);
+    }
+    RequestPrinter(const RequestPrinter&) = delete;
+    RequestPrinter& operator=(const RequestPrinter&) = delete;
+
+private:
+    host::EventToken exit_;
+    host::EventToken hide_;
+};
+
 class Player {
 public:
     Player(const PlayOptions& options, std::ostream& out, std::ostream& err)
@@ -149,6 +171,10 @@ public:
         host::Runtime runtime(ro);
         runtime_ = &runtime;
         ResetBook();
+        PlayAnalyticsSink analytics;
+        analytics_ = &analytics;
+        IdentifyTitle(options_.path);
+        RequestPrinter requests(out_);
         if (OpenedTitle opened = OpenTitleSource(options_.path); !opened) {
             err_ << "orlind play: " << opened.error << "\n";
             return 1;
@@ -168,6 +194,7 @@ public:
         if (status == 0)
             runtime.StepFrames(static_cast<int>(options_.frames));
         Page::OnEnter.Unsubscribe(entered);
+        analytics_ = nullptr;
         runtime_ = nullptr;
         return status;
     }
@@ -177,10 +204,35 @@ private:
         Wendle::Engine::BookSession::Reset();
         // The title is open in its language, so its narration plays, as the app's title overlay has it.
         Wendle::Engine::BookSession::narrationIsAvailable = true;
+        Wendle::Engine::Analytics::AnalyticsEngine::Reset();
         MultipageManager::ResetStatics();
         MultipageManager::ResetInstance();
         Wendle::Engine::AudioManager::ResetInstance();
         host::AudioAssets::Reset();
+    }
+
+    // The open title's id for its analytics events: the name of its folder (or of its bundle file).
+    static void IdentifyTitle(const std::string& path) {
+        std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+        if (p.filename().empty())
+            p = p.parent_path();
+        Wendle::Engine::BookSession::activeBookId =
+            std::filesystem::is_directory(p) ? p.filename().string() : p.stem().string();
+    }
+
+    int ExpectEvent(const std::string& name, int number) {
+        if (analytics_->Expect(name))
+            return 0;
+        auto events = analytics_->Unexpected();
+        err_ << "orlind play: line " << number << ": expect event \"" << name
+             << "\" failed: no analytics event of that name since the last expect event; ";
+        if (events.empty())
+            err_ << "there is none.\n";
+        else
+            err_ << "they are:\n";
+        for (const auto& event : events)
+            err_ << "  " << event << "\n";
+        return 1;
     }
 
     void OnPageEntered() {
@@ -297,6 +349,8 @@ private:
                 err_ << "  [" << host::Log::LevelName(history[i].level) << "] " << history[i].text << "\n";
             return 1;
         }
+        if (command == "expect" && words.size() == 3 && words[1] == "event")
+            return ExpectEvent(words[2], number);
         if (!book) {
             err_ << "orlind play: line " << number << ": the title has no multipage book.\n";
             return 1;
@@ -360,6 +414,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     host::Runtime* runtime_ = nullptr;
+    PlayAnalyticsSink* analytics_ = nullptr;
     std::string enteredPage_;
     int enteredIndex_ = -1;
     size_t logMark_ = 0;

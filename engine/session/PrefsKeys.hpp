@@ -9,6 +9,8 @@ struct PrefsKeys {
     static constexpr const char *DateTimeStringFormat = "O";
     static constexpr const char *PageSwipeFingerCountKey = "PageSwipeFingerCount";
     static constexpr int32_t PageSwipeFingerCountDefault = 1;
+    // The auto-play mode, written by the app's settings: 1 is on; any other value, or none, is off.
+    static constexpr const char* AutoPlayKey = "AutoPlay";
 
     struct Hinting {
         static constexpr const char *TitleMenuOpenedCountKey = "Hinting.TitleMenuOpenedCount";

@@ -30,13 +30,12 @@ expect page "Cover"
 next
 expect page "Meadow"
 wait 2f
-goto "Pond"
-expect page "Pond"
-previous
-goto "Cover"      # still loading: left before it is entered
-goto "Owl Tree"   # not loaded yet: entered once its scene is there
-wait 2f
+goto "Owl Tree"
 expect page "Owl Tree"
+goto "Cover"      # not loaded: left before it is entered
+goto "Meadow"     # loading beside the cover: entered once its scene is there
+wait 2f
+expect page "Meadow"
 wait 0.1
 dump
 quit
@@ -49,28 +48,87 @@ next
 Entered page: Meadow
 > expect page "Meadow"
 > wait 2f
-> goto "Pond"
-Entered page: Pond
-> expect page "Pond"
-> previous
-Entered page: Meadow
-> goto "Cover"      # still loading: left before it is entered
-> goto "Owl Tree"   # not loaded yet: entered once its scene is there
-> wait 2f
+> goto "Owl Tree"
 Entered page: Owl Tree
 > expect page "Owl Tree"
+> goto "Cover"      # not loaded: left before it is entered
+> goto "Meadow"     # loading beside the cover: entered once its scene is there
+> wait 2f
+Entered page: Meadow
+> expect page "Meadow"
 > wait 0.1
 > dump
 scene "Main"
+scene "Cover" (page 0, Loaded)
+scene "Meadow" (page 1, Loaded)
 scene "Pond" (page 2, Loaded)
 scene "Owl Tree" (page 3, Loaded)
-current page "Owl Tree"
+current page "Meadow"
   Root
-    Tree
-    Owl
-    Moon
+    Grass
+    Fireflies
+    Signpost
 > quit
 )");
+}
+
+TEST(PlayCommand, TheSampleTitlesFrogLeadsToTheOwlTreeAndTheEndPageWithTheirEvents) {
+    // The page events carry the title's id, the folder's name, so they pass validation.
+    auto r = Play({kSample + "/", "--script", "-"}, R"(next
+next
+wait 3f
+expect page "Book End Page"
+expect event "ClosePageEvent"
+expect event "OpenPageEvent"
+expect event "OpenPageEvent"
+expect event "OpenPageEvent"
+expect event "OpenPageEvent"
+expect event "OpenPageEvent"
+)");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, R"(Entered page: Cover
+> next
+Entered page: Meadow
+> next
+> wait 3f
+Entered page: Pond
+Entered page: Owl Tree
+Entered page: Book End Page
+> expect page "Book End Page"
+> expect event "ClosePageEvent"
+> expect event "OpenPageEvent"
+> expect event "OpenPageEvent"
+> expect event "OpenPageEvent"
+> expect event "OpenPageEvent"
+> expect event "OpenPageEvent"
+)");
+    // Five pages were opened, Cover first: after the first close four openings follow, so a fifth is not found.
+    EXPECT_EQ(r.err, "orlind play: line 10: expect event \"OpenPageEvent\" failed: no analytics event of that name "
+                     "since the last expect event; there is none.\n");
+}
+
+TEST(PlayCommand, TheBooksRequestsToTheAppArePrinted) {
+    auto folder = std::filesystem::temp_directory_path() / ("orlind-play-requests-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Main.scene.json")
+        << R"({"name": "Main", "objects": [{"id": 1, "name": "Book", "components": [{"id": 2,)"
+        << R"( "type": "Wendle.Engine.MultipageManager", "fields": {"pageWrappers": [)"
+        << R"({"index": 0, "isFirst": true, "name": "Door", "reachablePages": []}]}}]}]})";
+    std::ofstream(folder / "Door.scene.json")
+        << R"({"name": "Door", "objects": [{"id": 1, "name": "Page", "components": [{"id": 2,)"
+        << R"( "type": "Wendle.Engine.Page", "fields": {"contentRoot": {"ref": 3}, "isFirstScene": true}}]},)"
+        << R"({"id": 3, "name": "Root", "parent": 1, "components": [)"
+        << R"({"id": 4, "type": "Wendle.Engine.EnteredPageListener", "fields": {"action": {"ref": 5}}},)"
+        << R"({"id": 5, "type": "Wendle.Engine.RequestHideTitleStartScreenAction", "fields": {"andThen": {"ref": 6}}},)"
+        << R"({"id": 6, "type": "Wendle.Engine.ExitTitleAction"}]}]})";
+    auto r = Play({folder.string(), "--script", "-"}, "expect event \"ClosePageEvent\"\n");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Entered page: Door\nRequested: hide start screen\nRequested: exit title\n> expect event "
+                     "\"ClosePageEvent\"\n");
+    // A failed expectation lists the events since the last one found.
+    EXPECT_EQ(r.err, "orlind play: line 1: expect event \"ClosePageEvent\" failed: no analytics event of that name "
+                     "since the last expect event; they are:\n  OpenPageEvent\n");
 }
 
 TEST(PlayCommand, AFailedExpectationPrintsWhatWasFoundAndEndsWithStatusOne) {

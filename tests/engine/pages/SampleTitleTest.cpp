@@ -19,23 +19,27 @@ struct Step {
     std::string target; // for GoTo
     std::string current;
     std::set<std::string> loaded;
+    // Pages entered on the way, before the current one.
+    std::vector<std::string> passed = {};
 };
 
 TEST_F(SampleTitle, TurnsPagesAndKeepsExactlyTheCurrentAndReachablePagesLoaded) {
     StartRuntime(kSample);
     const std::string end = "Book End Page";
+    // The frog on the Pond sends the reader on to the Owl Tree and to the end page.
+    const std::vector<std::string> frog = {"Pond", "Owl Tree"};
     const std::vector<Step> steps = {
         {Turn::Open, "", "Cover", {"Cover", "Meadow"}},
         {Turn::Next, "", "Meadow", {"Cover", "Meadow", "Pond", "Owl Tree"}},
-        {Turn::Next, "", "Pond", {"Meadow", "Pond", "Owl Tree"}},
-        {Turn::Next, "", "Owl Tree", {"Pond", "Owl Tree", end}},
+        {Turn::Next, "", end, {"Owl Tree", end}, frog},
+        {Turn::Previous, "", "Owl Tree", {"Pond", "Owl Tree", end}},
         {Turn::Next, "", end, {"Owl Tree", end}},
         {Turn::Next, "", end, {"Owl Tree", end}}, // the end page reaches only the last page
         {Turn::Previous, "", "Owl Tree", {"Pond", "Owl Tree", end}},
         {Turn::GoTo, "Cover", "Cover", {"Cover", "Meadow"}},
         {Turn::Previous, "", "Cover", {"Cover", "Meadow"}}, // nothing before the first page
-        {Turn::GoTo, "Pond", "Pond", {"Meadow", "Pond", "Owl Tree"}},
-        {Turn::Previous, "", "Meadow", {"Cover", "Meadow", "Pond", "Owl Tree"}},
+        {Turn::GoTo, "Pond", end, {"Owl Tree", end}, frog},
+        {Turn::GoTo, "Meadow", "Meadow", {"Cover", "Meadow", "Pond", "Owl Tree"}},
         {Turn::GoTo, "Owl Tree", "Owl Tree", {"Pond", "Owl Tree", end}},
         {Turn::GoTo, "Owl Tree", "Owl Tree", {"Pond", "Owl Tree", end}}, // its own name: exits and enters again
     };
@@ -73,7 +77,12 @@ TEST_F(SampleTitle, TurnsPagesAndKeepsExactlyTheCurrentAndReachablePagesLoaded) 
         for (auto& line : Journal())
             if (line.starts_with("OnEnter "))
                 entries.push_back(line);
-        EXPECT_EQ(entries, moved ? std::vector<std::string>{"OnEnter " + step.current} : std::vector<std::string>{});
+        std::vector<std::string> expected;
+        for (const auto& page : step.passed)
+            expected.push_back("OnEnter " + page);
+        if (moved)
+            expected.push_back("OnEnter " + step.current);
+        EXPECT_EQ(entries, expected);
     }
     EXPECT_EQ(log_.Count(host::LogLevel::Error) + log_.Count(host::LogLevel::Warning), 0u) << log_.Dump();
 }
@@ -83,13 +92,13 @@ TEST_F(SampleTitle, RestartsOnTheSavedPageIndexAndSkipsTheTitleIntro) {
     // The app saves the book state on every page entry.
     Wendle::Engine::Page::OnEnter.Subscribe([] { BookSession::PersistBookSession(); });
     Open();
-    Book().GoToPage("Pond");
+    Book().GoToPage("Owl Tree");
     Settle();
     ASSERT_TRUE(BookSession::bookSessionSaveData);
     std::string saved = BookSession::bookSessionSaveData->ToJson();
     EXPECT_EQ(saved,
               R"({"bools":{"keys":[],"values":[]},"ints":{"keys":["Wendle.Engine.MultipageManager.FirstPageIndex"],)"
-              R"("values":[2]},"floats":{"keys":[],"values":[]},"strings":{"keys":[],"values":[]}})");
+              R"("values":[3]},"floats":{"keys":[],"values":[]},"strings":{"keys":[],"values":[]}})");
     StopRuntime();
 
     BookSession::Reset();
@@ -98,9 +107,9 @@ TEST_F(SampleTitle, RestartsOnTheSavedPageIndexAndSkipsTheTitleIntro) {
     BookSession::HideTitleIntroRequested.Subscribe([&] { ++introSkips; });
     StartRuntime(kSample);
     Open();
-    EXPECT_EQ(CurrentPageName(), "Pond");
-    EXPECT_EQ(Book().currentPageIndex(), 2);
-    EXPECT_EQ(LoadedPageScenes(), (std::set<std::string>{"Meadow", "Pond", "Owl Tree"}));
+    EXPECT_EQ(CurrentPageName(), "Owl Tree");
+    EXPECT_EQ(Book().currentPageIndex(), 3);
+    EXPECT_EQ(LoadedPageScenes(), (std::set<std::string>{"Pond", "Owl Tree", "Book End Page"}));
     EXPECT_EQ(introSkips, 1);
 }
 
