@@ -8,10 +8,18 @@
 
 namespace host {
 
+namespace {
+std::weak_ptr<GestureService::Installer>& Installed() {
+    static std::weak_ptr<GestureService::Installer> installed;
+    return installed;
+}
+} // namespace
+
 struct GestureService::Installer {
     GestureService service;
     EventToken hook;
     static void Install(Runtime& runtime, const std::shared_ptr<Installer>& state) {
+        Installed() = state;
         // The input phase hooks run in the order added: the touches first, then the gestures.
         Input::EnsureInstalled();
         state->hook = runtime.AddHook(FramePhase::Input, [state] { state->service.Feed(); });
@@ -21,6 +29,11 @@ struct GestureService::Installer {
 GestureService* GestureService::Get() {
     auto* installed = RuntimeLocal<Installer>::Get();
     return installed ? &installed->service : nullptr;
+}
+
+GestureService* GestureService::Existing() {
+    auto live = Installed().lock();
+    return live && Runtime::Exists() ? &live->service : nullptr;
 }
 
 void GestureService::Add(const std::shared_ptr<GestureRecognizer>& recognizer) {

@@ -15,6 +15,8 @@ class GestureService {
 public:
     // The current runtime's service, created on first use; nullptr without a runtime.
     static GestureService* Get();
+    // The current runtime's service when it has one already; never creates it.
+    static GestureService* Existing();
 
     void Add(const std::shared_ptr<GestureRecognizer>& recognizer);
     void Remove(const std::shared_ptr<GestureRecognizer>& recognizer);
