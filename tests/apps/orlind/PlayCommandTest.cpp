@@ -105,7 +105,14 @@ TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
         {{kSample + "/Main.scene.json"}, "", 1, "is not a title folder."},
         {{std::string(ORLIND_SOURCE_DIR) + "/samples"}, "", 1, "holds no book main scene \"Main\"."},
         {{kSample, "--script", "-"}, "wait soon\n", 2, "orlind play: line 1: wait needs a time"},
-        {{kSample, "--script", "-"}, "tap 3 4\n", 2, "orlind play: line 1: 'tap' is not a command of orlind play"},
+        {{kSample, "--script", "-"}, "climb 3 4\n", 2, "orlind play: line 1: 'climb' is not a command of orlind play"},
+        {{kSample, "--screen", "0x5"}, "", 2, "orlind play: --screen needs a size in pixels"},
+        {{kSample, "--script", "-"}, "pinch 100 100 nan 1\n", 2, "line 1: 'nan' is not a number of pixels or seconds"},
+        {{kSample, "--script", "-"}, "pinch 100 100 1000 1\n", 2, "line 1: pinch's SCALE must be from 0.01 to 100"},
+        {{kSample, "--script", "-"}, "drag 0 0 1 1 1e5\n", 2, "line 1: the time must be from 0 to 60 seconds"},
+        {{kSample, "--script", "-"}, "touch 12 down 1 1\n", 2, "line 1: touch needs a finger ID from 0 to 9"},
+        {{kSample, "--script", "-"}, "touch 1 press 1 1\n", 2, "line 1: touch's PHASE is down, move or up"},
+        {{kSample, "--script", "-"}, "tap 3\n", 2, "line 1: tap needs X Y"},
         {{kSample, "--script", "-"}, "goto \"Pond\n", 2, "orlind play: line 1: a quote is not closed."},
     };
     for (const Case& c : cases) {
