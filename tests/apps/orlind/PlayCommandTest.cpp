@@ -65,6 +65,7 @@ scene "Main"
 scene "Pond" (page 2, Loaded)
 scene "Owl Tree" (page 3, Loaded)
 current page "Owl Tree"
+zoom 1 pan (0, 0)
   Root
     Tree
     Owl
@@ -88,6 +89,28 @@ TEST(PlayCommand, AFailedExpectationPrintsWhatWasFoundAndEndsWithStatusOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "orlind play: line 1: Multipage Manager: there is no page named \"Attic\" in the book's page "
                      "list.\n");
+}
+
+TEST(PlayCommand, APinchZoomsTheSampleTitleAndADoubleTapResetsIt) {
+    auto r = Play({kSample, "--screen", "1024x768", "--dpi", "100", "--script", "-"}, R"(expect page "Cover"
+pinch 768 384 2 0.25
+dump
+tap 512 384
+tap 512 384
+dump
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto zoomLines = [&] {
+        std::vector<std::string> lines;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("zoom "))
+                lines.push_back(line);
+        return lines;
+    }();
+    ASSERT_EQ(zoomLines.size(), 2u) << r.out;
+    EXPECT_TRUE(zoomLines[0].starts_with("zoom 0.5 pan (0.1")) << zoomLines[0];
+    EXPECT_EQ(zoomLines[1], "zoom 1 pan (0, 0)");
 }
 
 TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
