@@ -19,7 +19,7 @@ void FitCanvasToScreen::OnEnable() {
     auto* page = GetComponentInParent<Wendle::Engine::Page>();
     if (!page)
         return;
-    auto* viewport = dynamic_cast<Wendle::Engine::PageCameraViewport*>(page->Viewport());
+    auto* viewport = page->Viewport();
     cam = viewport ? viewport->Cam() : nullptr;
     rectTransform = GetComponent<host::RectTransform>();
 }
