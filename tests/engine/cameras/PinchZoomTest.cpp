@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "CameraFixture.hpp"
+#include "engine/analytics/AnalyticsEngine.hpp"
+#include "engine/analytics/ClickEvent.hpp"
 #include "engine/cameras/WorldspaceScaler.hpp"
 #include "input/Input.hpp"
 #include "ui/Canvas.hpp"
@@ -262,6 +264,52 @@ TEST_F(PinchTest, AWorldspaceScalerOutsideAPageFailsItsSetUp) {
     EXPECT_TRUE(log.Contains(host::LogLevel::Exception, "needs a page with a page camera viewport around it"))
         << log.Dump();
     EXPECT_FALSE(scaler.pageCameraViewport);
+}
+
+} // namespace
+
+namespace {
+
+// Keeps the click events it is handed.
+class ClickSink : public Wendle::Engine::Analytics::AnalyticsEngine {
+public:
+    ClickSink() { InstallAsInstance(); }
+    ~ClickSink() override { Reset(); }
+    struct Click {
+        int page;
+        host::Vector2 position;
+        float seconds;
+    };
+    std::vector<Click> clicks;
+
+protected:
+    void RegisterEventInternal(const Wendle::Engine::Analytics::IAnalyticsEvent& event, std::string_view) override {
+        if (auto* click = dynamic_cast<const Wendle::Engine::Analytics::ClickEvent*>(&event))
+            clicks.push_back({click->PageNumber, click->Position(), click->Seconds});
+    }
+};
+
+TEST_F(PinchTest, TapsAndLongPressesAreReportedAsClicksWithTheirPlaceAndTime) {
+    ClickSink sink;
+    Make();
+    host::Input::FingerDown(0, {100, 200});
+    runtime->Step();
+    host::Input::FingerUp(0, {100, 200});
+    runtime->Step();
+    ASSERT_EQ(sink.clicks.size(), 1u);
+    EXPECT_EQ(sink.clicks[0].page, -1); // a book without a multipage manager
+    EXPECT_EQ(sink.clicks[0].position, (host::Vector2{100, 200}));
+    EXPECT_NEAR(sink.clicks[0].seconds, 1 / 60.0, 1e-5);
+
+    auto& press = *listener->longPressGesture;
+    press.focusX = 300;
+    press.focusY = 400;
+    press.elapsedSeconds = 0.8f;
+    press.Drive(GestureState::Began); // only the end of a press is a click
+    press.Drive(GestureState::Ended);
+    ASSERT_EQ(sink.clicks.size(), 2u);
+    EXPECT_EQ(sink.clicks[1].position, (host::Vector2{300, 400}));
+    EXPECT_FLOAT_EQ(sink.clicks[1].seconds, 0.8f);
 }
 
 } // namespace
