@@ -313,3 +313,21 @@ TEST_F(PinchTest, TapsAndLongPressesAreReportedAsClicksWithTheirPlaceAndTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PinchTest, ADestroyedListenerLeavesNoRecogniserOrHandlerBehind) {
+    Make();
+    ZoomTo(0.5f);
+    Scale(GestureState::Ended); // the pan recogniser joins
+    auto* service = host::GestureService::Get();
+    EXPECT_EQ(service->Count(), 5u);
+    host::Destroy(&listener->GetObject());
+    runtime->Step();
+    EXPECT_EQ(service->Count(), 0u);
+    EXPECT_FALSE(PinchListener::ZoomWasReset.HasSubscribers());
+    PinchListener::ResetZoom(); // nobody answers; nothing breaks
+    EXPECT_FLOAT_EQ(PinchListener::currentZoomLevel, 0.5f);
+}
+
+} // namespace
