@@ -98,6 +98,14 @@ dump
 tap 512 384
 tap 512 384
 dump
+drag 100 100 300 100 0.1
+touch 0 down 600 300
+touch 1 down 700 300
+touch 1 move 760 300
+touch 1 move 800 300
+touch 0 up 600 300
+touch 1 up 800 300
+dump
 )");
     EXPECT_EQ(r.status, 0) << r.err;
     auto zoomLines = [&] {
@@ -108,9 +116,11 @@ dump
                 lines.push_back(line);
         return lines;
     }();
-    ASSERT_EQ(zoomLines.size(), 2u) << r.out;
+    ASSERT_EQ(zoomLines.size(), 3u) << r.out;
     EXPECT_TRUE(zoomLines[0].starts_with("zoom 0.5 pan (0.1")) << zoomLines[0];
     EXPECT_EQ(zoomLines[1], "zoom 1 pan (0, 0)");
+    // A drag at the whole page pans nothing; two fingers moved one phase at a time zoom to 0.5 again.
+    EXPECT_TRUE(zoomLines[2].starts_with("zoom 0.5 pan (")) << zoomLines[2];
 }
 
 TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
