@@ -15,11 +15,14 @@
 
 #include "Commands.hpp"
 #include "DataFolder.hpp"
+#include "DeviceOptions.hpp"
 #include "PlayAnalytics.hpp"
+#include "PlayTouches.hpp"
 #include "ScriptLines.hpp"
 #include "TitleSource.hpp"
 #include "audio/AudioAssets.hpp"
 #include "engine/audio/AudioManager.hpp"
+#include "engine/cameras/PinchListener.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
@@ -41,6 +44,8 @@ options:
   --script FILE     run the commands of FILE ("-": standard input), one a line
   --frames N        run N more frames after the script (or after the first page, without a script)
   --dt S            the virtual clock's step in seconds (default 1/60)
+  --screen WxH      the screen's size in pixels
+  --dpi N           the screen's density in dots per inch
 script commands:
   wait T            let T seconds ("0.5") or frames ("3f") pass
   next, previous    turn one page on or back
@@ -48,7 +53,11 @@ script commands:
   expect page "NAME"  the current page is NAME and has been entered
   expect log "TEXT" a log line since the last `expect log` contains TEXT
   expect event "NAME"  an analytics event NAME since the last `expect event`
-  dump              print the loaded scenes and the active objects of the current page
+  dump              print the loaded scenes, the zoom and the active objects of the current page
+  tap X Y           one finger down and up at X Y (screen pixels from the bottom-left corner)
+  touch ID PHASE X Y  finger ID (0-9) down, move or up at X Y, then one frame
+  drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds
+  pinch X Y SCALE T two fingers about X Y whose distance grows by SCALE over T seconds
   quit              end the script
 )";
 
@@ -57,6 +66,7 @@ struct PlayOptions {
     std::optional<std::string> script;
     long long frames = 0;
     double dt = 1.0 / 60.0;
+    DeviceOptions device;
 };
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -103,6 +113,9 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
                 return false;
             }
             options.dt = s;
+        } else if (a == "--screen" || a == "--dpi") {
+            if (!value(v) || !ParseDeviceOption(a, v, options.device, error))
+                return false;
         } else if (a.starts_with("--")) {
             error = "unknown option " + host::text::Excerpt(a);
             return false;
@@ -171,6 +184,7 @@ public:
         host::Runtime runtime(ro);
         runtime_ = &runtime;
         ResetBook();
+        ApplyDeviceOptions(options_.device);
         PlayAnalyticsSink analytics;
         analytics_ = &analytics;
         IdentifyTitle(options_.path);
@@ -207,6 +221,7 @@ private:
         Wendle::Engine::Analytics::AnalyticsEngine::Reset();
         MultipageManager::ResetStatics();
         MultipageManager::ResetInstance();
+        Wendle::Engine::PinchListener::ResetStatics();
         Wendle::Engine::AudioManager::ResetInstance();
         host::AudioAssets::Reset();
     }
@@ -351,6 +366,10 @@ private:
         }
         if (command == "expect" && words.size() == 3 && words[1] == "event")
             return ExpectEvent(words[2], number);
+        if (IsTouchCommand(command)) {
+            std::string error;
+            return RunTouchCommand(words, *runtime_, error) ? 0 : Usage(number, error);
+        }
         if (!book) {
             err_ << "orlind play: line " << number << ": the title has no multipage book.\n";
             return 1;
@@ -405,6 +424,8 @@ private:
             return;
         }
         out_ << "current page \"" << current->name << "\"\n";
+        if (host::FindFirstObjectByType<Wendle::Engine::PinchListener>())
+            out_ << DescribeZoom() << "\n";
         if (Page* page = current->PageComponent.Get())
             if (host::SceneObject* content = page->Content())
                 DumpObject(*content, 1, out_);

@@ -14,6 +14,7 @@ namespace Wendle::Engine {
 
 class MultipageManager;
 class IPageHintScheduler;
+class PageCameraViewport;
 
 // The root component of a page scene: its content, its switches, and the steps run when the book enters or
 // leaves the page.
@@ -25,7 +26,7 @@ public:
     bool blockSwiping = false;
     bool blockZooming = false;
     // The page's camera viewport, switched on and off with the content.
-    host::Ref<host::Component> pageCameraViewport;
+    host::Ref<PageCameraViewport> pageCameraViewport;
     int32_t index = 0;
 
     // Raised first on every page entry; the app saves the book state on it.
@@ -37,7 +38,7 @@ public:
     void DisableContent() override;
     host::SceneObject* Content() const override { return contentRoot.Get(); }
     void SetContent(host::SceneObject* content) override { contentRoot = content; }
-    host::Component* Viewport() const { return pageCameraViewport.Get(); }
+    PageCameraViewport* Viewport() const { return pageCameraViewport.Get(); }
     // The name of the scene that holds the page.
     std::string Name() const override;
     int32_t Index() const override { return index; }

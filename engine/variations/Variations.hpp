@@ -22,7 +22,8 @@ public:
     using TransformVariant = Wendle::Engine::AbstractVariant<host::SceneObject, Wendle::Engine::TransformVariantData>;
     using RectTransformVariant = Wendle::Engine::UnboundVariant<Wendle::Engine::RectTransformData>;
     using RichTextVariant = Wendle::Engine::UnboundVariant<Wendle::Engine::RichTextVariationData>;
-    using PageCameraViewportVariant = Wendle::Engine::UnboundVariant<Wendle::Engine::PageCameraViewportVariationData>;
+    using PageCameraViewportVariant = Wendle::Engine::AbstractVariant<Wendle::Engine::PageCameraViewport,
+                                                                      Wendle::Engine::PageCameraViewportVariationData>;
 
     std::vector<TransformVariant> transformVariants;
     std::vector<RectTransformVariant> rectVariants;

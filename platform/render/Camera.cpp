@@ -13,6 +13,7 @@ namespace host {
 HOST_REGISTER_COMPONENT(Camera, "Host.Camera");
 
 void Camera::Fields(FieldVisitor& v) {
+    v.Field("orthographic", orthographic);
     v.Field("orthographicSize", orthographicSize);
     v.Field("rectPosition", rectPosition);
     v.Field("rectSize", rectSize);
@@ -34,11 +35,43 @@ void Camera::Awake() {
     }
 }
 
+namespace {
+// The size of what the camera renders to: its live target texture, else the screen.
+Vector2 TargetSize(const RenderTexture& target) {
+    if (target.IsAlive())
+        return {static_cast<float>(target.Width()), static_cast<float>(target.Height())};
+    return {static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight())};
+}
+} // namespace
+
 Vector2 Camera::PixelPosition() const {
-    return {rectPosition.x * Device::ScreenWidth(), rectPosition.y * Device::ScreenHeight()};
+    Vector2 t = TargetSize(targetTexture);
+    return {rectPosition.x * t.x, rectPosition.y * t.y};
 }
 Vector2 Camera::PixelSize() const {
-    return {rectSize.x * Device::ScreenWidth(), rectSize.y * Device::ScreenHeight()};
+    Vector2 t = TargetSize(targetTexture);
+    return {rectSize.x * t.x, rectSize.y * t.y};
+}
+Rect Camera::PixelRect() const {
+    Vector2 p = PixelPosition(), s = PixelSize();
+    return {p.x, p.y, s.x, s.y};
+}
+bool Camera::ShowsLayer(std::string_view layer) const {
+    int index = Layers::NameToLayer(layer);
+    return index >= 0 && (cullingMask & (1u << index)) != 0;
+}
+void Camera::SetLayerShown(std::string_view layer, bool shown) {
+    int index = Layers::NameToLayer(layer);
+    if (index < 0)
+        return;
+    if (shown)
+        cullingMask |= 1u << index;
+    else
+        cullingMask &= ~(1u << index);
+}
+Vector3 Camera::ViewportToWorldPoint(const Vector3& view) const {
+    Vector2 pos = PixelPosition(), size = PixelSize();
+    return ScreenToWorldPoint({pos.x + view.x * size.x, pos.y + view.y * size.y, view.z});
 }
 float Camera::Aspect() const {
     Vector2 s = PixelSize();

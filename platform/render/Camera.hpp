@@ -1,28 +1,52 @@
 #pragma once
+#include <cstdint>
+#include <string_view>
+
 #include "math/Math.hpp"
 #include "objects/Component.hpp"
+#include "render/Layers.hpp"
+#include "render/RenderTexture.hpp"
+#include "ui/Rect.hpp"
 
 namespace host {
 
 // An orthographic camera looking along its object's forward axis (+z rotated by its rotation). It keeps
-// state and the arithmetic between screen pixels and world points; nothing is drawn.
+// state and the arithmetic between screen pixels and world points; nothing is drawn. With a target
+// texture, its pixel rectangle is a part of that texture instead of the screen.
 class Camera : public Component {
 public:
+    // False marks a perspective camera; the arithmetic here is orthographic either way.
+    bool orthographic = true;
     float orthographicSize = 5;
     // Normalised screen rectangle: x, y, width, height from 0 to 1.
     Vector2 rectPosition{0, 0};
     Vector2 rectSize{1, 1};
     float depth = 0;
+    // The layers the camera shows, one bit per layer (see Layers).
+    uint32_t cullingMask = Layers::Everything;
+    // Where the camera renders; an empty (or released) handle renders to the screen.
+    RenderTexture targetTexture;
 
     void Fields(FieldVisitor& v) override;
 
-    // The camera's rectangle on the screen, in pixels: position and size.
+    Rect NormalizedRect() const { return {rectPosition.x, rectPosition.y, rectSize.x, rectSize.y}; }
+    void SetNormalizedRect(const Rect& r) {
+        rectPosition = {r.x, r.y};
+        rectSize = {r.width, r.height};
+    }
+    // The camera's rectangle on its target (screen or texture), in pixels: position and size.
     Vector2 PixelPosition() const;
     Vector2 PixelSize() const;
+    Rect PixelRect() const;
     float Aspect() const;
+    // Whether the named layer is shown; unknown names are never shown.
+    bool ShowsLayer(std::string_view layer) const;
+    void SetLayerShown(std::string_view layer, bool shown);
     // A screen point (pixels; z: distance along the view axis) to a world point, and back.
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
+    // A point of the camera's view ((0, 0) its bottom-left, (1, 1) its top-right corner) to a world point.
+    Vector3 ViewportToWorldPoint(const Vector3& view) const;
     // The world direction the camera looks along.
     Vector3 Forward() const;
 

@@ -64,6 +64,7 @@ scene "Meadow" (page 1, Loaded)
 scene "Pond" (page 2, Loaded)
 scene "Owl Tree" (page 3, Loaded)
 current page "Meadow"
+zoom 1 pan (0, 0)
   Root
     Grass
     Fireflies
@@ -148,6 +149,38 @@ TEST(PlayCommand, AFailedExpectationPrintsWhatWasFoundAndEndsWithStatusOne) {
                      "list.\n");
 }
 
+TEST(PlayCommand, APinchZoomsTheSampleTitleAndADoubleTapResetsIt) {
+    auto r = Play({kSample, "--screen", "1024x768", "--dpi", "100", "--script", "-"}, R"(expect page "Cover"
+pinch 768 384 2 0.25
+dump
+tap 512 384
+tap 512 384
+dump
+drag 100 100 300 100 0.1
+touch 0 down 600 300
+touch 1 down 700 300
+touch 1 move 760 300
+touch 1 move 800 300
+touch 0 up 600 300
+touch 1 up 800 300
+dump
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto zoomLines = [&] {
+        std::vector<std::string> lines;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("zoom "))
+                lines.push_back(line);
+        return lines;
+    }();
+    ASSERT_EQ(zoomLines.size(), 3u) << r.out;
+    EXPECT_TRUE(zoomLines[0].starts_with("zoom 0.5 pan (0.1")) << zoomLines[0];
+    EXPECT_EQ(zoomLines[1], "zoom 1 pan (0, 0)");
+    // A drag at the whole page pans nothing; two fingers moved one phase at a time zoom to 0.5 again.
+    EXPECT_TRUE(zoomLines[2].starts_with("zoom 0.5 pan (")) << zoomLines[2];
+}
+
 TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
     struct Case {
         std::vector<std::string> args;
@@ -163,7 +196,14 @@ TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
         {{kSample + "/Main.scene.json"}, "", 1, "is not a valid zip archive"},
         {{std::string(ORLIND_SOURCE_DIR) + "/samples"}, "", 1, "holds no book main scene \"Main\"."},
         {{kSample, "--script", "-"}, "wait soon\n", 2, "orlind play: line 1: wait needs a time"},
-        {{kSample, "--script", "-"}, "tap 3 4\n", 2, "orlind play: line 1: 'tap' is not a command of orlind play"},
+        {{kSample, "--script", "-"}, "climb 3 4\n", 2, "orlind play: line 1: 'climb' is not a command of orlind play"},
+        {{kSample, "--screen", "0x5"}, "", 2, "orlind play: --screen needs a size in pixels"},
+        {{kSample, "--script", "-"}, "pinch 100 100 nan 1\n", 2, "line 1: 'nan' is not a number of pixels or seconds"},
+        {{kSample, "--script", "-"}, "pinch 100 100 1000 1\n", 2, "line 1: pinch's SCALE must be from 0.01 to 100"},
+        {{kSample, "--script", "-"}, "drag 0 0 1 1 1e5\n", 2, "line 1: the time must be from 0 to 60 seconds"},
+        {{kSample, "--script", "-"}, "touch 12 down 1 1\n", 2, "line 1: touch needs a finger ID from 0 to 9"},
+        {{kSample, "--script", "-"}, "touch 1 press 1 1\n", 2, "line 1: touch's PHASE is down, move or up"},
+        {{kSample, "--script", "-"}, "tap 3\n", 2, "line 1: tap needs X Y"},
         {{kSample, "--script", "-"}, "goto \"Pond\n", 2, "orlind play: line 1: a quote is not closed."},
     };
     for (const Case& c : cases) {

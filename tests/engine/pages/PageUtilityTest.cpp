@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BookFixture.hpp"
+#include "engine/cameras/PageCameraViewport.hpp"
 #include "engine/pages/IPageLink.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/pages/PageUtility.hpp"
@@ -73,7 +74,7 @@ TEST_F(PageUtilities, ContentSwitchesOnAndOffWithItsViewport) {
     host::SceneBuilder a("A");
     auto& page = a.Add<Page>(a.Object("Page"));
     auto& root = a.Object("Root", &page.GetObject());
-    auto& viewport = a.Add<SwipeProbe>(a.Object("Viewport"));
+    auto& viewport = a.Add<Wendle::Engine::PageCameraViewport>(a.Object("Viewport"));
     page.contentRoot = &root;
     page.pageCameraViewport = &viewport;
     a.Build();

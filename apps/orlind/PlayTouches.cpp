@@ -1,0 +1,152 @@
+#include "apps/orlind/PlayTouches.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/cameras/PinchListener.hpp"
+#include "input/Input.hpp"
+#include "runtime/Runtime.hpp"
+#include "text/Text.hpp"
+
+namespace {
+
+constexpr double kMaxPixels = 1e6;
+constexpr double kMaxSeconds = 60;
+constexpr float kPinchStartDistance = 200;
+
+bool Number(const std::string& text, double limit, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out) && std::abs(out) <= limit;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Reads words[first..] as numbers; false with a message naming the first bad one.
+bool Numbers(const std::vector<std::string>& words, size_t first, std::vector<double>& out, std::string& error) {
+    out.clear();
+    for (size_t i = first; i < words.size(); ++i) {
+        double v;
+        if (!Number(words[i], kMaxPixels, v)) {
+            error = "'" + host::text::Excerpt(words[i]) + "' is not a number of pixels or seconds";
+            return false;
+        }
+        out.push_back(v);
+    }
+    return true;
+}
+
+host::Vector2 At(double x, double y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+int FramesFor(double seconds, const host::Runtime& runtime) {
+    return std::max(1, static_cast<int>(std::lround(seconds / runtime.Options().frameDelta)));
+}
+
+bool Seconds(double t, std::string& error) {
+    if (t < 0 || t > kMaxSeconds) {
+        error = "the time must be from 0 to 60 seconds";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsTouchCommand(const std::string& command) {
+    return command == "tap" || command == "touch" || command == "drag" || command == "pinch";
+}
+
+bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error) {
+    const std::string& command = words[0];
+    std::vector<double> n;
+    if (command == "tap") {
+        if (words.size() != 3)
+            return error = "tap needs X Y", false;
+        if (!Numbers(words, 1, n, error))
+            return false;
+        host::Input::FingerDown(0, At(n[0], n[1]));
+        runtime.Step();
+        host::Input::FingerUp(0, At(n[0], n[1]));
+        runtime.Step();
+        return true;
+    }
+    if (command == "touch") {
+        if (words.size() != 5)
+            return error = "touch needs ID PHASE X Y", false;
+        double id;
+        if (!Number(words[1], 9, id) || id < 0 || id != std::floor(id))
+            return error = "touch needs a finger ID from 0 to 9", false;
+        const std::string& phase = words[2];
+        if (phase != "down" && phase != "move" && phase != "up")
+            return error = "touch's PHASE is down, move or up", false;
+        if (!Numbers(words, 3, n, error))
+            return false;
+        int finger = static_cast<int>(id);
+        if (phase == "down")
+            host::Input::FingerDown(finger, At(n[0], n[1]));
+        else if (phase == "move")
+            host::Input::FingerMove(finger, At(n[0], n[1]));
+        else
+            host::Input::FingerUp(finger, At(n[0], n[1]));
+        runtime.Step();
+        return true;
+    }
+    if (command == "drag") {
+        if (words.size() != 6)
+            return error = "drag needs X1 Y1 X2 Y2 T", false;
+        if (!Numbers(words, 1, n, error) || !Seconds(n[4], error))
+            return false;
+        int frames = FramesFor(n[4], runtime);
+        host::Input::FingerDown(0, At(n[0], n[1]));
+        runtime.Step();
+        for (int i = 1; i <= frames; ++i) {
+            double f = static_cast<double>(i) / frames;
+            host::Input::FingerMove(0, At(n[0] + (n[2] - n[0]) * f, n[1] + (n[3] - n[1]) * f));
+            runtime.Step();
+        }
+        host::Input::FingerUp(0, At(n[2], n[3]));
+        runtime.Step();
+        return true;
+    }
+    if (command == "pinch") {
+        if (words.size() != 5)
+            return error = "pinch needs X Y SCALE T", false;
+        if (!Numbers(words, 1, n, error) || !Seconds(n[3], error))
+            return false;
+        if (!(n[2] >= 0.01 && n[2] <= 100))
+            return error = "pinch's SCALE must be from 0.01 to 100", false;
+        int frames = FramesFor(n[3], runtime);
+        auto place = [&](double distance, bool down) {
+            host::Vector2 a = At(n[0] - distance / 2, n[1]), b = At(n[0] + distance / 2, n[1]);
+            if (down) {
+                host::Input::FingerDown(0, a);
+                host::Input::FingerDown(1, b);
+            } else {
+                host::Input::FingerMove(0, a);
+                host::Input::FingerMove(1, b);
+            }
+            runtime.Step();
+        };
+        place(kPinchStartDistance, true);
+        for (int i = 1; i <= frames; ++i)
+            place(kPinchStartDistance * (1 + (n[2] - 1) * static_cast<double>(i) / frames), false);
+        double end = kPinchStartDistance * n[2];
+        host::Input::FingerUp(0, At(n[0] - end / 2, n[1]));
+        host::Input::FingerUp(1, At(n[0] + end / 2, n[1]));
+        runtime.Step();
+        return true;
+    }
+    error = "'" + host::text::Excerpt(command) + "' is not a touch command";
+    return false;
+}
+
+std::string DescribeZoom() {
+    using Wendle::Engine::PinchListener;
+    auto p = PinchListener::currentPositionNormalized;
+    return "zoom " + host::text::Float(PinchListener::currentZoomLevel) + " pan (" + host::text::Float(p.x) + ", " +
+           host::text::Float(p.y) + ")";
+}

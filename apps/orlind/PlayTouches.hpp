@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace host {
+class Runtime;
+}
+
+// Script lines of `orlind play` that feed fingers through the touch and gesture path, in screen pixels from
+// the bottom-left corner and seconds on the virtual clock:
+//   tap X Y                  one finger down and up
+//   touch ID PHASE X Y       one finger's phase: down, move or up; then one frame
+//   drag X1 Y1 X2 Y2 T       one finger from the first point to the second over T seconds
+//   pinch X Y SCALE T        two fingers about (X, Y) whose distance grows by SCALE over T seconds
+bool IsTouchCommand(const std::string& command);
+// Runs one such line; false with `error` set when its arguments are not valid.
+bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error);
+// The book-wide zoom and pan as `dump` prints them.
+std::string DescribeZoom();

@@ -1,0 +1,138 @@
+#include "render/RenderTexture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+struct Entry {
+    uint32_t generation = 1;
+    bool alive = false;
+    bool temporary = false;
+    bool pooled = false; // a released temporary whose slot may be handed out again
+    int width = 0, height = 0, depth = 0;
+    std::string format = "Default";
+};
+
+std::vector<Entry>& Table() {
+    static std::vector<Entry> table;
+    return table;
+}
+
+const Entry& Checked(uint32_t slot, uint32_t generation) {
+    auto& t = Table();
+    if (slot >= t.size() || !t[slot].alive || t[slot].generation != generation)
+        throw StaleRenderTextureError(slot == UINT32_MAX ? "The render texture handle is empty."
+                                                         : "The render texture has been released.");
+    return t[slot];
+}
+
+int ClampSide(int side) {
+    return std::clamp(side, 1, RenderTexture::MaxSide);
+}
+
+} // namespace
+
+int RenderTexture::RoundSide(float pixels) {
+    if (!std::isfinite(pixels) || pixels < 1)
+        return 1;
+    if (pixels >= MaxSide)
+        return MaxSide;
+    return ClampSide(static_cast<int>(std::nearbyint(pixels)));
+}
+
+RenderTexture RenderTexture::Make(int width, int height, int depthBits, bool temporary) {
+    auto& t = Table();
+    width = ClampSide(width);
+    height = ClampSide(height);
+    uint32_t slot = UINT32_MAX;
+    if (temporary) {
+        for (uint32_t i = 0; i < t.size(); ++i)
+            if (t[i].pooled && t[i].width == width && t[i].height == height && t[i].depth == depthBits) {
+                slot = i;
+                break;
+            }
+    }
+    if (slot == UINT32_MAX) {
+        for (uint32_t i = 0; i < t.size(); ++i)
+            if (!t[i].alive && !t[i].pooled) {
+                slot = i;
+                break;
+            }
+    }
+    if (slot == UINT32_MAX) {
+        slot = static_cast<uint32_t>(t.size());
+        t.emplace_back();
+    }
+    Entry& e = t[slot];
+    e.alive = true;
+    e.pooled = false;
+    e.temporary = temporary;
+    e.width = width;
+    e.height = height;
+    e.depth = depthBits;
+    return RenderTexture(slot, e.generation);
+}
+
+RenderTexture RenderTexture::Create(int width, int height, int depthBits) {
+    return Make(width, height, depthBits, false);
+}
+RenderTexture RenderTexture::GetTemporary(int width, int height, int depthBits) {
+    return Make(width, height, depthBits, true);
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture& texture) {
+    texture.Release();
+}
+
+void RenderTexture::Release() {
+    if (!IsAlive())
+        return;
+    Entry& e = Table()[slot_];
+    e.alive = false;
+    e.pooled = e.temporary;
+    ++e.generation;
+}
+
+bool RenderTexture::IsAlive() const {
+    auto& t = Table();
+    return slot_ < t.size() && t[slot_].alive && t[slot_].generation == generation_;
+}
+bool RenderTexture::IsTemporary() const {
+    return Checked(slot_, generation_).temporary;
+}
+int RenderTexture::Width() const {
+    return Checked(slot_, generation_).width;
+}
+int RenderTexture::Height() const {
+    return Checked(slot_, generation_).height;
+}
+int RenderTexture::DepthBits() const {
+    return Checked(slot_, generation_).depth;
+}
+const std::string& RenderTexture::ColorFormat() const {
+    return Checked(slot_, generation_).format;
+}
+
+int RenderTexture::LiveCount() {
+    auto& t = Table();
+    return static_cast<int>(std::count_if(t.begin(), t.end(), [](const Entry& e) { return e.alive; }));
+}
+int RenderTexture::PooledCount() {
+    auto& t = Table();
+    return static_cast<int>(std::count_if(t.begin(), t.end(), [](const Entry& e) { return e.pooled; }));
+}
+void RenderTexture::ResetAll() {
+    // Generations carry on, so that handles from before the reset stay released.
+    for (auto& e : Table()) {
+        if (e.alive || e.pooled)
+            ++e.generation;
+        e.alive = false;
+        e.pooled = false;
+    }
+}
+
+} // namespace host
