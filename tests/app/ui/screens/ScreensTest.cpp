@@ -18,6 +18,7 @@
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "scenes/SceneFile.hpp"
+#include "time/Clock.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/events/EventSystem.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
@@ -232,6 +233,127 @@ TEST_F(Screens, GoToButtonPlaysItsSoundAndNavigates) {
                              "A UI sound was requested, but there is no UI Sound Player to handle it."));
     Step(40);
     EXPECT_EQ(ScreenBase::ActiveScreen(), other);
+}
+
+float BackgroundAlpha(host::SceneObject& background) {
+    return background.GetComponent<host::Image>()->GetColor().a;
+}
+
+TEST_F(Screens, OverlaySlidesInFromBelowByOrientationAndOutBySixHundred) {
+    for (auto [orientation, offset] : {std::pair{host::ScreenOrientation::Portrait, 900.0f},
+                                       std::pair{host::ScreenOrientation::LandscapeLeft, 600.0f},
+                                       std::pair{host::ScreenOrientation::PortraitUpsideDown, 600.0f}}) {
+        TearDown();
+        SetUp();
+        host::Device::SetScreenOrientation(orientation);
+        BuildWorld();
+        auto* raycaster = popup->GetObject().GetComponentInParent<host::GraphicRaycaster>();
+        popup->Open();
+        EXPECT_TRUE(popup->GetObject().ActiveSelf());
+        EXPECT_FLOAT_EQ(panelObject->LocalPosition().y, -offset);
+        Step(6); // past the delay: sliding, hit-testing off
+        EXPECT_FALSE(raycaster->Enabled());
+        runtime->StepSeconds(0.6);
+        EXPECT_FLOAT_EQ(panelObject->LocalPosition().y, 0);
+        EXPECT_TRUE(raycaster->Enabled());
+        EXPECT_NEAR(BackgroundAlpha(*backgroundObject), 0.7f, 1e-4);
+
+        int closed = 0;
+        popup->Close([&closed] { ++closed; });
+        runtime->StepSeconds(0.3);
+        EXPECT_TRUE(popup->GetObject().ActiveSelf());
+        runtime->StepSeconds(0.1);
+        EXPECT_FALSE(popup->GetObject().ActiveSelf());
+        EXPECT_FLOAT_EQ(panelObject->LocalPosition().y, -600);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(raycaster->Enabled()); // off until the end of the next open slide
+    }
+}
+
+TEST_F(Screens, ASecondCloseReplacesTheCallbackAndAReopenMidCloseStaysOpen) {
+    BuildWorld();
+    popup->Open();
+    runtime->StepSeconds(0.6);
+    std::string ran;
+    popup->Close([&ran] { ran += "first "; });
+    Step(3);
+    popup->Close([&ran] { ran += "second "; });
+    runtime->StepSeconds(0.5);
+    EXPECT_EQ(ran, "second ");
+
+    popup->Open();
+    runtime->StepSeconds(0.6);
+    popup->Close([&ran] { ran += "dropped "; });
+    runtime->StepSeconds(0.1);
+    popup->Open(); // the close never finishes: its callback is dropped
+    runtime->StepSeconds(1.0);
+    EXPECT_TRUE(popup->GetObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(panelObject->LocalPosition().y, 0);
+    EXPECT_NEAR(BackgroundAlpha(*backgroundObject), 0.7f, 1e-4);
+    EXPECT_EQ(ran, "second ");
+    popup->Close();
+    runtime->StepSeconds(0.5);
+    EXPECT_EQ(ran, "second ");
+    EXPECT_FALSE(popup->GetObject().ActiveSelf());
+}
+
+TEST_F(Screens, AHalfOpaqueCurtainTakesHalfTheTimeToBecomeOpaque) {
+    BuildWorld();
+    Step();
+    curtain->SetAlpha(0.5f);
+    int frames = -1;
+    curtain->FadeToOpaque(0.25f, [&frames] { frames = static_cast<int>(host::Clock::FrameCount()); });
+    const auto start = host::Clock::FrameCount();
+    runtime->StepFrames(20);
+    EXPECT_NEAR(frames - start, 0.125 * 60, 1.5);
+}
+
+class Sounds : public Screens {
+protected:
+    // `players` sound players with `clipCount` clips each.
+    std::vector<host::AudioSource*> MakePlayers(int players, size_t clipCount) {
+        host::SceneBuilder b("Sounds");
+        std::vector<host::AudioSource*> sources;
+        for (int i = 0; i < players; ++i) {
+            auto& o = b.Object("Player" + std::to_string(i));
+            sources.push_back(&b.Add<host::AudioSource>(o));
+            std::vector<host::AudioClipPtr> clips;
+            for (size_t k = 0; k < clipCount; ++k)
+                clips.push_back(
+                    host::AudioClip::FromSamples("clip" + std::to_string(k), 100, 1, std::vector<float>(100, 0.5f)));
+            b.Add<UISoundPlayer>(o).SetClips(std::move(clips));
+        }
+        b.Build();
+        return sources;
+    }
+};
+
+TEST_F(Sounds, EveryEnabledPlayerPlaysAndAMissingClipPlaysNothing) {
+    auto sources = MakePlayers(2, 20);
+    UISoundPlayer::Play(UISoundPlayer::Category::UnselectCategory);
+    EXPECT_EQ(sources[0]->OneShotCount(), 1u);
+    EXPECT_EQ(sources[1]->OneShotCount(), 1u);
+    sources[1]->GetObject().SetActive(false);
+    UISoundPlayer::Play(UISoundPlayer::Category::OpenBook);
+    EXPECT_EQ(sources[0]->OneShotCount(), 2u);
+
+    TearDown();
+    SetUp();
+    auto shortList = MakePlayers(1, 3);
+    host::LogCapture log;
+    UISoundPlayer::Play(UISoundPlayer::Category::Settings);
+    EXPECT_EQ(shortList[0]->OneShotCount(), 0u);
+    EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "UISoundPlayer has no clip for the sound Settings"));
+}
+
+TEST_F(Sounds, LanguageSoundByPlaceAmongTheEnabledLanguages) {
+    host::Localization::SetEnabledLanguages(
+        {"English", "German", "French", "Spanish", "Italian", "Dutch", "Danish", "Swedish"});
+    using C = UISoundPlayer::Category;
+    for (auto [language, category] :
+         {std::pair{"English", C::Language1}, std::pair{"German", C::Language2}, std::pair{"Spanish", C::Language4},
+          std::pair{"Danish", C::Language7}, std::pair{"Swedish", C::Language1}, std::pair{"Klingon", C::Language1}})
+        EXPECT_EQ(UISoundPlayer::GetCategoryFromLanguage(language), category) << language;
 }
 
 } // namespace
