@@ -105,7 +105,9 @@ TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
         {{kSample + "/Main.scene.json"}, "", 1, "is not a title folder."},
         {{std::string(ORLIND_SOURCE_DIR) + "/samples"}, "", 1, "holds no book main scene \"Main\"."},
         {{kSample, "--script", "-"}, "wait soon\n", 2, "orlind play: line 1: wait needs a time"},
-        {{kSample, "--script", "-"}, "tap 3 4\n", 2, "orlind play: line 1: 'tap' is not a command of orlind play"},
+        {{kSample, "--script", "-"}, "fly 3 4\n", 2, "orlind play: line 1: 'fly' is not a command of orlind play"},
+        {{kSample, "--script", "-"}, "tap 3 nowhere\n", 2, "orlind play: line 1: tap needs a screen point"},
+        {{kSample, "--script", "-"}, "tap \"No/Such\"\n", 1, "tap \"No/Such\" failed: no active object"},
         {{kSample, "--script", "-"}, "goto \"Pond\n", 2, "orlind play: line 1: a quote is not closed."},
     };
     for (const Case& c : cases) {
