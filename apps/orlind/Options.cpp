@@ -75,6 +75,10 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             if (!host::Localization::IsValidLanguageCode(v))
                 return error = "--language needs a language code such as en or pt-BR", false;
             o.language = v;
+        } else if (a == "--script") {
+            if (!value(v))
+                return false;
+            o.script = v;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--app-data") {

@@ -17,6 +17,7 @@ struct RunOptions {
     bool offline = false;        // the device reports no network
     unsigned long long seed = 12345;
     DeviceOptions device;
+    std::optional<std::string> script; // a script file, "-" for standard input
 };
 
 // Parses the words after `orlind [run]`; false with `error` set on a usage error.

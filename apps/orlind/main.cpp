@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AppScript.hpp"
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "Options.hpp"
@@ -35,6 +36,8 @@ options of run:
   --screen WxH      the device's screen in pixels
   --dpi N           the screen's density in dots per inch
   --orientation O   portrait or landscape: how the device is held
+  --script FILE     run the commands of FILE ("-": standard input) on a virtual clock (--dt, default 1/60):
+                    wait T, tap X Y, tap "PATH", expect screen "NAME", expect log "TEXT", quit
   --log-level L     info, warning or error
   --help            this text
 )";
@@ -73,6 +76,8 @@ int Run(const std::vector<std::string>& args) {
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;
+    if (options.script && !options.dt)
+        options.dt = ro.frameDelta;
     int status = 0;
     {
         host::Runtime runtime(ro);
@@ -89,7 +94,7 @@ int Run(const std::vector<std::string>& args) {
             host::Log::Info(Orlind::App::Session::Summary());
             // The start-up sequence installs the analytics sink once the catalogue has loaded.
             Orlind::App::OrlindFirebaseAnalyticsEngine::Install(*Orlind::App::Session::RemoteConfig(),
-                                                                 Orlind::App::Session::HasIsDevModeEnabledKey());
+                                                                Orlind::App::Session::HasIsDevModeEnabledKey());
         });
         host::SceneManager::sceneLoaded.Subscribe(
             [](host::Scene& scene, host::LoadSceneMode) { host::Log::Info("Loaded scene \"" + scene.Name() + "\"."); });
@@ -101,7 +106,16 @@ int Run(const std::vector<std::string>& args) {
                 runtime.Quit();
             }
         });
-        if (options.dt) {
+        if (options.script) {
+            // A script drives the virtual clock with its waits; --frames and --seconds run on after it.
+            ScriptRunner runner("orlind", runtime, std::cout, std::cerr);
+            runner.AddCommands(AppScriptCommands(runner));
+            if (int scriptStatus = runner.RunFile(*options.script, std::cin); scriptStatus != 0)
+                status = scriptStatus;
+            long long frames = options.frames || options.seconds ? VirtualFrameCount(options) : 0;
+            for (long long i = 0; i < frames && status == 0 && !runtime.QuitRequested(); ++i)
+                runtime.Step();
+        } else if (options.dt) {
             long long frames = VirtualFrameCount(options);
             for (long long i = 0; i < frames && !runtime.QuitRequested(); ++i)
                 runtime.Step();

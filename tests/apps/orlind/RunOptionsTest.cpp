@@ -10,7 +10,7 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
     RunOptions o;
     std::string error;
     ASSERT_TRUE(ParseRunOptions({"--frames", "10", "--dt", "0.1", "--seed", "7", "--log-level", "warning", "--app-data",
-                                 "/tmp/a", "--cloud", "/tmp/c", "--seconds", "2.5"},
+                                 "/tmp/a", "--cloud", "/tmp/c", "--seconds", "2.5", "--script", "-"},
                                 o, error))
         << error;
     EXPECT_EQ(o.frames, 10);
@@ -20,12 +20,14 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
     EXPECT_EQ(o.logLevel, "warning");
     EXPECT_EQ(o.appData, "/tmp/a");
     EXPECT_EQ(o.cloud, "/tmp/c");
+    EXPECT_EQ(o.script, "-");
 
     struct Case {
         std::vector<std::string> args;
         const char* error;
     } bad[] = {
         {{"--frames"}, "option --frames needs a value"},
+        {{"--script"}, "option --script needs a value"},
         {{"--frames", "-1"}, "--frames needs a whole number of frames"},
         {{"--frames", "ten"}, "--frames needs a whole number of frames"},
         {{"--dt", "0"}, "--dt needs a positive number of seconds"},
