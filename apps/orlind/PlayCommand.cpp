@@ -41,6 +41,7 @@ options:
   --dt S            the virtual clock's step in seconds (default 1/60)
 script commands:
   wait T            let T seconds ("0.5") or frames ("3f") pass
+  tap X Y, tap "PATH"  tap a screen point, or the centre of the interface object at PATH
   next, previous    turn one page on or back
   goto "NAME"       go to the page named NAME
   expect page "NAME"  the current page is NAME and has been entered

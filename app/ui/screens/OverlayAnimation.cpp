@@ -36,10 +36,7 @@ void OverlayAnimation::Open(host::Component& overlay) {
                      });
     }
     fade_ = host::Tweens::Value(overlay.GetObject(), 0, BackgroundAlpha, FadeDuration,
-                                [this, self](float v) {
-                                    if (self)
-                                        FadeBackground(v);
-                                })
+                                [background = backgroundElement](float v) { SetAlpha(background, v); })
                 .SetDelay(FadeInDelay)
                 .SetEase(host::Ease::OutQuint);
 }
@@ -63,10 +60,9 @@ void OverlayAnimation::Close(host::Component& overlay, std::function<void()> onC
     } else {
         finished(overlay);
     }
-    fade_ = host::Tweens::Value(overlay.GetObject(), BackgroundAlpha, 0, FadeDuration, [this, self](float v) {
-                if (self)
-                    FadeBackground(v);
-            }).SetEase(host::Ease::OutQuint);
+    fade_ = host::Tweens::Value(overlay.GetObject(), BackgroundAlpha, 0, FadeDuration,
+                                [background = backgroundElement](float v) { SetAlpha(background, v); })
+                .SetEase(host::Ease::OutQuint);
 }
 
 void OverlayAnimation::Finish(host::Component& overlay) {
@@ -78,6 +74,10 @@ void OverlayAnimation::Finish(host::Component& overlay) {
 }
 
 void OverlayAnimation::FadeBackground(float alpha) {
+    SetAlpha(backgroundElement, alpha);
+}
+
+void OverlayAnimation::SetAlpha(const host::Ref<host::SceneObject>& backgroundElement, float alpha) {
     if (host::SceneObject* background = backgroundElement.Get())
         if (auto* graphic = background->GetComponent<host::Graphic>()) {
             host::Color c = graphic->GetColor();

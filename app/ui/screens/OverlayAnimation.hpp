@@ -40,6 +40,8 @@ public:
 
 private:
     void Kill();
+    // The alpha of the background's picture colour.
+    static void SetAlpha(const host::Ref<host::SceneObject>& backgroundElement, float alpha);
     host::Tween slide_;
     host::Tween fade_;
 };
