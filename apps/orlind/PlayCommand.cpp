@@ -18,7 +18,7 @@
 #include "DeviceOptions.hpp"
 #include "PlayAnalytics.hpp"
 #include "PlayTouches.hpp"
-#include "ScriptLines.hpp"
+#include "ScriptRunner.hpp"
 #include "TitleSource.hpp"
 #include "audio/AudioAssets.hpp"
 #include "engine/audio/AudioManager.hpp"
@@ -48,6 +48,7 @@ options:
   --dpi N           the screen's density in dots per inch
 script commands:
   wait T            let T seconds ("0.5") or frames ("3f") pass
+  tap X Y, tap "PATH"  tap a screen point, or the centre of the interface object at PATH
   next, previous    turn one page on or back
   goto "NAME"       go to the page named NAME
   expect page "NAME"  the current page is NAME and has been entered
@@ -283,97 +284,37 @@ private:
     int RunScript(std::istream& defaultInput) {
         if (!options_.script)
             return 0;
-        std::ifstream file;
-        std::istream* input = &defaultInput;
-        if (*options_.script != "-") {
-            file.open(*options_.script);
-            if (!file) {
-                err_ << "orlind play: cannot read the script '" << *options_.script << "'.\n";
-                return 1;
-            }
-            input = &file;
-        }
-        std::string line;
-        int number = 0;
-        while (std::getline(*input, line)) {
-            ++number;
-            std::string text = Trim(line);
-            if (text.empty() || text[0] == '#')
-                continue;
-            out_ << "> " << text << "\n";
-            std::vector<std::string> words;
-            if (!SplitWords(text, words)) {
-                err_ << "orlind play: line " << number << ": a quote is not closed.\n";
-                return 2;
-            }
-            if (words.empty())
-                continue;
-            int status = RunCommand(words, number);
-            if (status == kQuit)
-                return 0;
-            if (status != 0)
-                return status;
-        }
-        return 0;
+        ScriptRunner runner("orlind play", *runtime_, out_, err_);
+        runner.SetLogMark(logMark_);
+        runner.AddCommands([this, &runner](const std::vector<std::string>& words, int number) {
+            return RunCommand(runner, words, number);
+        });
+        return runner.RunFile(*options_.script, defaultInput);
     }
 
-    static constexpr int kQuit = -1;
-
-    int Usage(int number, const std::string& text) {
-        err_ << "orlind play: line " << number << ": " << text << "\n";
-        return 2;
-    }
-
-    int RunCommand(const std::vector<std::string>& words, int number) {
+    // The lines of `orlind play` beside the shared ones; nothing for a line that is not one of them.
+    std::optional<int> RunCommand(ScriptRunner& runner, const std::vector<std::string>& words, int number) {
         const std::string& command = words[0];
         MultipageManager* book = MultipageManager::Instance();
-        if (command == "quit")
-            return kQuit;
-        if (command == "wait") {
-            if (words.size() != 2)
-                return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f)");
-            double amount;
-            bool frames;
-            if (!ParseWaitTime(words[1], amount, frames))
-                return Usage(number, "wait needs a time, as seconds (0.5) or frames (3f), not '" +
-                                         host::text::Excerpt(words[1]) + "'");
-            if (frames)
-                runtime_->StepFrames(static_cast<int>(amount));
-            else
-                runtime_->StepSeconds(amount);
-            return 0;
+        if (command == "expect" && words.size() == 3 && words[1] == "event")
+            return ExpectEvent(words[2], number);
+        // touch, drag and pinch feed fingers through the touch and gesture path (tap is a shared line).
+        if (command != "tap" && IsTouchCommand(command)) {
+            std::string error;
+            return RunTouchCommand(words, *runtime_, error) ? 0 : runner.Fail(number, error, 2);
         }
-        if (command == "dump") {
+        if (command == "dump" && words.size() == 1) {
             Dump(book);
             return 0;
         }
-        if (command == "expect" && words.size() == 3 && words[1] == "log") {
-            const auto& history = host::Log::History();
-            for (size_t i = logMark_; i < history.size(); ++i)
-                if (history[i].text.find(words[2]) != std::string::npos) {
-                    logMark_ = i + 1;
-                    return 0;
-                }
-            err_ << "orlind play: line " << number << ": expect log \"" << words[2]
-                 << "\" failed: no log line since the last expect log contains it; ";
-            if (logMark_ >= history.size())
-                err_ << "there is none.\n";
-            else
-                err_ << "they are:\n";
-            for (size_t i = logMark_; i < history.size(); ++i)
-                err_ << "  [" << host::Log::LevelName(history[i].level) << "] " << history[i].text << "\n";
-            return 1;
-        }
-        if (command == "expect" && words.size() == 3 && words[1] == "event")
-            return ExpectEvent(words[2], number);
-        if (IsTouchCommand(command)) {
-            std::string error;
-            return RunTouchCommand(words, *runtime_, error) ? 0 : Usage(number, error);
-        }
-        if (!book) {
-            err_ << "orlind play: line " << number << ": the title has no multipage book.\n";
-            return 1;
-        }
+        const bool bookLine = (command == "next" && words.size() == 1) ||
+                              (command == "previous" && words.size() == 1) ||
+                              (command == "goto" && words.size() == 2) ||
+                              (command == "expect" && words.size() == 3 && words[1] == "page");
+        if (!bookLine)
+            return std::nullopt;
+        if (!book)
+            return runner.Fail(number, "the title has no multipage book.");
         if (command == "next" && words.size() == 1) {
             book->NextPage();
             return 0;
@@ -386,8 +327,7 @@ private:
             try {
                 book->GoToPage(words[1]);
             } catch (const std::exception& e) {
-                err_ << "orlind play: line " << number << ": " << e.what() << "\n";
-                return 1;
+                return runner.Fail(number, e.what());
             }
             return 0;
         }
@@ -406,8 +346,7 @@ private:
                 err_ << "the page is \"" << name << "\", which has not been entered yet.\n";
             return 1;
         }
-        return Usage(number, "'" + host::text::Excerpt(command) +
-                                 "' is not a command of orlind play, or its arguments are wrong");
+        return std::nullopt;
     }
 
     void Dump(MultipageManager* book) {
@@ -438,7 +377,7 @@ private:
     PlayAnalyticsSink* analytics_ = nullptr;
     std::string enteredPage_;
     int enteredIndex_ = -1;
-    size_t logMark_ = 0;
+    size_t logMark_ = 0; // the log lines of opening the title count for the first `expect log`
 };
 
 } // namespace

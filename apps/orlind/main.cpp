@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "AppScript.hpp"
 #include "Commands.hpp"
 #include "DataFolder.hpp"
+#include "FavouriteScript.hpp"
 #include "Options.hpp"
-#include "RunScript.hpp"
 #include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
 #include "app/services/favourites/Favourites.hpp"
 #include "app/services/network/NetworkListener.hpp"
@@ -39,10 +40,10 @@ options of run:
   --screen WxH      the device's screen in pixels
   --dpi N           the screen's density in dots per inch
   --orientation O   portrait or landscape: how the device is held
+  --script FILE     run the commands of FILE ("-": standard input) on a virtual clock (--dt, default 1/60):
+                    wait T, tap X Y, tap "PATH", expect screen "NAME", expect log "TEXT",
+                    favourite "TITLE_ID", unfavourite "TITLE_ID", quit; then --frames or --seconds run on
   --log-level L     info, warning or error
-  --script FILE     run the commands of FILE ("-": standard input), one a line, then stop unless
-                    --frames or --seconds is given: wait T, favourite "TITLE_ID", unfavourite "TITLE_ID",
-                    expect log "TEXT", quit
   --help            this text
 )";
 
@@ -80,6 +81,8 @@ int Run(const std::vector<std::string>& args) {
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;
+    if (options.script && !options.dt)
+        options.dt = ro.frameDelta;
     int status = 0;
     {
         host::Runtime runtime(ro);
@@ -109,16 +112,20 @@ int Run(const std::vector<std::string>& args) {
             }
         });
         if (options.script) {
-            int scripted = RunAppScript(*options.script, std::cin, runtime, options.dt, std::cout, std::cerr);
-            if (scripted != 0)
-                status = scripted;
-        }
-        const bool runFrames = !options.script || options.frames || options.seconds;
-        if (status == 0 && runFrames && options.dt) {
+            // A script drives the virtual clock with its waits; --frames and --seconds run on after it.
+            ScriptRunner runner("orlind", runtime, std::cout, std::cerr);
+            runner.AddCommands(AppScriptCommands(runner));
+            runner.AddCommands(FavouriteScriptCommands(runner));
+            if (int scriptStatus = runner.RunFile(*options.script, std::cin); scriptStatus != 0)
+                status = scriptStatus;
+            long long frames = options.frames || options.seconds ? VirtualFrameCount(options) : 0;
+            for (long long i = 0; i < frames && status == 0 && !runtime.QuitRequested(); ++i)
+                runtime.Step();
+        } else if (options.dt) {
             long long frames = VirtualFrameCount(options);
             for (long long i = 0; i < frames && !runtime.QuitRequested(); ++i)
                 runtime.Step();
-        } else if (status == 0 && runFrames) {
+        } else {
             runtime.RunWallClock(options.frames.value_or(-1), options.seconds.value_or(-1));
         }
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");

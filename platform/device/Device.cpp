@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
+#include "time/Clock.hpp"
 
 namespace host {
 namespace {
@@ -21,8 +23,36 @@ struct DeviceState {
     int screenHeight = 1080;
     float dpi = 440;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    // A change of screen orientation whose width and height swap has not arrived yet.
+    bool swapPending = false;
+    Runtime* swapRuntime = nullptr;
+    EventToken swapHook;
 };
 DeviceState g_device;
+
+bool IsLandscape(ScreenOrientation o) {
+    return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
+}
+bool IsPortrait(ScreenOrientation o) {
+    return o == ScreenOrientation::Portrait || o == ScreenOrientation::PortraitUpsideDown;
+}
+
+// The screen's shape follows its orientation: the longer side across for landscape, down for portrait.
+void SwapToOrientationShape() {
+    ScreenOrientation o = g_device.screenOrientation;
+    int& w = g_device.screenWidth;
+    int& h = g_device.screenHeight;
+    if ((IsLandscape(o) && w < h) || (IsPortrait(o) && w > h))
+        std::swap(w, h);
+}
+
+void CancelSwap() {
+    if (g_device.swapRuntime && Runtime::Exists() && &Runtime::Current() == g_device.swapRuntime)
+        g_device.swapRuntime->RemoveHook(FramePhase::PollIO, g_device.swapHook);
+    g_device.swapPending = false;
+    g_device.swapRuntime = nullptr;
+    g_device.swapHook = {};
+}
 } // namespace
 
 const std::string& Device::PlatformName() {
@@ -111,8 +141,26 @@ void Device::SetOrientation(DeviceOrientation orientation) {
 ScreenOrientation Device::CurrentScreenOrientation() {
     return g_device.screenOrientation;
 }
+// As on a device, the new width and height arrive on a later frame: at the start of the next frame of the
+// running runtime (at once when none runs).
 void Device::SetScreenOrientation(ScreenOrientation orientation) {
     g_device.screenOrientation = orientation;
+    if (g_device.swapPending)
+        return;
+    if (!Runtime::Exists()) {
+        SwapToOrientationShape();
+        return;
+    }
+    Runtime& runtime = Runtime::Current();
+    g_device.swapPending = true;
+    g_device.swapRuntime = &runtime;
+    const int64_t frame = Clock::FrameCount();
+    g_device.swapHook = runtime.AddHook(FramePhase::PollIO, [frame] {
+        if (!g_device.swapPending || Clock::FrameCount() <= frame)
+            return;
+        SwapToOrientationShape();
+        CancelSwap();
+    });
 }
 
 int Device::ScreenWidth() {
@@ -145,6 +193,7 @@ void Device::SetInternetReachability(NetworkReachability reachability) {
 }
 
 void Device::Reset() {
+    CancelSwap();
     g_device = DeviceState{};
     lowMemory.Clear();
 }

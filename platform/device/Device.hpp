@@ -27,7 +27,8 @@ public:
     static std::string UniqueIdentifier();
     static void SetUniqueIdentifier(std::string identifier);
 
-    // How the device is held (its sensors) and the orientation the screen is shown in.
+    // How the device is held (its sensors) and the orientation the screen is shown in. A new screen orientation
+    // of the other shape swaps the screen's width and height on a later frame, as a device applies a rotation.
     static DeviceOrientation Orientation();
     static void SetOrientation(DeviceOrientation orientation);
     static ScreenOrientation CurrentScreenOrientation();

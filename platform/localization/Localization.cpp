@@ -8,6 +8,7 @@ namespace host {
 namespace {
 
 std::string g_code = "en";
+std::vector<std::string> g_enabled{"English"};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kNames = {{
     {"ar", "Arabic"},
@@ -78,8 +79,17 @@ std::string Localization::LanguageName(std::string_view code) {
     return it != kNames.end() && it->first == language ? std::string(it->second) : std::string();
 }
 
+const std::vector<std::string>& Localization::EnabledLanguages() {
+    return g_enabled;
+}
+
+void Localization::SetEnabledLanguages(std::vector<std::string> names) {
+    g_enabled = std::move(names);
+}
+
 void Localization::Reset() {
     g_code = "en";
+    g_enabled = {"English"};
 }
 
 } // namespace host

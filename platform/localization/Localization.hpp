@@ -1,10 +1,12 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
-// The device's current language: its code ("en", "de", "pt-BR") and its name. Reset() restores English.
+// The device's current language: its code ("en", "de", "pt-BR") and its name. Reset() restores English,
+// with English as the only enabled language.
 class Localization {
 public:
     static const std::string& CurrentLanguageCode();
@@ -18,6 +20,10 @@ public:
     static bool IsValidLanguageCode(std::string_view code);
     // The English name of a language code's language; empty when it is not known.
     static std::string LanguageName(std::string_view code);
+
+    // The names of the languages the app offers, in their order ("English" first by default).
+    static const std::vector<std::string>& EnabledLanguages();
+    static void SetEnabledLanguages(std::vector<std::string> names);
 
     static void Reset();
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
     virtual void Fields(FieldVisitor&) {}
     // The registered type name, or the C++ type's name when the type is not registered.
     std::string TypeName() const;
+    // Components with an execution order run each lifecycle and frame step before those without one,
+    // lower orders first; components of equal order keep scene and hierarchy order.
+    virtual std::optional<int> ExecutionOrder() const { return std::nullopt; }
 
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

@@ -6,16 +6,22 @@
 #include "objects/World.hpp"
 
 namespace host {
-// A component's place in scene and hierarchy order: its scene's load order, the sibling indices from its
-// root down to its object, and its index on the object. An ancestor's path is a prefix of its
-// descendants' paths, so its components come first.
+// A component's place: components with an execution order first (lower orders first), then scene and
+// hierarchy order: its scene's load order, the sibling indices from its root down to its object, and its
+// index on the object. An ancestor's path is a prefix of its descendants' paths, so its components come first.
 struct RunningList::Place {
+    bool unordered = true;
+    int order = 0;
     uint64_t scene = 0;
     std::vector<uint32_t> path;
     uint32_t component = 0;
 };
 
 bool RunningList::Before(const Place& a, const Place& b) {
+    if (a.unordered != b.unordered)
+        return b.unordered;
+    if (a.order != b.order)
+        return a.order < b.order;
     if (a.scene != b.scene)
         return a.scene < b.scene;
     auto cmp = std::lexicographical_compare_three_way(a.path.begin(), a.path.end(), b.path.begin(), b.path.end());
@@ -42,6 +48,9 @@ uint32_t RunningList::IndexOf(const SceneObject& o) {
 void RunningList::PlaceOf(const Component& c, Place& place) {
     const SceneObject* o = c.owner_;
     const Scene* scene = o->scene_;
+    auto order = c.ExecutionOrder();
+    place.unordered = !order.has_value();
+    place.order = order.value_or(0);
     place.scene = !scene || scene->persistent_ ? UINT64_MAX : scene->order_;
     place.path.clear();
     for (const SceneObject* at = o; at; at = at->parent_)
@@ -162,6 +171,29 @@ void RunningList::Rebuild(const World& world) {
             add(*scene);
     if (world.persistent_)
         add(*world.persistent_);
+    if (SortByExecutionOrder(list_))
+        for (size_t i = 0; i < list_.size(); ++i)
+            list_[i]->listSlot_ = static_cast<uint32_t>(i);
+}
+
+bool SortByExecutionOrder(std::vector<Component*>& components) {
+    std::vector<std::pair<std::optional<int>, Component*>> keyed;
+    keyed.reserve(components.size());
+    bool any = false;
+    for (auto* c : components) {
+        keyed.emplace_back(c->ExecutionOrder(), c);
+        any = any || keyed.back().first.has_value();
+    }
+    if (!any)
+        return false;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first.has_value() != b.first.has_value())
+            return a.first.has_value();
+        return a.first.value_or(0) < b.first.value_or(0);
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        components[i] = keyed[i].second;
+    return true;
 }
 
 void RunningList::Compact() {

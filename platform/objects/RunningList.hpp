@@ -9,8 +9,8 @@ class Component;
 class SceneObject;
 class World;
 
-// The running components of the live scenes in scene and hierarchy order, kept up to date as components
-// start and stop running and as objects move, so that a frame step walks a flat list instead of the
+// The running components of the live scenes in execution order, then scene and hierarchy order, kept up to date as
+// components start and stop running and as objects move, so that a frame step walks a flat list instead of the
 // hierarchy. Changes wait until the next Prepare, which runs before each step's pass and never during
 // one: a pass sees the list as it was when it began, like a snapshot, without copying it.
 //
@@ -50,5 +50,9 @@ private:
     size_t holes_ = 0; // empty entries
     size_t stale_ = 0; // entries whose component stopped running (an estimate: it may have started again)
 };
+
+// Puts the components with an execution order first, lower orders first, keeping the given order among
+// equals. False when none has an order (nothing moved).
+bool SortByExecutionOrder(std::vector<Component*>& components);
 
 } // namespace host

@@ -10,7 +10,9 @@ namespace host {
 namespace {
 World* g_world = nullptr;
 
-bool Live(const SceneObject& o) { return o.IsAlive(); }
+bool Live(const SceneObject& o) {
+    return o.IsAlive();
+}
 
 // The subtree of `top`, children before their parent, children in order; collected before any step runs,
 // since a step may add objects or move them.
@@ -21,9 +23,13 @@ std::vector<SceneObject*> ChildrenFirst(SceneObject& top) {
 }
 } // namespace
 
-int64_t CurrentFrame() { return Clock::FrameCount(); }
+int64_t CurrentFrame() {
+    return Clock::FrameCount();
+}
 
-World::World() { g_world = this; }
+World::World() {
+    g_world = this;
+}
 
 World::~World() {
     // Tear down every scene in reverse load order, then the persistent one.
@@ -47,7 +53,9 @@ World& World::Current() {
         throw MissingReferenceError("There is no world: create a host::Runtime first.");
     return *g_world;
 }
-bool World::Exists() { return g_world != nullptr; }
+bool World::Exists() {
+    return g_world != nullptr;
+}
 
 Scene& World::CreateScene(std::string name, std::string path) {
     scenes_.push_back(std::unique_ptr<Scene>(new Scene(std::move(name), std::move(path))));
@@ -378,6 +386,7 @@ void Lifecycle::Activate(const std::vector<SceneObject*>& roots) {
         });
     }
     // Every creation step first, even when one of them deactivates another object.
+    SortByExecutionOrder(toAwake);
     for (auto* c : toAwake) {
         if (c->awoken_ || c->destroying_)
             continue;
@@ -385,26 +394,27 @@ void Lifecycle::Activate(const std::vector<SceneObject*>& roots) {
         World::Guard(*c, "Awake", [c] { c->Awake(); });
     }
     World& world = World::Current();
+    std::vector<Component*> toEnable;
     for (auto* root : roots) {
         if (!root->IsAlive() || !root->ActiveInHierarchy() || !IsLive(*root))
             continue;
-        std::vector<Component*> toEnable;
         WalkHierarchy(*root, WalkOrder::ParentFirst, Enters, [&toEnable](SceneObject& o) {
             for (auto& c : o.components_)
                 toEnable.push_back(c.get());
         });
-        for (auto* c : toEnable) {
-            if (c->running_ && !c->destroying_) {
-                // Already running (it came from a scene that was not live): make sure the list has it.
-                world.running_.Add(*c);
-                continue;
-            }
-            if (!c->awoken_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy())
-                continue;
-            c->running_ = true;
+    }
+    SortByExecutionOrder(toEnable);
+    for (auto* c : toEnable) {
+        if (c->running_ && !c->destroying_) {
+            // Already running (it came from a scene that was not live): make sure the list has it.
             world.running_.Add(*c);
-            World::Guard(*c, "OnEnable", [c] { c->OnEnable(); });
+            continue;
         }
+        if (!c->awoken_ || !c->enabled_ || c->destroying_ || !c->owner_->ActiveInHierarchy())
+            continue;
+        c->running_ = true;
+        world.running_.Add(*c);
+        World::Guard(*c, "OnEnable", [c] { c->OnEnable(); });
     }
 }
 
@@ -456,6 +466,8 @@ void Destroy(Component* component) {
     if (component && World::Exists())
         World::Current().Destroy(*component);
 }
-void DontDestroyOnLoad(SceneObject& object) { World::Current().MoveToPersistentScene(object); }
+void DontDestroyOnLoad(SceneObject& object) {
+    World::Current().MoveToPersistentScene(object);
+}
 
 } // namespace host

@@ -203,7 +203,8 @@ TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
         {{kSample, "--script", "-"}, "drag 0 0 1 1 1e5\n", 2, "line 1: the time must be from 0 to 60 seconds"},
         {{kSample, "--script", "-"}, "touch 12 down 1 1\n", 2, "line 1: touch needs a finger ID from 0 to 9"},
         {{kSample, "--script", "-"}, "touch 1 press 1 1\n", 2, "line 1: touch's PHASE is down, move or up"},
-        {{kSample, "--script", "-"}, "tap 3\n", 2, "line 1: tap needs X Y"},
+        {{kSample, "--script", "-"}, "tap 3 nowhere\n", 2, "orlind play: line 1: tap needs a screen point"},
+        {{kSample, "--script", "-"}, "tap \"No/Such\"\n", 1, "tap \"No/Such\" failed: no active object"},
         {{kSample, "--script", "-"}, "goto \"Pond\n", 2, "orlind play: line 1: a quote is not closed."},
     };
     for (const Case& c : cases) {

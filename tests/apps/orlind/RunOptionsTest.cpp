@@ -27,6 +27,7 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
         const char* error;
     } bad[] = {
         {{"--frames"}, "option --frames needs a value"},
+        {{"--script"}, "option --script needs a value"},
         {{"--frames", "-1"}, "--frames needs a whole number of frames"},
         {{"--frames", "ten"}, "--frames needs a whole number of frames"},
         {{"--dt", "0"}, "--dt needs a positive number of seconds"},

@@ -8,6 +8,7 @@
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "platform/cloud/CloudTestFolder.hpp"
+#include "runtime/Runtime.hpp"
 
 using host::Device;
 
@@ -70,6 +71,38 @@ TEST_F(DeviceIdentifier, WithoutAnAppDataFolderItStaysTheSameForTheRun) {
     std::string id = Device::UniqueIdentifier();
     EXPECT_EQ(Device::UniqueIdentifier(), id);
     EXPECT_FALSE(std::filesystem::exists(folder.File("device-identifier")));
+}
+
+} // namespace
+
+namespace {
+
+// A rotation to the other shape swaps width and height on a later frame; one that keeps the shape changes
+// nothing; a second change before the swap arrived is folded into it.
+TEST(ScreenOrientation, TheNewShapeArrivesOnALaterFrame) {
+    Device::Reset();
+    host::Runtime runtime;
+    Device::SetScreen(1080, 1920);
+    Device::SetScreenOrientation(host::ScreenOrientation::Portrait);
+    runtime.Step();
+    EXPECT_EQ(Device::ScreenWidth(), 1080);
+
+    Device::SetScreenOrientation(host::ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(Device::CurrentScreenOrientation(), host::ScreenOrientation::LandscapeLeft);
+    EXPECT_EQ(Device::ScreenWidth(), 1080); // not yet
+    runtime.Step();
+    EXPECT_EQ(Device::ScreenWidth(), 1920);
+    EXPECT_EQ(Device::ScreenHeight(), 1080);
+
+    Device::SetScreenOrientation(host::ScreenOrientation::LandscapeRight);
+    runtime.StepFrames(2);
+    EXPECT_EQ(Device::ScreenWidth(), 1920);
+
+    Device::SetScreenOrientation(host::ScreenOrientation::Portrait);
+    Device::SetScreenOrientation(host::ScreenOrientation::LandscapeLeft);
+    runtime.StepFrames(2);
+    EXPECT_EQ(Device::ScreenWidth(), 1920);
+    Device::Reset();
 }
 
 } // namespace

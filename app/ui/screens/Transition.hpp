@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+
+#include "objects/Component.hpp"
+#include "objects/Ref.hpp"
+#include "ui/widgets/Image.hpp"
+
+namespace Orlind::App::Screens {
+
+// The full-screen fade curtain above every screen. While a fade runs, every input dispatcher of the loaded
+// scenes is off; the fade back to transparent turns them on again. Its colour is scene data; only its alpha
+// changes at run time.
+class Transition : public host::Component {
+public:
+    host::Ref<host::Image> image;
+
+    // The curtain of the loaded scenes, or nullptr; found once and kept.
+    static Transition* Find();
+    static void ResetInstance();
+
+    // The curtain picture's alpha; red, green and blue stay as they are.
+    float Alpha() const;
+    void SetAlpha(float alpha);
+
+    // Start a fade as a frame task of the curtain and return at once; `done` (may be empty) runs when it ends.
+    // A fade that starts part of the way (alpha between 0 and 1) takes that part of the time.
+    void FadeToOpaque(float time, std::function<void()> done);
+    void FadeToTransparent(float time, std::function<void()> done);
+
+    // Every input dispatcher of the loaded scenes: the interface's event systems and the page dispatchers.
+    static void SetInputEnabled(bool enabled);
+
+    void Fields(host::FieldVisitor& v) override;
+
+protected:
+    void Start() override;
+
+private:
+    host::FrameTask Fade(bool toOpaque, float time, std::function<void()> done);
+    void SetPictureEnabled(bool enabled);
+
+    static inline host::Ref<Transition> instance;
+};
+
+} // namespace Orlind::App::Screens

@@ -1,0 +1,199 @@
+#include "ScriptRunner.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "input/Input.hpp"
+#include "log/Log.hpp"
+#include "objects/SceneObject.hpp"
+#include "objects/World.hpp"
+#include "runtime/Runtime.hpp"
+#include "text/Text.hpp"
+#include "ui/RectTransform.hpp"
+#include "ui/RectTransformUtility.hpp"
+#include "ui/events/GraphicRaycaster.hpp"
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+// Screen coordinates are pixels; anything far outside any screen is a mistake in the script.
+constexpr double kMaxCoordinate = 1e6;
+
+} // namespace
+
+ScriptRunner::ScriptRunner(std::string program, host::Runtime& runtime, std::ostream& out, std::ostream& err)
+    : program_(std::move(program)), runtime_(runtime), out_(out), err_(err), logMark_(host::Log::History().size()) {}
+
+bool ScriptRunner::ParseNumber(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ScriptRunner::SplitWords(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#')
+            break;
+        std::string word;
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string::npos)
+                return false;
+            word = line.substr(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                word += line[i++];
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+std::ostream& ScriptRunner::Err() {
+    return err_;
+}
+
+int ScriptRunner::Fail(int line, const std::string& text, int status) {
+    err_ << program_ << ": line " << line << ": " << text << "\n";
+    return status;
+}
+
+int ScriptRunner::RunFile(const std::string& path, std::istream& standardInput) {
+    if (path == "-")
+        return Run(standardInput);
+    std::ifstream file(path);
+    if (!file) {
+        err_ << program_ << ": cannot read the script '" << path << "'.\n";
+        return 1;
+    }
+    return Run(file);
+}
+
+int ScriptRunner::Run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        std::string text = Trim(line);
+        if (text.empty() || text[0] == '#')
+            continue;
+        out_ << "> " << text << "\n";
+        std::vector<std::string> words;
+        if (!SplitWords(text, words))
+            return Fail(number, "a quote is not closed.", 2);
+        if (words.empty())
+            continue;
+        int status = RunLine(words, number);
+        if (status == kQuit)
+            return 0;
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}
+
+int ScriptRunner::RunLine(const std::vector<std::string>& words, int line) {
+    const std::string& command = words[0];
+    if (command == "quit" && words.size() == 1)
+        return kQuit;
+    if (command == "wait")
+        return Wait(words, line);
+    if (command == "tap")
+        return Tap(words, line);
+    if (command == "expect" && words.size() == 3 && words[1] == "log")
+        return ExpectLog(words[2], line);
+    for (auto& commands : commands_)
+        if (auto status = commands(words, line))
+            return *status;
+    return Fail(
+        line, "'" + host::text::Excerpt(command) + "' is not a command of " + program_ + ", or its arguments are wrong",
+        2);
+}
+
+int ScriptRunner::Wait(const std::vector<std::string>& words, int line) {
+    const char* usage = "wait needs a time, as seconds (0.5) or frames (3f)";
+    if (words.size() != 2)
+        return Fail(line, usage, 2);
+    std::string t = words[1];
+    bool frames = !t.empty() && t.back() == 'f';
+    if (frames)
+        t.pop_back();
+    double amount;
+    if (!ParseNumber(t, amount) || amount < 0 || amount > 1e6 || (frames && amount != std::floor(amount)))
+        return Fail(line, std::string(usage) + ", not '" + host::text::Excerpt(words[1]) + "'", 2);
+    if (frames)
+        runtime_.StepFrames(static_cast<int>(amount));
+    else
+        runtime_.StepSeconds(amount);
+    return 0;
+}
+
+// A tap is a press and a release a frame later at one screen point; the interface's event system takes it
+// first, so it reaches the topmost interface object under the point.
+int ScriptRunner::Tap(const std::vector<std::string>& words, int line) {
+    host::Vector2 point{};
+    if (words.size() == 3) {
+        double x, y;
+        if (!ParseNumber(words[1], x) || !ParseNumber(words[2], y) || std::abs(x) > kMaxCoordinate ||
+            std::abs(y) > kMaxCoordinate)
+            return Fail(line, "tap needs a screen point in pixels (tap X Y) or an object's path (tap \"PATH\")", 2);
+        point = {static_cast<float>(x), static_cast<float>(y)};
+    } else if (words.size() == 2) {
+        host::SceneObject* object = host::World::Current().FindObject(words[1]);
+        if (!object)
+            return Fail(line, "tap \"" + host::text::Excerpt(words[1]) + "\" failed: no active object has that path.");
+        auto* rect = object->GetComponent<host::RectTransform>();
+        if (!rect)
+            return Fail(line, "tap \"" + host::text::Excerpt(words[1]) + "\" failed: the object is not on a canvas.");
+        auto corners = rect->GetWorldCorners();
+        host::Vector3 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2,
+                             (corners[0].z + corners[2].z) / 2};
+        auto* raycaster = object->GetComponentInParent<host::GraphicRaycaster>();
+        point = host::RectTransformUtility::WorldToScreenPoint(raycaster ? raycaster->EventCamera() : nullptr, centre);
+    } else {
+        return Fail(line, "tap needs a screen point in pixels (tap X Y) or an object's path (tap \"PATH\")", 2);
+    }
+    host::Input::FingerDown(0, point);
+    runtime_.Step();
+    host::Input::FingerUp(0, point);
+    runtime_.Step();
+    return 0;
+}
+
+int ScriptRunner::ExpectLog(const std::string& text, int line) {
+    const auto& history = host::Log::History();
+    for (size_t i = logMark_; i < history.size(); ++i)
+        if (history[i].text.find(text) != std::string::npos) {
+            logMark_ = i + 1;
+            return 0;
+        }
+    err_ << program_ << ": line " << line << ": expect log \"" << text
+         << "\" failed: no log line since the last expect log contains it; ";
+    if (logMark_ >= history.size())
+        err_ << "there is none.\n";
+    else
+        err_ << "they are:\n";
+    for (size_t i = logMark_; i < history.size(); ++i)
+        err_ << "  [" << host::Log::LevelName(history[i].level) << "] " << history[i].text << "\n";
+    return 1;
+}

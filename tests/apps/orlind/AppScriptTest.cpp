@@ -1,0 +1,135 @@
+// `orlind run` scripts: taps reach the interface's buttons, `expect screen` checks the screen that shows.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "../../platform/HostTestComponents.hpp"
+#include "app/ui/screens/GoToScreenButton.hpp"
+#include "app/ui/screens/Screen.hpp"
+#include "app/ui/screens/Transition.hpp"
+#include "apps/orlind/AppScript.hpp"
+#include "apps/orlind/ScriptRunner.hpp"
+#include "device/Device.hpp"
+
+using namespace Orlind::App::Screens;
+
+namespace {
+
+template <class T> class PlainScreen : public Screen<T> {
+public:
+    void OnScreenEnabled() override {}
+    void OnScreenDisabled() override {}
+};
+class HomeScreen : public PlainScreen<HomeScreen> {};
+class OtherScreen : public PlainScreen<OtherScreen> {};
+HOST_REGISTER_COMPONENT(HomeScreen, "HomeScreen");
+HOST_REGISTER_COMPONENT(OtherScreen, "OtherScreen");
+HOST_REGISTER_COMPONENT(GoToScreenButton<HomeScreen>, "Test.GoToHomeScreenButton");
+HOST_REGISTER_COMPONENT(GoToScreenButton<OtherScreen>, "Test.GoToOtherScreenButton");
+
+// A screen's root and its button, centred, 200 by 100.
+std::string ScreenObjects(int id, const std::string& name, const std::string& type, const std::string& buttonName,
+                          const std::string& buttonType, bool first) {
+    auto n = [id](int k) { return std::to_string(id + k); };
+    return R"({"id": )" + n(0) + R"(, "name": ")" + name + R"(", "parent": 1, "components": [
+        {"id": )" +
+           n(1) + R"(, "type": "Host.RectTransform"},)" +
+           (first ? R"({"id": )" + n(2) + R"(, "type": "FirstScreen"},)" : "") + R"(
+        {"id": )" +
+           n(3) + R"(, "type": ")" + type + R"("},
+        {"id": )" +
+           n(4) + R"(, "type": "ScreenController", "fields": {"ownedScreen": {"ref": )" + n(3) + R"(}}},
+        {"id": )" +
+           n(5) + R"(, "type": "AppScreenController"}]},
+      {"id": )" +
+           n(10) + R"(, "name": ")" + buttonName + R"(", "parent": )" + n(0) + R"(, "components": [
+        {"id": )" +
+           n(11) + R"(, "type": "Host.RectTransform", "fields": {"sizeDelta": [200, 100]}},
+        {"id": )" +
+           n(12) + R"(, "type": "Host.Image"},
+        {"id": )" +
+           n(13) + R"(, "type": "Host.Button"},
+        {"id": )" +
+           n(14) + R"(, "type": ")" + buttonType + R"("}]})";
+}
+
+class AppScript : public hosttest::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        host::Device::SetScreen(800, 600);
+        AddScene("TestScreens",
+                 R"([
+          {"id": 1, "name": "Canvas", "components": [
+            {"id": 2, "type": "Host.RectTransform"},
+            {"id": 3, "type": "Host.Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}},
+            {"id": 4, "type": "Host.GraphicRaycaster"}]},
+          {"id": 5, "name": "EventSystem", "components": [{"id": 6, "type": "Host.EventSystem"}]},)" +
+                     ScreenObjects(100, "Home", "HomeScreen", "ToOther", "Test.GoToOtherScreenButton", true) + "," +
+                     ScreenObjects(200, "Other", "OtherScreen", "ToHome", "Test.GoToHomeScreenButton", false) +
+                     R"(,
+          {"id": 300, "name": "Curtain", "parent": 1, "components": [
+            {"id": 301, "type": "Host.RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            {"id": 302, "type": "Host.Image", "enabled": false, "fields": {"color": [0, 0, 0, 1]}},
+            {"id": 303, "type": "Transition", "fields": {"image": {"ref": 302}}}]}
+        ])");
+        Load("TestScreens");
+        HomeScreen::Instance()->GoTo();
+    }
+    void TearDown() override {
+        ScreenBase::ResetActiveScreen();
+        HomeScreen::ResetInstance();
+        OtherScreen::ResetInstance();
+        Transition::ResetInstance();
+        HostTest::TearDown();
+        host::Device::Reset();
+    }
+    int Run(const std::string& script) {
+        out.str({});
+        err.str({});
+        ScriptRunner runner("orlind", *runtime, out, err);
+        runner.AddCommands(AppScriptCommands(runner));
+        std::istringstream in(script);
+        return runner.Run(in);
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(AppScript, TapsMoveBetweenTwoScreensCheckedWithExpectScreen) {
+    EXPECT_EQ(Run(R"(wait 0.7
+expect screen "HomeScreen"
+tap "Canvas/Home/ToOther"
+wait 0.6
+expect screen "OtherScreen"
+tap 400 300
+wait 0.6
+expect screen "Home"
+)"),
+              0)
+        << err.str();
+    EXPECT_NE(out.str().find("> tap \"Canvas/Home/ToOther\""), std::string::npos) << "each line is echoed";
+}
+
+TEST_F(AppScript, AFailedOrMalformedLineEndsTheRunAndSaysWhy) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* error;
+    };
+    for (Case c : {
+             Case{"wait 0.5\nexpect screen \"OtherScreen\"\n", 1,
+                  "orlind: line 2: expect screen \"OtherScreen\" failed: the screen is HomeScreen (\"Home\").\n"},
+             // The switch waits for the curtain to rise.
+             Case{"wait 0.7\ntap \"Canvas/Home/ToOther\"\nexpect screen \"OtherScreen\"\n", 1,
+                  "orlind: line 3: expect screen \"OtherScreen\" failed: the screen is HomeScreen (\"Home\").\n"},
+             Case{"expect screen\n", 2, "'expect' is not a command of orlind, or its arguments are wrong"},
+             Case{"tap 1e99 0\n", 2, "tap needs a screen point"},
+             Case{"tap \"Canvas/Curtain\"\nquit\nexpect screen \"Nowhere\"\n", 0, ""},
+         }) {
+        EXPECT_EQ(Run(c.script), c.status) << c.script;
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    }
+}
+
+} // namespace
