@@ -8,7 +8,7 @@ void AbstractPageEvent::Validate() const {
         throw AnalyticsArgumentError("page number must be positive", "PageNumber");
 }
 
-void AbstractPageEvent::DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const {
+void AbstractPageEvent::DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const {
     BaseTitleReadingEvent::DescribeAnalyticsParameters(parameters);
     parameters.Add<AbstractPageEvent>("index", &AbstractPageEvent::PageNumber);
 }

@@ -11,7 +11,7 @@ public:
     int32_t PageNumber = -1;
 
     void Validate() const override;
-    void DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const override;
+    void DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const override;
 };
 
 } // namespace Wendle::Engine::Analytics

@@ -7,7 +7,7 @@ void AbstractTitleEvent::Validate() const {
         throw AnalyticsArgumentError("title name must not be empty", "BookId");
 }
 
-void AbstractTitleEvent::DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const {
+void AbstractTitleEvent::DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const {
     parameters.Add<AbstractTitleEvent>("item_id", &AbstractTitleEvent::BookId);
     parameters.Add<AbstractTitleEvent>("is_dev", &AbstractTitleEvent::IsDev);
     parameters.Add<AbstractTitleEvent>("published_date", &AbstractTitleEvent::PublishDate);

@@ -16,7 +16,7 @@ public:
     std::string TitleType;
 
     void Validate() const override;
-    void DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const override;
+    void DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const override;
 };
 
 } // namespace Wendle::Engine::Analytics

@@ -17,8 +17,8 @@ public:
     void Add(std::string key, AnalyticsValue value) { entries_.emplace_back(std::move(key), std::move(value)); }
 
     // The value under `key`, or null when the event has no such parameter.
-    const AnalyticsValue *Find(std::string_view key) const {
-        for (const auto &[k, v] : entries_)
+    const AnalyticsValue* Find(std::string_view key) const {
+        for (const auto& [k, v] : entries_)
             if (k == key)
                 return &v;
         return nullptr;
@@ -27,7 +27,7 @@ public:
     std::vector<std::string> Keys() const {
         std::vector<std::string> keys;
         keys.reserve(entries_.size());
-        for (const auto &entry : entries_)
+        for (const auto& entry : entries_)
             keys.push_back(entry.first);
         return keys;
     }

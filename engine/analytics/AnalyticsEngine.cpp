@@ -9,13 +9,13 @@ AnalyticsEngine::~AnalyticsEngine() {
         instance_ = nullptr;
 }
 
-void AnalyticsEngine::RegisterEvent(const IAnalyticsEvent &event) {
+void AnalyticsEngine::RegisterEvent(const IAnalyticsEvent& event) {
     if (instance_ == nullptr)
         return;
     instance_->RegisterEventInternal(event, event.EventName());
 }
 
-const AnalyticsParameterList &AnalyticsEngine::ParametersOf(const IAnalyticsEvent &event) {
+const AnalyticsParameterList& AnalyticsEngine::ParametersOf(const IAnalyticsEvent& event) {
     std::type_index type(typeid(event));
     auto it = parameterCache_.find(type);
     if (it == parameterCache_.end()) {
@@ -26,9 +26,9 @@ const AnalyticsParameterList &AnalyticsEngine::ParametersOf(const IAnalyticsEven
     return it->second;
 }
 
-AnalyticsDictionary AnalyticsEngine::ToDictionary(const IAnalyticsEvent &event) {
+AnalyticsDictionary AnalyticsEngine::ToDictionary(const IAnalyticsEvent& event) {
     AnalyticsDictionary result;
-    for (const auto &parameter : ParametersOf(event).Entries())
+    for (const auto& parameter : ParametersOf(event).Entries())
         result.Add(parameter.key, parameter.read(event));
     return result;
 }

@@ -14,18 +14,18 @@ namespace Wendle::Engine::Analytics {
 class AnalyticsEngine {
 public:
     virtual ~AnalyticsEngine();
-    AnalyticsEngine(const AnalyticsEngine &) = delete;
-    AnalyticsEngine &operator=(const AnalyticsEngine &) = delete;
+    AnalyticsEngine(const AnalyticsEngine&) = delete;
+    AnalyticsEngine& operator=(const AnalyticsEngine&) = delete;
 
     // The installed sink, or null.
-    static AnalyticsEngine *Instance() { return instance_; }
+    static AnalyticsEngine* Instance() { return instance_; }
 
     // Hands the event to the installed sink; without one the event is dropped and nothing happens.
-    static void RegisterEvent(const IAnalyticsEvent &event);
+    static void RegisterEvent(const IAnalyticsEvent& event);
 
     // The event's analytics parameters (its class's and its bases'), key to current value. The list of
     // parameters of each class is worked out once and cached.
-    static AnalyticsDictionary ToDictionary(const IAnalyticsEvent &event);
+    static AnalyticsDictionary ToDictionary(const IAnalyticsEvent& event);
 
     // Uninstalls the sink and empties the per-class cache (tests).
     static void Reset();
@@ -36,12 +36,12 @@ protected:
     void InstallAsInstance() { instance_ = this; }
 
     // The sink's handling of one event; `eventName` is the event's class name.
-    virtual void RegisterEventInternal(const IAnalyticsEvent &event, std::string_view eventName) = 0;
+    virtual void RegisterEventInternal(const IAnalyticsEvent& event, std::string_view eventName) = 0;
 
 private:
-    static const AnalyticsParameterList &ParametersOf(const IAnalyticsEvent &event);
+    static const AnalyticsParameterList& ParametersOf(const IAnalyticsEvent& event);
 
-    static inline AnalyticsEngine *instance_ = nullptr;
+    static inline AnalyticsEngine* instance_ = nullptr;
     static inline std::unordered_map<std::type_index, AnalyticsParameterList> parameterCache_;
 };
 

@@ -11,7 +11,7 @@ namespace Wendle::Engine::Analytics {
 // An enumeration's value in an analytics parameter: its number.
 struct AnalyticsEnumValue {
     int32_t value = 0;
-    bool operator==(const AnalyticsEnumValue &) const = default;
+    bool operator==(const AnalyticsEnumValue&) const = default;
 };
 
 // The value of one analytics parameter, with its own type kept. std::monostate is a missing value.
@@ -20,13 +20,13 @@ using AnalyticsValue =
 
 // Turns a property's value into an analytics value without silent conversions (a char pointer never
 // becomes a bool, an enumeration keeps its number).
-inline AnalyticsValue MakeAnalyticsValue(const AnalyticsValue &value) {
+inline AnalyticsValue MakeAnalyticsValue(const AnalyticsValue& value) {
     return value;
 }
-inline AnalyticsValue MakeAnalyticsValue(const std::string &value) {
+inline AnalyticsValue MakeAnalyticsValue(const std::string& value) {
     return value;
 }
-inline AnalyticsValue MakeAnalyticsValue(const char *value) {
+inline AnalyticsValue MakeAnalyticsValue(const char* value) {
     return std::string(value ? value : "");
 }
 inline AnalyticsValue MakeAnalyticsValue(bool value) {
@@ -44,7 +44,7 @@ inline AnalyticsValue MakeAnalyticsValue(float value) {
 inline AnalyticsValue MakeAnalyticsValue(double value) {
     return value;
 }
-inline AnalyticsValue MakeAnalyticsValue(const host::Vector2 &value) {
+inline AnalyticsValue MakeAnalyticsValue(const host::Vector2& value) {
     return value;
 }
 template <class E>

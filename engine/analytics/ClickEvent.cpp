@@ -18,7 +18,7 @@ void ClickEvent::Validate() const {
         throw AnalyticsArgumentError("click position lies outside screen boundary", "Position");
 }
 
-void ClickEvent::DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const {
+void ClickEvent::DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const {
     AbstractPageEvent::DescribeAnalyticsParameters(parameters);
     parameters.Add<ClickEvent>("position_x", &ClickEvent::position_x);
     parameters.Add<ClickEvent>("position_y", &ClickEvent::position_y);

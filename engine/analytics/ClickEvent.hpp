@@ -22,7 +22,7 @@ public:
 
     std::string_view EventName() const override { return "ClickEvent"; }
     void Validate() const override;
-    void DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const override;
+    void DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const override;
 
 private:
     float position_x = 0;

@@ -8,7 +8,7 @@ void ClickInteractiveEvent::Validate() const {
         throw AnalyticsArgumentError("ElementName must not be empty", "ElementName");
 }
 
-void ClickInteractiveEvent::DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const {
+void ClickInteractiveEvent::DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const {
     ClickEvent::DescribeAnalyticsParameters(parameters);
     parameters.Add<ClickInteractiveEvent>("item_name", &ClickInteractiveEvent::ElementName);
 }

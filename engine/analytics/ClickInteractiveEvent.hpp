@@ -12,7 +12,7 @@ public:
 
     std::string_view EventName() const override { return "ClickInteractiveEvent"; }
     void Validate() const override;
-    void DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const override;
+    void DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const override;
 };
 
 } // namespace Wendle::Engine::Analytics

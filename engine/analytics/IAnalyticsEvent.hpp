@@ -19,12 +19,12 @@ public:
     virtual std::string_view EventName() const = 0;
     // Appends the class's analytics parameters, its bases' first. Classes without parameters of their
     // own keep their base's. AnalyticsEngine calls this once per class and caches the list.
-    virtual void DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const { (void)parameters; }
+    virtual void DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const { (void)parameters; }
 
 protected:
     IAnalyticsEvent() = default;
-    IAnalyticsEvent(const IAnalyticsEvent &) = default;
-    IAnalyticsEvent &operator=(const IAnalyticsEvent &) = default;
+    IAnalyticsEvent(const IAnalyticsEvent&) = default;
+    IAnalyticsEvent& operator=(const IAnalyticsEvent&) = default;
 };
 
 } // namespace Wendle::Engine::Analytics

@@ -2,7 +2,7 @@
 
 namespace Wendle::Engine::Analytics {
 
-void PinchEvent::DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const {
+void PinchEvent::DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const {
     ClickEvent::DescribeAnalyticsParameters(parameters);
     parameters.Add<PinchEvent>("item_name", &PinchEvent::ElementName);
 }

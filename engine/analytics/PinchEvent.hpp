@@ -11,7 +11,7 @@ public:
     std::string ElementName;
 
     std::string_view EventName() const override { return "PinchEvent"; }
-    void DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const override;
+    void DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const override;
 };
 
 } // namespace Wendle::Engine::Analytics

@@ -9,7 +9,7 @@ void TitleSettingsEvent::Validate() const {
         throw AnalyticsArgumentError("Value must be a bool", "Value");
 }
 
-void TitleSettingsEvent::DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const {
+void TitleSettingsEvent::DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const {
     AbstractPageEvent::DescribeAnalyticsParameters(parameters);
     parameters.Add<TitleSettingsEvent>("item_name", &TitleSettingsEvent::ChangedSetting);
     parameters.Add<TitleSettingsEvent>("value", &TitleSettingsEvent::Value);

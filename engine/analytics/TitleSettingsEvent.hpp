@@ -15,7 +15,7 @@ public:
 
     std::string_view EventName() const override { return "TitleSettingsEvent"; }
     void Validate() const override;
-    void DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const override;
+    void DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const override;
 };
 
 } // namespace Wendle::Engine::Analytics

@@ -9,7 +9,7 @@ void TopBannerInteractionEvent::Validate() const {
         throw AnalyticsArgumentError("banner name must not be empty", "Banner");
 }
 
-void TopBannerInteractionEvent::DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const {
+void TopBannerInteractionEvent::DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const {
     parameters.Add<TopBannerInteractionEvent>("item_name", &TopBannerInteractionEvent::Banner);
     parameters.Add<TopBannerInteractionEvent>("item_id", &TopBannerInteractionEvent::TargetTitle);
 }

@@ -13,7 +13,7 @@ public:
 
     std::string_view EventName() const override { return "TopBannerInteractionEvent"; }
     void Validate() const override;
-    void DescribeAnalyticsParameters(AnalyticsParameterList &parameters) const override;
+    void DescribeAnalyticsParameters(AnalyticsParameterList& parameters) const override;
 };
 
 } // namespace Wendle::Engine::Analytics

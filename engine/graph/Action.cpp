@@ -16,7 +16,9 @@ struct DepthScope {
 };
 } // namespace
 
-int Action::CurrentChainDepth() { return g_depth; }
+int Action::CurrentChainDepth() {
+    return g_depth;
+}
 
 void Action::DoInternal(RuntimeNode* sender) {
     if (g_depth >= MaxChainDepth) {
@@ -59,10 +61,14 @@ void ConditionAction::Fields(host::FieldVisitor& v) {
     v.Field("no", no);
 }
 
-void ConditionAction::Branch(bool holds) { ActionExtensions::Do(holds ? yes : no, this); }
+void ConditionAction::Branch(bool holds) {
+    ActionExtensions::Do(holds ? yes : no, this);
+}
 
 namespace ActionExtensions {
-void Do(const host::Ref<Action>& action, RuntimeNode* sender) { Do(action.Get(), sender); }
+void Do(const host::Ref<Action>& action, RuntimeNode* sender) {
+    Do(action.Get(), sender);
+}
 void Do(Action* action, RuntimeNode* sender) {
     if (action && action->IsAlive())
         action->DoInternal(sender);

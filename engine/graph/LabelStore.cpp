@@ -18,7 +18,9 @@ std::string LabelStore::GetLabel(int i) const {
     return (*labels)[static_cast<size_t>(i)];
 }
 
-bool LabelStore::ContainsLabel(const std::string& label) const { return Contains(labels, label); }
+bool LabelStore::ContainsLabel(const std::string& label) const {
+    return Contains(labels, label);
+}
 
 void LabelStore::TryAddLabel(const std::string& label) {
     if (Contains(removedLabels, label) || Contains(labels, label))
@@ -47,7 +49,9 @@ void LabelStore::TryRemoveLabel(const std::string& label) {
         removedLabels->push_back(label);
 }
 
-void LabelStore::Fields(host::FieldVisitor& v) { v.Field("labels", labels); }
+void LabelStore::Fields(host::FieldVisitor& v) {
+    v.Field("labels", labels);
+}
 
 HOST_REGISTER_COMPONENT(LabelStore, "Wendle.Engine.LabelStore");
 

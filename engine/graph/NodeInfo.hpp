@@ -36,11 +36,13 @@ struct FieldAnnotation {
 };
 
 // Declares a node class's authoring data inside its class body.
-#define WENDLE_NODE_INFO(TITLE, CATEGORY, SUPPRESS_DEFAULT_LABEL)                                                  \
-    static const ::Wendle::Engine::NodeInfo& StaticInfo() {                                                        \
-        static const ::Wendle::Engine::NodeInfo info{TITLE, CATEGORY, SUPPRESS_DEFAULT_LABEL};                     \
-        return info;                                                                                               \
-    }                                                                                                              \
-    const ::Wendle::Engine::NodeInfo& Info() const override { return StaticInfo(); }
+#define WENDLE_NODE_INFO(TITLE, CATEGORY, SUPPRESS_DEFAULT_LABEL)                                                      \
+    static const ::Wendle::Engine::NodeInfo& StaticInfo() {                                                            \
+        static const ::Wendle::Engine::NodeInfo info{TITLE, CATEGORY, SUPPRESS_DEFAULT_LABEL};                         \
+        return info;                                                                                                   \
+    }                                                                                                                  \
+    const ::Wendle::Engine::NodeInfo& Info() const override {                                                          \
+        return StaticInfo();                                                                                           \
+    }
 
 } // namespace Wendle::Engine

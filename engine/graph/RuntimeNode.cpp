@@ -10,7 +10,9 @@ void RuntimeNode::CallOnInputReceived(RuntimeNode* sender) {
         OnInputReceived.Raise(sender);
 }
 
-bool RuntimeNode::HasLabel() const { return !host::text::IsBlank(label); }
+bool RuntimeNode::HasLabel() const {
+    return !host::text::IsBlank(label);
+}
 
 std::string RuntimeNode::GetIcon() const {
     std::string name = std::string(Info().category) + "-Icon";

@@ -6,7 +6,9 @@ std::string Version::GetShortVersionString() {
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
-std::string Version::GetVersionString() { return "Engine " + GetShortVersionString() + " (" + commit + ")"; }
+std::string Version::GetVersionString() {
+    return "Engine " + GetShortVersionString() + " (" + commit + ")";
+}
 
 BookMetadata::EngineVersion Version::GetMinimumEngineVersion(const std::vector<const IMinimumVersion*>& items) {
     BookMetadata::EngineVersion result(0, 0);

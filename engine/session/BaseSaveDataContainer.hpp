@@ -12,12 +12,12 @@ namespace Wendle::Engine {
 // position in Values(); keys are unique and keep the order of their first insertion.
 template <class T> class BaseSaveDataContainer {
 public:
-    const std::vector<std::string> &Keys() const { return keys; }
-    const std::vector<T> &Values() const { return values; }
+    const std::vector<std::string>& Keys() const { return keys; }
+    const std::vector<T>& Values() const { return values; }
     size_t Count() const { return keys.size(); }
 
     // Replaces the value of a key that is present, else appends key and value.
-    void SetValue(const std::string &key, T value) {
+    void SetValue(const std::string& key, T value) {
         if (auto index = IndexOf(key)) {
             values[*index] = std::move(value);
             return;
@@ -27,7 +27,7 @@ public:
     }
 
     // The value saved under the key, or nothing when the key is not saved.
-    std::optional<T> TryGetValue(const std::string &key) const {
+    std::optional<T> TryGetValue(const std::string& key) const {
         if (auto index = IndexOf(key))
             return values[*index];
         return std::nullopt;
@@ -35,7 +35,7 @@ public:
 
     // The value saved under the key; a key that is not saved is an error (std::runtime_error). Callers
     // that may meet a state saved without the key use TryGetValue.
-    T GetValue(const std::string &key) const {
+    T GetValue(const std::string& key) const {
         if (auto index = IndexOf(key))
             return values[*index];
         throw std::runtime_error("No value is saved under the key \"" + key + "\".");
@@ -50,10 +50,10 @@ public:
         return true;
     }
 
-    bool operator==(const BaseSaveDataContainer &) const = default;
+    bool operator==(const BaseSaveDataContainer&) const = default;
 
 private:
-    std::optional<size_t> IndexOf(const std::string &key) const {
+    std::optional<size_t> IndexOf(const std::string& key) const {
         for (size_t i = 0; i < keys.size(); ++i)
             if (keys[i] == key)
                 return i;

@@ -7,7 +7,7 @@
 namespace Wendle::Engine {
 namespace {
 
-bool ReadSetting(const char *key) {
+bool ReadSetting(const char* key) {
     return host::Prefs::GetInt(key, 1) == 1;
 }
 
@@ -39,7 +39,7 @@ void BookSession::SetNarrationIsEnabled(bool enabled) {
         NarrationEnabledSettingChanged.Raise(enabled);
 }
 
-bool BookSession::ChangeSetting(const char *key, bool enabled, bool isMusic) {
+bool BookSession::ChangeSetting(const char* key, bool enabled, bool isMusic) {
     if (enabled == ReadSetting(key))
         return false;
     host::Prefs::SetInt(key, enabled ? 1 : 0);

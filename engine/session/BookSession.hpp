@@ -52,8 +52,8 @@ public:
 
     // The user's music and narration settings, kept in the preferences store as 1 (on) or another
     // integer (off); a missing key is on. A change is stored and reported as a TitleSettingsEvent.
-    static constexpr const char *MusicEnabledSettingKey = "Orlind.App.MusicEnabledSetting";
-    static constexpr const char *NarrationEnabledSettingKey = "Orlind.App.NarrationEnabledSetting";
+    static constexpr const char* MusicEnabledSettingKey = "Orlind.App.MusicEnabledSetting";
+    static constexpr const char* NarrationEnabledSettingKey = "Orlind.App.NarrationEnabledSetting";
     static bool MusicEnabled();
     static void SetMusicEnabled(bool enabled);
     static bool NarrationIsEnabled();
@@ -86,7 +86,7 @@ public:
 
 private:
     // Stores a changed setting and registers its event; false when the setting already had the value.
-    static bool ChangeSetting(const char *key, bool enabled, bool isMusic);
+    static bool ChangeSetting(const char* key, bool enabled, bool isMusic);
 
     static inline PageIndexSource pageIndexSource_ = nullptr;
 };

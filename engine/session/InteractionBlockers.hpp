@@ -10,27 +10,27 @@ namespace Wendle::Engine {
 // order is that of registration.
 class InteractionBlockers {
 public:
-    static void RegisterAsInteractionBlocker(IBlockInteraction *blocker);
+    static void RegisterAsInteractionBlocker(IBlockInteraction* blocker);
     // Removes the blocker's first registration, if any.
-    static void UnregisterAsInteractionBlocker(IBlockInteraction *blocker);
+    static void UnregisterAsInteractionBlocker(IBlockInteraction* blocker);
     // True when at least one registered blocker does not allow interaction; every blocker is asked, in
     // registration order. A blocker that is a scene object or component and has been destroyed without
     // unregistering is no longer asked.
     static bool IsInteractionBlocked();
 
     // The registered blockers that are still alive, in registration order.
-    static std::vector<IBlockInteraction *> InteractionBlockersList();
+    static std::vector<IBlockInteraction*> InteractionBlockersList();
 
     // Empties the registry (tests).
     static void Reset() { blockers_.clear(); }
 
 private:
     struct Entry {
-        IBlockInteraction *blocker = nullptr;
+        IBlockInteraction* blocker = nullptr;
         // Set when the blocker is a host object, so that a destroyed one is never called.
         host::Ref<host::Object> object;
     };
-    static bool IsAlive(const Entry &entry) { return !entry.object.IsAssigned() || entry.object; }
+    static bool IsAlive(const Entry& entry) { return !entry.object.IsAssigned() || entry.object; }
 
     static inline std::vector<Entry> blockers_;
 };

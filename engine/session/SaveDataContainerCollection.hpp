@@ -27,7 +27,7 @@ public:
     // their type's range, and keys and values of unequal length.
     static SaveDataContainerCollection FromJson(std::string_view json);
 
-    bool operator==(const SaveDataContainerCollection &) const = default;
+    bool operator==(const SaveDataContainerCollection&) const = default;
 };
 
 } // namespace Wendle::Engine

@@ -8,7 +8,7 @@ namespace Wendle::Engine {
 // unequal length.
 class UnreadableSavedStateError : public std::runtime_error {
 public:
-    explicit UnreadableSavedStateError(const std::string &reason)
+    explicit UnreadableSavedStateError(const std::string& reason)
         : std::runtime_error("The saved book state is unreadable: " + reason + ".") {}
 };
 

@@ -12,12 +12,12 @@
 namespace Wendle::Engine {
 namespace {
 
-std::string KeyOf(const std::string &name) {
+std::string KeyOf(const std::string& name) {
     return Store::SessionSaveDataVariableKeyPrefix + name;
 }
 
 // The type of the container that holds a saved value under the key, if any.
-std::optional<Variable::Type> SavedTypeOf(const SaveDataContainerCollection &source, const std::string &key) {
+std::optional<Variable::Type> SavedTypeOf(const SaveDataContainerCollection& source, const std::string& key) {
     if (source.strings.TryGetValue(key))
         return Variable::Type::String;
     if (source.bools.TryGetValue(key))
@@ -30,7 +30,7 @@ std::optional<Variable::Type> SavedTypeOf(const SaveDataContainerCollection &sou
 }
 
 // Puts the saved value of the variable's own type in place; false when the source has none of that type.
-bool RestoreValue(const SaveDataContainerCollection &source, const std::string &key, Variable &variable) {
+bool RestoreValue(const SaveDataContainerCollection& source, const std::string& key, Variable& variable) {
     switch (variable.type) {
     case Variable::Type::String:
         if (auto v = source.strings.TryGetValue(key)) {
@@ -62,7 +62,7 @@ bool RestoreValue(const SaveDataContainerCollection &source, const std::string &
 
 // Writes the value into the container of its type, unless an earlier variable of the same name and type has
 // written it already in this save (the first of a name wins, as everywhere else).
-void SaveValue(SaveDataContainerCollection &target, const std::string &key, const Variable &variable) {
+void SaveValue(SaveDataContainerCollection& target, const std::string& key, const Variable& variable) {
     switch (variable.type) {
     case Variable::Type::String:
         if (!target.strings.TryGetValue(key))
@@ -85,7 +85,7 @@ void SaveValue(SaveDataContainerCollection &target, const std::string &key, cons
 
 } // namespace
 
-void Store::NamedVariable::Fields(host::FieldVisitor &v) {
+void Store::NamedVariable::Fields(host::FieldVisitor& v) {
     v.Field("name", name);
     v.Field("variable", variable);
 }
@@ -93,36 +93,36 @@ void Store::NamedVariable::Fields(host::FieldVisitor &v) {
 std::vector<std::string> Store::GetVariableNames() const {
     std::vector<std::string> names;
     names.reserve(variables.size());
-    for (auto &v : variables)
+    for (auto& v : variables)
         names.push_back(v.name);
     return names;
 }
 
-Variable::Type Store::GetVariableType(const std::string &variableName) const {
-    auto *design = FindDesign(variableName);
+Variable::Type Store::GetVariableType(const std::string& variableName) const {
+    auto* design = FindDesign(variableName);
     return design ? design->variable.type : Variable::Type::String;
 }
 
-Variable Store::GetVariable(const std::string &variableName) {
+Variable Store::GetVariable(const std::string& variableName) {
     InitialiseIfNeeded();
-    if (auto *live = FindLive(variableName))
+    if (auto* live = FindLive(variableName))
         return live->variable;
     throw std::runtime_error("Variable not found: " + (variableName.empty() ? "< EMPTY STRING>" : variableName));
 }
 
-void Store::SetValue(const std::string &variableName, const Variable &value) {
+void Store::SetValue(const std::string& variableName, const Variable& value) {
     InitialiseIfNeeded();
-    auto *live = FindLive(variableName);
+    auto* live = FindLive(variableName);
     if (!live)
         throw std::runtime_error("Variable not found.");
     *live = NamedVariable{variableName, value};
     RaiseChanged(variableName);
 }
 
-void Store::ResetValue(const std::string &variableName) {
+void Store::ResetValue(const std::string& variableName) {
     InitialiseIfNeeded();
-    auto *live = FindLive(variableName);
-    auto *design = FindDesign(variableName);
+    auto* live = FindLive(variableName);
+    auto* design = FindDesign(variableName);
     if (!live || !design) {
         host::Log::Error("ResetValue Could not find variable: " + variableName);
         return;
@@ -131,31 +131,31 @@ void Store::ResetValue(const std::string &variableName) {
     RaiseChanged(variableName);
 }
 
-host::EventToken Store::SubscribeToChange(const std::string &variableName, std::function<void()> callback) {
+host::EventToken Store::SubscribeToChange(const std::string& variableName, std::function<void()> callback) {
     return changeListeners[variableName].Subscribe(std::move(callback));
 }
 
-void Store::UnsubscribeToChange(const std::string &variableName, host::EventToken &token) {
+void Store::UnsubscribeToChange(const std::string& variableName, host::EventToken& token) {
     auto it = changeListeners.find(variableName);
     if (it != changeListeners.end())
         it->second.Unsubscribe(token);
 }
 
-void Store::RaiseChanged(const std::string &variableName) {
+void Store::RaiseChanged(const std::string& variableName) {
     auto it = changeListeners.find(variableName);
     if (it != changeListeners.end())
         it->second.Raise();
 }
 
-Store::NamedVariable *Store::FindLive(const std::string &variableName) {
-    for (auto &v : runtimeVariables)
+Store::NamedVariable* Store::FindLive(const std::string& variableName) {
+    for (auto& v : runtimeVariables)
         if (v.name == variableName)
             return &v;
     return nullptr;
 }
 
-const Store::NamedVariable *Store::FindDesign(const std::string &variableName) const {
-    for (auto &v : variables)
+const Store::NamedVariable* Store::FindDesign(const std::string& variableName) const {
+    for (auto& v : variables)
         if (v.name == variableName)
             return &v;
     return nullptr;
@@ -171,8 +171,8 @@ void Store::InitialiseIfNeeded() {
     hasBeenInitialised = true;
 }
 
-void Store::Restore(const SaveDataContainerCollection &source) {
-    for (auto &live : runtimeVariables) {
+void Store::Restore(const SaveDataContainerCollection& source) {
+    for (auto& live : runtimeVariables) {
         if (!Variable::IsKnownType(live.variable.type))
             continue;
         std::string key = KeyOf(live.name);
@@ -190,23 +190,23 @@ void Store::Persist() {
     if (!BookSession::bookSessionSaveData)
         return;
     InitialiseIfNeeded();
-    for (auto &live : runtimeVariables)
+    for (auto& live : runtimeVariables)
         SaveValue(*BookSession::bookSessionSaveData, KeyOf(live.name), live.variable);
 }
 
-Store *Store::Find(host::Ref<Store> &field) {
-    if (Store *store = field.Get())
+Store* Store::Find(host::Ref<Store>& field) {
+    if (Store* store = field.Get())
         return store;
     if (!host::World::Exists())
         return nullptr;
-    Store *found = host::FindFirstObjectByType<Store>();
+    Store* found = host::FindFirstObjectByType<Store>();
     if (found)
         field = host::Ref<Store>(found);
     return found;
 }
 
-Store &Store::Resolve(host::Ref<Store> &field) {
-    if (Store *store = Find(field))
+Store& Store::Resolve(host::Ref<Store>& field) {
+    if (Store* store = Find(field))
         return *store;
     throw std::runtime_error("There is no variable store in the loaded scenes.");
 }
@@ -227,7 +227,7 @@ void Store::OnDestroy() {
     BookSession::WillPersistBookSession.Unsubscribe(persistToken_);
 }
 
-void Store::Fields(host::FieldVisitor &v) {
+void Store::Fields(host::FieldVisitor& v) {
     v.Field("variables", variables);
 }
 

@@ -48,7 +48,7 @@ bool Variable::IsKnownType(Type type) {
     return false;
 }
 
-bool Variable::Equals(const Variable &other) const {
+bool Variable::Equals(const Variable& other) const {
     if (type != other.type)
         return false;
     switch (type) {
@@ -78,7 +78,7 @@ std::string Variable::ToString() const {
     ThrowUnknownType();
 }
 
-void Variable::Fields(host::FieldVisitor &v) {
+void Variable::Fields(host::FieldVisitor& v) {
     v.Field("type", type);
     v.Field("stringValue", stringValue);
     v.Field("booleanValue", booleanValue);

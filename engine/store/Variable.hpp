@@ -25,13 +25,13 @@ struct Variable {
     bool IsNumber() const { return type == Type::Integer || type == Type::Float; }
     // False for another type; otherwise the values of that type (text by exact ordinal equality).
     // A corrupt type value throws "Unknown type.".
-    bool Equals(const Variable &other) const;
+    bool Equals(const Variable& other) const;
     // The value of its type as text; a corrupt type value throws "Unknown type.".
     std::string ToString() const;
     // Whether the type is one of the four known ones.
     static bool IsKnownType(Type type);
 
-    void Fields(host::FieldVisitor &v);
+    void Fields(host::FieldVisitor& v);
 };
 
 } // namespace Wendle::Engine

@@ -4,7 +4,7 @@
 
 namespace Wendle::Engine {
 
-Variable VariableOrConstant::GetValue(const host::Ref<Store> &preferred) {
+Variable VariableOrConstant::GetValue(const host::Ref<Store>& preferred) {
     if (useConstant)
         return constant;
     if (!store && preferred)
@@ -16,7 +16,7 @@ std::string VariableOrConstant::ToString() const {
     return useConstant ? constant.ToString() : "\"" + variableName + "\"";
 }
 
-void VariableOrConstant::Fields(host::FieldVisitor &v) {
+void VariableOrConstant::Fields(host::FieldVisitor& v) {
     v.Field("useConstant", useConstant);
     v.Field("constant", constant);
     v.Field("variableName", variableName);

@@ -17,11 +17,11 @@ struct VariableOrConstant {
 
     // The constant, or the named variable's live value. An empty `store` is filled from `preferred` when that
     // is set, else by a search of the loaded scenes; with no store at all it throws.
-    Variable GetValue(const host::Ref<Store> &preferred = {});
+    Variable GetValue(const host::Ref<Store>& preferred = {});
     // The constant's text, or the variable name in double quotes.
     std::string ToString() const;
 
-    void Fields(host::FieldVisitor &v);
+    void Fields(host::FieldVisitor& v);
 };
 
 } // namespace Wendle::Engine

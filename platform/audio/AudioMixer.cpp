@@ -4,10 +4,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "json/JsonLimits.hpp"
-#include "json/JsonReader.hpp"
 #include "registry/JsonNumbers.hpp"
 #include "time/Clock.hpp"
+#include "json/JsonLimits.hpp"
+#include "json/JsonReader.hpp"
 
 namespace host {
 

@@ -16,9 +16,15 @@ Component::~Component() {
             t->handle.destroy();
 }
 
-const std::string& Component::Name() const { return owner_->Name(); }
-std::string Component::DebugName() const { return TypeName() + " on '" + (owner_ ? owner_->Name() : "") + "'"; }
-std::string Component::TypeName() const { return ComponentRegistry::NameOf(*this); }
+const std::string& Component::Name() const {
+    return owner_->Name();
+}
+std::string Component::DebugName() const {
+    return TypeName() + " on '" + (owner_ ? owner_->Name() : "") + "'";
+}
+std::string Component::TypeName() const {
+    return ComponentRegistry::NameOf(*this);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled)

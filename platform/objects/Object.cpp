@@ -21,8 +21,12 @@ Table& T() {
 } // namespace
 
 Object::Object() : handle_(ObjectTable::Register(this)) {}
-Object::~Object() { ObjectTable::Release(handle_); }
-bool Object::IsAlive() const { return ObjectTable::IsAlive(handle_); }
+Object::~Object() {
+    ObjectTable::Release(handle_);
+}
+bool Object::IsAlive() const {
+    return ObjectTable::IsAlive(handle_);
+}
 
 Handle ObjectTable::Register(Object* object) {
     auto& t = T();
@@ -75,7 +79,11 @@ bool ObjectTable::IsAlive(Handle h) {
     return s.generation == h.generation && s.alive;
 }
 
-Object* ObjectTable::Lookup(Handle h) { return IsAlive(h) ? T().slots[h.slot].object : nullptr; }
-size_t ObjectTable::LiveCount() { return T().live; }
+Object* ObjectTable::Lookup(Handle h) {
+    return IsAlive(h) ? T().slots[h.slot].object : nullptr;
+}
+size_t ObjectTable::LiveCount() {
+    return T().live;
+}
 
 } // namespace host

@@ -20,8 +20,7 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : handle_(other.GetHandle()), ptr_(other.Raw()) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : handle_(other.GetHandle()), ptr_(other.Raw()) {}
 
     T* Get() const { return ptr_ && ObjectTable::IsAlive(handle_) ? ptr_ : nullptr; }
     T* operator->() const { return &Checked(); }

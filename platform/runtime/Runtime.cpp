@@ -60,12 +60,16 @@ Runtime& Runtime::Current() {
         throw std::logic_error("There is no host::Runtime.");
     return *g_runtime;
 }
-bool Runtime::Exists() { return g_runtime != nullptr; }
+bool Runtime::Exists() {
+    return g_runtime != nullptr;
+}
 
 EventToken Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
     return hooks_[static_cast<size_t>(phase)].Subscribe(std::move(hook));
 }
-void Runtime::RemoveHook(FramePhase phase, EventToken& token) { hooks_[static_cast<size_t>(phase)].Unsubscribe(token); }
+void Runtime::RemoveHook(FramePhase phase, EventToken& token) {
+    hooks_[static_cast<size_t>(phase)].Unsubscribe(token);
+}
 
 void Runtime::AddTimer(double seconds, bool realtime, TaskCompletionSource<void> source) {
     double now = realtime ? Clock::RealtimeSinceStartup() : Clock::Time();
@@ -87,7 +91,9 @@ void Runtime::FireTimers() {
         t.source.TrySetResult();
 }
 
-void Runtime::RunPhase(FramePhase phase) { hooks_[static_cast<size_t>(phase)].Raise(); }
+void Runtime::RunPhase(FramePhase phase) {
+    hooks_[static_cast<size_t>(phase)].Raise();
+}
 
 void Runtime::Step(double delta) {
     if (delta < 0)

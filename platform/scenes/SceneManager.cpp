@@ -29,8 +29,12 @@ bool Matches(const Scene& s, const std::string& nameOrPath) {
 void SceneManager::SetAppSceneFolder(const std::string& folder) {
     M().appFolder = folder.empty() ? nullptr : std::make_shared<FolderSceneSource>(folder);
 }
-void SceneManager::AddSource(std::shared_ptr<SceneSource> source) { M().sources.push_back(std::move(source)); }
-void SceneManager::RemoveSource(const std::shared_ptr<SceneSource>& source) { std::erase(M().sources, source); }
+void SceneManager::AddSource(std::shared_ptr<SceneSource> source) {
+    M().sources.push_back(std::move(source));
+}
+void SceneManager::RemoveSource(const std::shared_ptr<SceneSource>& source) {
+    std::erase(M().sources, source);
+}
 
 std::optional<SceneFileData> SceneManager::FindScene(const std::string& nameOrPath) {
     for (auto& s : M().sources)
@@ -110,12 +114,18 @@ Scene* SceneManager::GetSceneByPath(const std::string& path) {
             return s;
     return nullptr;
 }
-Scene* SceneManager::GetActiveScene() { return World::Exists() ? World::Current().ActiveScene() : nullptr; }
-bool SceneManager::SetActiveScene(Scene* scene) { return World::Exists() && World::Current().SetActiveScene(scene); }
+Scene* SceneManager::GetActiveScene() {
+    return World::Exists() ? World::Current().ActiveScene() : nullptr;
+}
+bool SceneManager::SetActiveScene(Scene* scene) {
+    return World::Exists() && World::Current().SetActiveScene(scene);
+}
 std::vector<Scene*> SceneManager::LoadedScenes() {
     return World::Exists() ? World::Current().LoadedScenes() : std::vector<Scene*>{};
 }
-size_t SceneManager::PendingCount() { return M().pending.size(); }
+size_t SceneManager::PendingCount() {
+    return M().pending.size();
+}
 
 void SceneManager::Reset() {
     auto& m = M();

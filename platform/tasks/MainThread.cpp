@@ -19,7 +19,9 @@ Queue& Q() {
 }
 } // namespace
 
-void MainThread::Post(std::function<void()> work) { Q().work.push_back(std::move(work)); }
+void MainThread::Post(std::function<void()> work) {
+    Q().work.push_back(std::move(work));
+}
 
 void MainThread::PostResume(std::coroutine_handle<> h) {
     void* address = h.address();
@@ -63,9 +65,15 @@ size_t MainThread::Drain() {
     return n;
 }
 
-size_t MainThread::Pending() { return Q().work.size(); }
-void MainThread::RegisterFrame(std::coroutine_handle<> h) { Q().frames[h.address()] = ++Q().nextSerial; }
-void MainThread::UnregisterFrame(std::coroutine_handle<> h) { Q().frames.erase(h.address()); }
+size_t MainThread::Pending() {
+    return Q().work.size();
+}
+void MainThread::RegisterFrame(std::coroutine_handle<> h) {
+    Q().frames[h.address()] = ++Q().nextSerial;
+}
+void MainThread::UnregisterFrame(std::coroutine_handle<> h) {
+    Q().frames.erase(h.address());
+}
 uint64_t MainThread::FrameSerial(std::coroutine_handle<> h) {
     auto it = Q().frames.find(h.address());
     return it == Q().frames.end() ? 0 : it->second;
@@ -85,6 +93,8 @@ void MainThread::DestroyAllFrames() {
     q.destroying = false;
 }
 
-void MainThread::Clear() { Q().work.clear(); }
+void MainThread::Clear() {
+    Q().work.clear();
+}
 
 } // namespace host

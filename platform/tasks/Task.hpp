@@ -58,9 +58,7 @@ struct TaskStateBase {
     }
 };
 
-template <class T> struct TaskState : TaskStateBase {
-    std::optional<T> value;
-};
+template <class T> struct TaskState : TaskStateBase { std::optional<T> value; };
 template <> struct TaskState<void> : TaskStateBase {};
 
 } // namespace detail
@@ -168,17 +166,14 @@ public:
     bool IsDone() const { return state_->done; }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
         if (state_->done)
             return false;
         state_->value.emplace(std::move(value));
         state_->Finish();
         return true;
     }
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() requires std::is_void_v<T> {
         if (state_->done)
             return false;
         state_->Finish();

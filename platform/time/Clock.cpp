@@ -16,14 +16,18 @@ void Clock::Advance(double unscaledDelta) {
     ++s_.frameCount;
 }
 
-void Clock::Reset() { s_ = State{}; }
+void Clock::Reset() {
+    s_ = State{};
+}
 
 void Clock::SetNow(DateTime utc, int64_t localOffsetSeconds) {
     s_.fixedUtc = utc.WithKind(DateTimeKind::Utc);
     s_.fixedAtRealtime = s_.realtime;
     s_.localOffset = localOffsetSeconds;
 }
-void Clock::ClearNow() { s_.fixedUtc.reset(); }
+void Clock::ClearNow() {
+    s_.fixedUtc.reset();
+}
 
 DateTime Clock::UtcNow() {
     if (s_.fixedUtc)

@@ -57,7 +57,9 @@ bool ReadDigits(const std::string& text, size_t at, size_t count, int& out) {
     }
     return true;
 }
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : days[m - 1];
@@ -132,7 +134,9 @@ int64_t DateTime::ToUnixMilliseconds() const {
         --q;
     return q;
 }
-int64_t DateTime::ToFileTime() const { return ticks_ - FileTimeEpochTicks; }
+int64_t DateTime::ToFileTime() const {
+    return ticks_ - FileTimeEpochTicks;
+}
 
 int32_t DateTime::SaturateToInt32(int64_t value) {
     if (value > std::numeric_limits<int32_t>::max())
@@ -157,10 +161,18 @@ int DateTime::Day() const {
     CivilFromDays(ticks_ / TicksPerDay, y, m, d);
     return d;
 }
-int DateTime::Hour() const { return static_cast<int>((ticks_ % TicksPerDay) / (TicksPerSecond * 3600)); }
-int DateTime::Minute() const { return static_cast<int>((ticks_ / (TicksPerSecond * 60)) % 60); }
-int DateTime::Second() const { return static_cast<int>((ticks_ / TicksPerSecond) % 60); }
-int DateTime::DayOfWeek() const { return static_cast<int>((ticks_ / TicksPerDay + 1) % 7); }
+int DateTime::Hour() const {
+    return static_cast<int>((ticks_ % TicksPerDay) / (TicksPerSecond * 3600));
+}
+int DateTime::Minute() const {
+    return static_cast<int>((ticks_ / (TicksPerSecond * 60)) % 60);
+}
+int DateTime::Second() const {
+    return static_cast<int>((ticks_ / TicksPerSecond) % 60);
+}
+int DateTime::DayOfWeek() const {
+    return static_cast<int>((ticks_ / TicksPerDay + 1) % 7);
+}
 int DateTime::DayOfYear() const {
     return static_cast<int>(ticks_ / TicksPerDay - DaysFromCivil(Year(), 1, 1)) + 1;
 }

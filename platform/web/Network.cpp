@@ -4,11 +4,15 @@
 
 namespace host {
 
-bool Network::IsReachable() { return Device::IsNetworkReachable(); }
+bool Network::IsReachable() {
+    return Device::IsNetworkReachable();
+}
 void Network::SetReachable(bool reachable) {
     Device::SetInternetReachability(reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
                                               : NetworkReachability::NotReachable);
 }
-void Network::Reset() { SetReachable(true); }
+void Network::Reset() {
+    SetReachable(true);
+}
 
 } // namespace host

@@ -4,14 +4,13 @@
 
 #include "device/Device.hpp"
 #include "files/Files.hpp"
+#include "log/Log.hpp"
 #include "json/JsonLimits.hpp"
 #include "json/JsonReader.hpp"
-#include "log/Log.hpp"
 
 namespace Orlind::App::Utility {
 
 namespace fs = std::filesystem;
-
 
 std::optional<host::Json> ParseStoredJson(const std::string& text, const std::string& source) {
     auto read = host::TryReadJson(text, host::json_limits::StoredRecord, source);

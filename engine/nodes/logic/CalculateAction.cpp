@@ -12,7 +12,7 @@ namespace {
     throw std::runtime_error("Unknown operator.");
 }
 
-const char *Symbol(CalculateAction::Operator op) {
+const char* Symbol(CalculateAction::Operator op) {
     switch (op) {
     case CalculateAction::Operator::Add:
         return "+";
@@ -62,14 +62,14 @@ float CalculateAction::Apply(float a, Operator op, float b) {
     ThrowUnknownOperator();
 }
 
-Variable CalculateAction::Calculate(const Variable &left, Operator op, const Variable &right, Variable result) {
+Variable CalculateAction::Calculate(const Variable& left, Operator op, const Variable& right, Variable result) {
     if (!left.IsNumber() || !right.IsNumber())
         throw std::runtime_error("Calculations can only be performed on numbers.");
     if (left.type == Variable::Type::Integer && right.type == Variable::Type::Integer) {
         result.integerValue = Apply(left.integerValue, op, right.integerValue);
         return result;
     }
-    auto asFloat = [](const Variable &v) {
+    auto asFloat = [](const Variable& v) {
         return v.type == Variable::Type::Integer ? static_cast<float>(v.integerValue) : v.floatValue;
     };
     result.floatValue = Apply(asFloat(left), op, asFloat(right));
@@ -79,7 +79,7 @@ Variable CalculateAction::Calculate(const Variable &left, Operator op, const Var
 void CalculateAction::Perform() {
     Variable left = leftHandSide.GetValue(store);
     Variable right = rightHandSide.GetValue(store);
-    Store &target = Store::Resolve(store);
+    Store& target = Store::Resolve(store);
     Variable result = Calculate(left, operator_, right, target.GetVariable(resultVariableName));
     target.SetValue(resultVariableName, result);
 }
@@ -95,7 +95,7 @@ std::vector<FieldAnnotation> CalculateAction::FieldAnnotations() const {
     return list;
 }
 
-void CalculateAction::Fields(host::FieldVisitor &v) {
+void CalculateAction::Fields(host::FieldVisitor& v) {
     Action::Fields(v);
     v.Field("leftHandSide", leftHandSide);
     v.Field("operator", operator_);

@@ -24,11 +24,11 @@ public:
     void Perform() override;
     std::string ToString() const override;
     std::vector<FieldAnnotation> FieldAnnotations() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 
     // The result written over `result`: a float result goes into its floatValue, an integer one into its
     // integerValue; its type and other fields stay. Throws for non-numbers and an unknown operator.
-    static Variable Calculate(const Variable &left, Operator op, const Variable &right, Variable result);
+    static Variable Calculate(const Variable& left, Operator op, const Variable& right, Variable result);
     // 32-bit arithmetic that wraps around; division truncates toward zero, a zero divisor gives 0, and the
     // smallest integer divided by -1 gives itself (the wrapped result).
     static int32_t Apply(int32_t a, Operator op, int32_t b);

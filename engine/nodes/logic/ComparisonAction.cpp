@@ -10,7 +10,7 @@
 namespace Wendle::Engine {
 namespace {
 
-float AsFloat(const Variable &v) {
+float AsFloat(const Variable& v) {
     return v.type == Variable::Type::Integer ? static_cast<float>(v.integerValue) : v.floatValue;
 }
 
@@ -36,8 +36,8 @@ ComparisonAction::Comparison Mirrored(ComparisonAction::Comparison c) {
     }
 }
 
-const char *Word(ComparisonAction::Comparison c) {
-    static const char *const words[] = {
+const char* Word(ComparisonAction::Comparison c) {
+    static const char* const words[] = {
         "equal to", "not", "less than", "less that or equal to", "greater than", "greater than or equal to"};
     auto i = static_cast<int>(c);
     return i >= 0 && i < 6 ? words[i] : "?";
@@ -51,7 +51,7 @@ std::string ComparisonAction::LeftVariableName() const {
     return variableName;
 }
 
-bool ComparisonAction::Compare(const Variable &left, Comparison comparison, const Variable &right) {
+bool ComparisonAction::Compare(const Variable& left, Comparison comparison, const Variable& right) {
     if (left.type != right.type)
         throw std::runtime_error("Can not compare values of different types.");
     switch (comparison) {
@@ -116,7 +116,7 @@ void ComparisonAction::OnValidate() {
             variableName = leftHandSide.variableName;
         }
     }
-    Store *found = Store::Find(store);
+    Store* found = Store::Find(store);
     if (!found)
         return;
     Variable::Type type = found->GetVariableType(variableName);
@@ -129,7 +129,7 @@ void ComparisonAction::OnValidate() {
     }
 }
 
-void ComparisonAction::Fields(host::FieldVisitor &v) {
+void ComparisonAction::Fields(host::FieldVisitor& v) {
     ConditionAction::Fields(v);
     v.Field("variableName", variableName);
     v.Field("leftHandSide", leftHandSide);

@@ -31,12 +31,12 @@ public:
     void Perform() override;
     std::string ToString() const override;
     std::vector<FieldAnnotation> FieldAnnotations() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 
     // The name of the left operand's variable, from either layout.
     std::string LeftVariableName() const;
     // The test itself; throws for operands of different types and for a relational test of non-numbers.
-    static bool Compare(const Variable &left, Comparison comparison, const Variable &right);
+    static bool Compare(const Variable& left, Comparison comparison, const Variable& right);
 
     // Authoring check: moves the older layout into variableName, gives a constant operand the variable's
     // type, and resets a relational comparison of a Boolean variable to Equals with a warning.

@@ -11,7 +11,7 @@ namespace Wendle::Engine {
 void CountAction::Perform() {
     if (count < std::numeric_limits<int32_t>::max())
         ++count;
-    const host::Ref<Action> &branch = count < countTo ? under : count == countTo ? match : over;
+    const host::Ref<Action>& branch = count < countTo ? under : count == countTo ? match : over;
     ActionExtensions::Do(branch, this);
 }
 
@@ -22,7 +22,7 @@ BookMetadata::EngineVersion CountAction::GetMinimumVersion() const {
 
 std::string CountAction::ToString() const {
     // While a book is read (the node's scene is loaded) the text shows the progress.
-    const host::Scene *scene = GetObject().GetScene();
+    const host::Scene* scene = GetObject().GetScene();
     if (scene && scene->IsLoaded())
         return "Count to " + std::to_string(countTo) + " (" + std::to_string(count) + "/" + std::to_string(countTo) +
                ")";
@@ -35,7 +35,7 @@ void CountAction::OnDisable() {
         count = 0;
 }
 
-void CountAction::Fields(host::FieldVisitor &v) {
+void CountAction::Fields(host::FieldVisitor& v) {
     Action::Fields(v);
     v.Field("countTo", countTo);
     v.Field("resetWhenHidden", resetWhenHidden);

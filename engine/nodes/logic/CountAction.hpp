@@ -22,7 +22,7 @@ public:
     void Perform() override;
     BookMetadata::EngineVersion GetMinimumVersion() const override;
     std::string ToString() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 
 protected:
     // Hiding the node's object starts the count again, unless resetWhenHidden is off.

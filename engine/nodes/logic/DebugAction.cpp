@@ -14,7 +14,7 @@ std::string DebugAction::ToString() const {
     return value.useConstant ? "Print: " + value.ToString() : "Print value of " + value.ToString();
 }
 
-void DebugAction::Fields(host::FieldVisitor &v) {
+void DebugAction::Fields(host::FieldVisitor& v) {
     Action::Fields(v);
     v.Field("value", value);
 }

@@ -15,7 +15,7 @@ public:
 
     void Perform() override;
     std::string ToString() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 };
 
 } // namespace Wendle::Engine

@@ -7,7 +7,7 @@ namespace Wendle::Engine {
 void EventCallbackAction::Perform() {
     // A copy, so that a callback may change the list.
     const auto callbacks = eventCallbacks;
-    for (const auto &callback : callbacks)
+    for (const auto& callback : callbacks)
         if (callback)
             callback();
 }

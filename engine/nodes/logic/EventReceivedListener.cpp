@@ -13,7 +13,7 @@ void EventReceivedListener::OnValidate() {
     errorBoxMessage = host::text::IsBlank(eventName) ? "Must have an event name!" : "";
 }
 
-void EventReceivedListener::Fields(host::FieldVisitor &v) {
+void EventReceivedListener::Fields(host::FieldVisitor& v) {
     Listener::Fields(v);
     v.Field("eventName", eventName);
     v.Field("onTriggered", onTriggered);

@@ -17,7 +17,7 @@ public:
     void TriggerEvent() { Trigger(onTriggered); }
 
     std::string ToString() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 
     // Authoring check: a blank event name is an error.
     void OnValidate();

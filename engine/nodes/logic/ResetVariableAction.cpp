@@ -25,7 +25,7 @@ std::vector<FieldAnnotation> ResetVariableAction::FieldAnnotations() const {
     return list;
 }
 
-void ResetVariableAction::Fields(host::FieldVisitor &v) {
+void ResetVariableAction::Fields(host::FieldVisitor& v) {
     Action::Fields(v);
     v.Field("variableName", variableName);
     v.Field("store", store);

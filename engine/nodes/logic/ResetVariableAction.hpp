@@ -18,7 +18,7 @@ public:
     BookMetadata::EngineVersion GetMinimumVersion() const override;
     std::string ToString() const override;
     std::vector<FieldAnnotation> FieldAnnotations() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 };
 
 } // namespace Wendle::Engine

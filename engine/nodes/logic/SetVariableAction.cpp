@@ -5,7 +5,7 @@
 namespace Wendle::Engine {
 
 void SetVariableAction::Perform() {
-    Store &target = Store::Resolve(store);
+    Store& target = Store::Resolve(store);
     value.type = target.GetVariableType(variableName);
     target.SetValue(variableName, value);
 }
@@ -25,11 +25,11 @@ std::vector<FieldAnnotation> SetVariableAction::FieldAnnotations() const {
 }
 
 void SetVariableAction::OnValidate() {
-    if (Store *found = Store::Find(store))
+    if (Store* found = Store::Find(store))
         value.type = found->GetVariableType(variableName);
 }
 
-void SetVariableAction::Fields(host::FieldVisitor &v) {
+void SetVariableAction::Fields(host::FieldVisitor& v) {
     Action::Fields(v);
     v.Field("variableName", variableName);
     v.Field("value", value);

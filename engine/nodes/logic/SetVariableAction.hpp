@@ -20,7 +20,7 @@ public:
     void Perform() override;
     std::string ToString() const override;
     std::vector<FieldAnnotation> FieldAnnotations() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 
     // Authoring check: gives the value the type of the store variable.
     void OnValidate();

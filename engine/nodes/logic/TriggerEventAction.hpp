@@ -19,7 +19,7 @@ public:
     // active or not) whose eventName matches exactly, in component order.
     void Perform() override;
     std::string ToString() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 
     // Authoring check: fills the node's error and warning texts.
     void OnValidate();

@@ -13,7 +13,7 @@ std::string TriggerSystemEvent::ToString() const {
     return "Trigger \"" + eventName + "\"";
 }
 
-void TriggerSystemEvent::Fields(host::FieldVisitor &v) {
+void TriggerSystemEvent::Fields(host::FieldVisitor& v) {
     Action::Fields(v);
     v.Field("eventName", eventName);
 }

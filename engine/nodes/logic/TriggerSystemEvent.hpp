@@ -11,14 +11,14 @@ class TriggerSystemEvent : public Action {
 public:
     WENDLE_NODE_INFO("Trigger System Event", "Logic", true)
 
-    static inline host::Event<const std::string &> OnSystemEventTriggered;
+    static inline host::Event<const std::string&> OnSystemEventTriggered;
     static void ResetStatics() { OnSystemEventTriggered.Clear(); }
 
     std::string eventName;
 
     void Perform() override;
     std::string ToString() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 };
 
 } // namespace Wendle::Engine

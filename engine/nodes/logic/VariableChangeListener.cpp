@@ -5,20 +5,20 @@
 namespace Wendle::Engine {
 
 void VariableChangeListener::OnEnable() {
-    Store *found = Store::Find(store);
+    Store* found = Store::Find(store);
     if (!found)
         return;
     subscribedStore_ = host::Ref<Store>(found);
     subscribedName_ = variableName;
     token_ = found->SubscribeToChange(subscribedName_, [self = host::Ref<VariableChangeListener>(this)] {
-        if (auto *listener = self.Get())
+        if (auto* listener = self.Get())
             listener->Trigger(listener->onChange);
     });
 }
 
 void VariableChangeListener::OnDisable() {
     Listener::OnDisable();
-    if (Store *subscribed = subscribedStore_.Get())
+    if (Store* subscribed = subscribedStore_.Get())
         subscribed->UnsubscribeToChange(subscribedName_, token_);
     subscribedStore_.Reset();
     token_ = {};
@@ -34,7 +34,7 @@ std::vector<FieldAnnotation> VariableChangeListener::FieldAnnotations() const {
     return list;
 }
 
-void VariableChangeListener::Fields(host::FieldVisitor &v) {
+void VariableChangeListener::Fields(host::FieldVisitor& v) {
     Listener::Fields(v);
     v.Field("variableName", variableName);
     v.Field("onChange", onChange);

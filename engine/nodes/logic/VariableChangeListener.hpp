@@ -18,7 +18,7 @@ public:
 
     std::string ToString() const override;
     std::vector<FieldAnnotation> FieldAnnotations() const override;
-    void Fields(host::FieldVisitor &v) override;
+    void Fields(host::FieldVisitor& v) override;
 
 protected:
     // Subscribes to the variable's changes; with no store it does nothing.

@@ -24,7 +24,7 @@ public:
     std::vector<Record> records;
 
 protected:
-    void RegisterEventInternal(const IAnalyticsEvent &event, std::string_view eventName) override {
+    void RegisterEventInternal(const IAnalyticsEvent& event, std::string_view eventName) override {
         records.push_back({std::string(eventName), ToDictionary(event)});
     }
 };

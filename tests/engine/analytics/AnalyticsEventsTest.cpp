@@ -50,7 +50,7 @@ template <class E> std::unique_ptr<E> ValidClick() {
 
 using Keys = std::vector<std::string>;
 const Keys TitleKeys = {"item_id", "is_dev", "published_date", "title_type"};
-Keys Concat(Keys a, const Keys &b) {
+Keys Concat(Keys a, const Keys& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -59,10 +59,10 @@ Keys Concat(Keys a, const Keys &b) {
 
 TEST_F(AnalyticsEventsTest, ValidationNamesTheFirstFailingField) {
     struct Case {
-        const char *name;
+        const char* name;
         std::function<std::unique_ptr<IAnalyticsEvent>()> make;
-        const char *message; // nullptr: valid
-        const char *property;
+        const char* message; // nullptr: valid
+        const char* property;
     };
     const Case cases[] = {
         {"page event valid",
@@ -218,7 +218,7 @@ TEST_F(AnalyticsEventsTest, ValidationNamesTheFirstFailingField) {
          },
          nullptr, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host::Device::SetScreen(800, 600);
         auto event = c.make();
@@ -229,7 +229,7 @@ TEST_F(AnalyticsEventsTest, ValidationNamesTheFirstFailingField) {
         try {
             event->Validate();
             ADD_FAILURE() << "accepted";
-        } catch (const AnalyticsArgumentError &e) {
+        } catch (const AnalyticsArgumentError& e) {
             EXPECT_STREQ(e.what(), c.message);
             EXPECT_EQ(e.PropertyName(), c.property);
         }
@@ -240,7 +240,7 @@ TEST_F(AnalyticsEventsTest, ReadingEventsCopyTheBookSession) {
     BookSession::isDev = true;
     BookSession::titleType = "story";
     struct Case {
-        const char *name;
+        const char* name;
         host::DateTime date;
         int32_t expected;
     };
@@ -252,7 +252,7 @@ TEST_F(AnalyticsEventsTest, ReadingEventsCopyTheBookSession) {
         {"the zero date saturates", host::DateTime(), std::numeric_limits<int32_t>::min()},
         {"after 2038 saturates", host::DateTime(2040, 1, 1), std::numeric_limits<int32_t>::max()},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BookSession::publishDate = c.date;
         OpenPageEvent event;
@@ -273,7 +273,7 @@ TEST_F(AnalyticsEventsTest, ToDictionaryListsTheParametersOfTheClassAndItsBases)
     const Keys clickKeys = Concat(pageKeys, {"position_x", "position_y", "screen_width", "screen_height", "time"});
     struct Case {
         std::function<std::unique_ptr<IAnalyticsEvent>()> make;
-        const char *name;
+        const char* name;
         Keys keys;
     };
     const Case cases[] = {
@@ -293,7 +293,7 @@ TEST_F(AnalyticsEventsTest, ToDictionaryListsTheParametersOfTheClassAndItsBases)
     };
     // Twice: the second round is served from the per-class cache.
     for (int round = 0; round < 2; ++round)
-        for (const auto &c : cases) {
+        for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             auto event = c.make();
             EXPECT_EQ(event->EventName(), c.name);

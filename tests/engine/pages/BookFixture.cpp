@@ -51,9 +51,8 @@ void WriteScene(const std::filesystem::path& file, const host::Json& doc) {
 
 BookFixture::BookFixture() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("orlind-pages-" + std::to_string(::getpid()) + "-" + std::string(info->test_suite_name()) + "-" +
-               info->name());
+    folder_ = std::filesystem::temp_directory_path() / ("orlind-pages-" + std::to_string(::getpid()) + "-" +
+                                                        std::string(info->test_suite_name()) + "-" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     ResetStatics();

@@ -27,8 +27,8 @@ public:
     std::vector<Record> records;
 
 protected:
-    void RegisterEventInternal(const Analytics::IAnalyticsEvent &event, std::string_view eventName) override {
-        auto *settings = dynamic_cast<const TitleSettingsEvent *>(&event);
+    void RegisterEventInternal(const Analytics::IAnalyticsEvent& event, std::string_view eventName) override {
+        auto* settings = dynamic_cast<const TitleSettingsEvent*>(&event);
         records.push_back({std::string(eventName), settings ? *settings : TitleSettingsEvent{}});
     }
 };
@@ -62,7 +62,7 @@ TEST_F(BookSessionTest, SettingMusicToItsCurrentValueStoresAndReportsNothing) {
     EXPECT_EQ(host::Prefs::GetInt(BookSession::MusicEnabledSettingKey, -5), 0);
     EXPECT_FALSE(BookSession::MusicEnabled());
     ASSERT_EQ(sink.records.size(), 1u);
-    const auto &event = sink.records[0].settings;
+    const auto& event = sink.records[0].settings;
     EXPECT_EQ(sink.records[0].name, "TitleSettingsEvent");
     EXPECT_EQ(event.ChangedSetting, TitleSettingsEvent::Setting::Music);
     EXPECT_EQ(event.Value, Analytics::AnalyticsValue(false));

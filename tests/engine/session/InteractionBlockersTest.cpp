@@ -59,8 +59,8 @@ TEST_F(InteractionBlockersTest, UnregisteringRemovesOnlyTheFirstRegistration) {
 
 TEST_F(InteractionBlockersTest, ADestroyedComponentThatStayedRegisteredIsNotAsked) {
     host::Runtime rt;
-    auto &object = rt.GetWorld().CreateObject("Menu");
-    auto &blocker = object.AddComponent<BlockingComponent>();
+    auto& object = rt.GetWorld().CreateObject("Menu");
+    auto& blocker = object.AddComponent<BlockingComponent>();
     InteractionBlockers::RegisterAsInteractionBlocker(&blocker);
     EXPECT_TRUE(InteractionBlockers::IsInteractionBlocked());
     host::Destroy(&object);

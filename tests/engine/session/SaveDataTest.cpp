@@ -13,7 +13,7 @@ using namespace Wendle::Engine;
 
 namespace {
 
-constexpr const char *EmptySaveJson = R"({"bools":{"keys":[],"values":[]},"ints":{"keys":[],"values":[]},)"
+constexpr const char* EmptySaveJson = R"({"bools":{"keys":[],"values":[]},"ints":{"keys":[],"values":[]},)"
                                       R"("floats":{"keys":[],"values":[]},"strings":{"keys":[],"values":[]}})";
 
 class SaveDataTest : public ::testing::Test {
@@ -22,7 +22,7 @@ protected:
     void TearDown() override { BookSession::Reset(); }
 };
 
-std::vector<uint32_t> Bits(const std::vector<float> &values) {
+std::vector<uint32_t> Bits(const std::vector<float>& values) {
     std::vector<uint32_t> bits;
     for (float f : values)
         bits.push_back(std::bit_cast<uint32_t>(f));
@@ -82,7 +82,7 @@ TEST_F(SaveDataTest, EveryContainerTypeRoundTripsThroughJson) {
                                        7.038531e-26f,
                                        -7.038531e-26f};
     auto token = BookSession::WillPersistBookSession.Subscribe([&] {
-        auto &data = *BookSession::bookSessionSaveData;
+        auto& data = *BookSession::bookSessionSaveData;
         data.bools.SetValue("Wendle.Engine.Store.Variable.seen", true);
         data.bools.SetValue("Wendle.Engine.Store.Variable.off", false);
         data.ints.SetValue("Wendle.Engine.MultipageManager.FirstPageIndex", 3);
@@ -102,7 +102,7 @@ TEST_F(SaveDataTest, EveryContainerTypeRoundTripsThroughJson) {
     BookSession::bookSessionSaveData.reset();
     BookSession::LoadBookSession(json);
     ASSERT_TRUE(BookSession::bookSessionSaveData.has_value());
-    const auto &loaded = *BookSession::bookSessionSaveData;
+    const auto& loaded = *BookSession::bookSessionSaveData;
     EXPECT_EQ(loaded.bools, saved.bools);
     EXPECT_EQ(loaded.ints, saved.ints);
     EXPECT_EQ(loaded.strings, saved.strings);
@@ -138,9 +138,9 @@ TEST_F(SaveDataTest, MissingContainersAndListsReadAsEmpty) {
 
 TEST_F(SaveDataTest, UnreadableStatesAreRefusedAndKeepThePreviousSaveData) {
     struct Case {
-        const char *name;
-        const char *json;
-        const char *reason; // a part of the message
+        const char* name;
+        const char* json;
+        const char* reason; // a part of the message
     };
     const Case cases[] = {
         {"empty text", "", "the text is not JSON"},
@@ -171,12 +171,12 @@ TEST_F(SaveDataTest, UnreadableStatesAreRefusedAndKeepThePreviousSaveData) {
     };
     BookSession::LoadBookSession(R"({"ints":{"keys":["kept"],"values":[7]}})");
     const SaveDataContainerCollection before = *BookSession::bookSessionSaveData;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         try {
             BookSession::LoadBookSession(c.json);
             ADD_FAILURE() << "accepted";
-        } catch (const UnreadableSavedStateError &e) {
+        } catch (const UnreadableSavedStateError& e) {
             std::string message = e.what();
             EXPECT_EQ(message.rfind("The saved book state is unreadable: ", 0), 0u) << message;
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;

@@ -18,10 +18,10 @@ using Type = Variable::Type;
 
 namespace {
 
-std::string ErrorOf(const std::function<void()> &call) {
+std::string ErrorOf(const std::function<void()>& call) {
     try {
         call();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         return e.what();
     }
     return "(no error)";
@@ -33,9 +33,9 @@ protected:
     void SetUp() override { BookSession::Reset(); }
     void TearDown() override { BookSession::Reset(); }
 
-    Store &MakeStore(const host::Json &variables) {
+    Store& MakeStore(const host::Json& variables) {
         host::SceneBuilder b("Main");
-        auto &store = b.Add<Store>(b.Object("Store"), {{"variables", variables}});
+        auto& store = b.Add<Store>(b.Object("Store"), {{"variables", variables}});
         b.Build();
         return store;
     }
@@ -55,14 +55,14 @@ const host::Json kDesign = host::Json::parse(R"([
 TEST(Variable, TextAndEquality) {
     struct Case {
         Variable v;
-        const char *text;
+        const char* text;
     } texts[] = {
         {Variable::OfString("Ab c"), "Ab c"},  {Variable::OfBoolean(true), "True"},
         {Variable::OfBoolean(false), "False"}, {Variable::OfInteger(-42), "-42"},
         {Variable::OfFloat(0.1f), "0.1"},      {Variable::OfFloat(3), "3"},
         {Variable::OfFloat(-2.5f), "-2.5"},
     };
-    for (auto &c : texts)
+    for (auto& c : texts)
         EXPECT_EQ(c.v.ToString(), c.text);
 
     struct Pair {
@@ -76,7 +76,7 @@ TEST(Variable, TextAndEquality) {
         {Variable::OfInteger(3), Variable::OfFloat(3), false}, // other type
         {Variable::OfFloat(0.5f), Variable::OfFloat(0.5f), true},
     };
-    for (auto &p : pairs)
+    for (auto& p : pairs)
         EXPECT_EQ(p.a.Equals(p.b), p.equal) << p.a.ToString() << " vs " << p.b.ToString();
 
     // Only the field of the variable's type counts.
@@ -106,7 +106,7 @@ TEST(Variable, OperandValueAndText) {
 }
 
 TEST_F(StoreFixture, LooksUpByExactNameAndTheFirstEntryWins) {
-    auto &store = MakeStore(kDesign);
+    auto& store = MakeStore(kDesign);
     EXPECT_EQ(store.GetVariableNames(), (std::vector<std::string>{"title", "seen", "count", "speed", "count"}));
     EXPECT_EQ(store.GetVariableType("count"), Type::Integer);
     EXPECT_EQ(store.GetVariableType("Count"), Type::String); // none of that name
@@ -137,7 +137,7 @@ TEST_F(StoreFixture, LooksUpByExactNameAndTheFirstEntryWins) {
 }
 
 TEST_F(StoreFixture, AuthoringCheckRebuildsLiveValuesWhoseNumberDiffers) {
-    auto &store = MakeStore(kDesign);
+    auto& store = MakeStore(kDesign);
     store.OnValidate();
     EXPECT_EQ(store.runtimeVariables.size(), 5u);
     store.runtimeVariables[0].variable = Variable::OfString("edited");
@@ -150,7 +150,7 @@ TEST_F(StoreFixture, AuthoringCheckRebuildsLiveValuesWhoseNumberDiffers) {
 }
 
 TEST_F(StoreFixture, ChangeCallbacksRunInOrderOnEverySetAndResetOverASnapshot) {
-    auto &store = MakeStore(kDesign);
+    auto& store = MakeStore(kDesign);
     std::vector<std::string> calls;
     host::EventToken second;
     auto first = store.SubscribeToChange("count", [&] {
@@ -198,7 +198,7 @@ TEST_F(StoreFixture, FreshTitleSavesEveryDesignValueUnderItsKey) {
 }
 
 TEST_F(StoreFixture, SaveKeepsTheValueOfTheFirstVariableOfAName) {
-    auto &store = MakeStore(host::Json::parse(R"([
+    auto& store = MakeStore(host::Json::parse(R"([
       {"name": "x", "variable": {"type": "Integer", "integerValue": 1}},
       {"name": "x", "variable": {"type": "Integer", "integerValue": 2}}])"));
     store.SetValue("x", Variable::OfInteger(10));
@@ -216,7 +216,7 @@ TEST_F(StoreFixture, ResumedTitleRestoresEveryTypeAndSavesItBeforeAnyRead) {
         R"("strings":{"keys":["Wendle.Engine.Store.Variable.title"],"values":["resumed \u00e9"]}})");
     auto design = kDesign;
     design.push_back(host::Json::parse(R"({"name": "added", "variable": {"type": "Integer", "integerValue": 11}})"));
-    auto &store = MakeStore(design);
+    auto& store = MakeStore(design);
 
     // The first page entry saves before any node has read a variable.
     BookSession::PersistBookSession();
@@ -230,7 +230,7 @@ TEST_F(StoreFixture, ResumedTitleRestoresEveryTypeAndSavesItBeforeAnyRead) {
     EXPECT_FALSE(saved.ints.TryGetValue("Wendle.Engine.MultipageManager.FirstPageIndex")); // not the store's
 
     struct Case {
-        const char *name;
+        const char* name;
         Variable expected;
     } cases[] = {
         {"title", Variable::OfString("resumed \xc3\xa9")},
@@ -239,14 +239,14 @@ TEST_F(StoreFixture, ResumedTitleRestoresEveryTypeAndSavesItBeforeAnyRead) {
         {"speed", Variable::OfFloat(-0.25f)},
         {"added", Variable::OfInteger(11)}, // added after the state was saved: its design value
     };
-    for (auto &c : cases)
+    for (auto& c : cases)
         EXPECT_TRUE(store.GetVariable(c.name).Equals(c.expected))
             << c.name << " = " << store.GetVariable(c.name).ToString();
 }
 
 TEST_F(StoreFixture, SavedValueOfAnotherTypeKeepsTheDeclaredValueWithAWarning) {
     BookSession::LoadBookSession(R"({"strings":{"keys":["Wendle.Engine.Store.Variable.count"],"values":["7"]}})");
-    auto &store =
+    auto& store =
         MakeStore(host::Json::parse(R"([{"name": "count", "variable": {"type": "Integer", "integerValue": 3}}])"));
     host::LogCapture log;
     EXPECT_EQ(store.GetVariable("count").integerValue, 3);
@@ -261,7 +261,7 @@ TEST_F(StoreFixture, NonFiniteFloatsSurviveSaveAndResume) {
                             std::numeric_limits<float>::denorm_min(), 0.1f};
     for (float value : values) {
         BookSession::Reset();
-        auto &store = MakeStore(kDesign);
+        auto& store = MakeStore(kDesign);
         store.SetValue("speed", Variable::OfFloat(value));
         BookSession::PersistBookSession();
         std::string json = BookSession::bookSessionSaveData->ToJson();
@@ -270,7 +270,7 @@ TEST_F(StoreFixture, NonFiniteFloatsSurviveSaveAndResume) {
 
         BookSession::Reset();
         BookSession::LoadBookSession(json);
-        auto &resumed = MakeStore(kDesign);
+        auto& resumed = MakeStore(kDesign);
         float back = resumed.GetVariable("speed").floatValue;
         if (std::isnan(value))
             EXPECT_TRUE(std::isnan(back)) << json;
@@ -283,7 +283,7 @@ TEST_F(StoreFixture, NonFiniteFloatsSurviveSaveAndResume) {
 
 TEST_F(StoreFixture, RestoreSourceIsTheSaveDataOfTheStoresCreation) {
     BookSession::LoadBookSession(R"({"ints":{"keys":["Wendle.Engine.Store.Variable.count"],"values":[40]}})");
-    auto &store = MakeStore(kDesign);
+    auto& store = MakeStore(kDesign);
     BookSession::LoadBookSession(R"({"ints":{"keys":["Wendle.Engine.Store.Variable.count"],"values":[50]}})");
     EXPECT_EQ(store.GetVariable("count").integerValue, 40);
 

@@ -48,7 +48,8 @@ TEST(Selection, EverySetRaisesTheEventWithTheNewValueAndResetDropsSubscribers) {
     Session::Reset();
     auto title = Title("moon-garden");
     std::vector<std::shared_ptr<TitleData>> seen;
-    [[maybe_unused]] auto token = Session::OnSelectedBookChange().Subscribe([&](std::shared_ptr<TitleData> t) { seen.push_back(t); });
+    [[maybe_unused]] auto token =
+        Session::OnSelectedBookChange().Subscribe([&](std::shared_ptr<TitleData> t) { seen.push_back(t); });
     Session::SetSelectedTitle(title);
     Session::SetSelectedTitle(title);
     Session::SetSelectedTitle(nullptr);

@@ -23,7 +23,7 @@ Variable I(int32_t v) {
 Variable F(float v) {
     return Variable::OfFloat(v);
 }
-VariableOrConstant Const(const Variable &v) {
+VariableOrConstant Const(const Variable& v) {
     return {true, v, "", {}};
 }
 
@@ -42,8 +42,8 @@ protected:
           {"id": 2, "name": "After", "components": [{"id": 21, "type": "Test.Mark"}]}]})");
         calc = &Node<CalculateAction>("Calc");
     }
-    Store *store = nullptr;
-    CalculateAction *calc = nullptr;
+    Store* store = nullptr;
+    CalculateAction* calc = nullptr;
 };
 
 TEST_F(CalculateActionTest, ReadsItsFieldsFromTheSceneFileAndWritesTheResult) {
@@ -86,7 +86,7 @@ TEST_F(CalculateActionTest, TableOfResults) {
         {F(2.5f), Op::Multiply, I(2), I(5), Type::Integer, 5, 5.0f},
         {I(2), Op::Add, I(3), F(1.25f), Type::Float, 5, 1.25f},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         store->SetValue("r", c.result);
         calc->leftHandSide = Const(c.left);
         calc->operator_ = c.op;
@@ -110,7 +110,7 @@ TEST_F(CalculateActionTest, FailedStepWritesNothingAndTheChainGoesOn) {
         int op;
         Variable right;
         std::string result;
-        const char *error;
+        const char* error;
     } cases[] = {
         {Variable::OfString("1"), 0, I(1), "r", "Calculations can only be performed on numbers."},
         {I(1), 0, Variable::OfBoolean(true), "r", "Calculations can only be performed on numbers."},
@@ -118,7 +118,7 @@ TEST_F(CalculateActionTest, FailedStepWritesNothingAndTheChainGoesOn) {
         {F(1), 4, I(1), "r", "Unknown operator."},
         {I(1), 0, I(1), "nope", "Variable not found: nope"},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         store->SetValue("r", I(-1));
         g_trace.clear();
         calc->leftHandSide = Const(c.left);

@@ -7,10 +7,10 @@ using Cmp = ComparisonAction::Comparison;
 
 namespace {
 
-VariableOrConstant Const(const Variable &v) {
+VariableOrConstant Const(const Variable& v) {
     return {true, v, "", {}};
 }
-VariableOrConstant Named(const std::string &name) {
+VariableOrConstant Named(const std::string& name) {
     return {false, {}, name, {}};
 }
 
@@ -35,17 +35,17 @@ protected:
           {"id": 4, "name": "After", "components": [{"id": 41, "type": "Test.Mark"}]}]})");
         cmp = &Node<ComparisonAction>("Cmp");
     }
-    ComparisonAction *cmp = nullptr;
+    ComparisonAction* cmp = nullptr;
 };
 
 TEST_F(ComparisonActionTest, TableOfComparisons) {
     const std::vector<std::string> yes{"Yes", "After"}, no{"No", "After"}, neither{"After"};
     struct Case {
-        const char *left;
+        const char* left;
         Cmp comparison;
         VariableOrConstant right;
         std::vector<std::string> trace;
-        const char *error = nullptr;
+        const char* error = nullptr;
     } cases[] = {
         {"i", Cmp::Equals, Const(Variable::OfInteger(3)), yes},
         {"i", Cmp::Equals, Const(Variable::OfInteger(4)), no},
@@ -75,7 +75,7 @@ TEST_F(ComparisonActionTest, TableOfComparisons) {
         {"missing", Cmp::Equals, Const(Variable::OfInteger(3)), neither, "Variable not found: missing"},
         {"i", Cmp::Equals, Named("gone"), neither, "Variable not found: gone"},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         g_trace.clear();
         cmp->variableName = c.left;
         cmp->comparison = c.comparison;
@@ -111,7 +111,7 @@ TEST_F(ComparisonActionTest, Descriptions) {
     struct Case {
         Cmp comparison;
         VariableOrConstant right;
-        const char *text;
+        const char* text;
     } cases[] = {
         {Cmp::Equals, Const(Variable::OfInteger(3)), "Is i equal to 3?"},
         {Cmp::IsDifferent, Const(Variable::OfBoolean(true)), "Is i not True?"},
@@ -120,7 +120,7 @@ TEST_F(ComparisonActionTest, Descriptions) {
         {Cmp::GreaterThan, Const(Variable::OfString("x")), "Is i greater than x?"},
         {Cmp::GreaterThanOrEquals, Named("f"), "Is i greater than or equal to \"f\"?"},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         cmp->comparison = c.comparison;
         cmp->rightHandSide = c.right;
         EXPECT_EQ(cmp->ToString(), c.text);

@@ -30,7 +30,7 @@ public:
     host::Ref<host::SceneObject> target;
     bool active = false;
     void Perform() override { target->SetActive(active); }
-    void Fields(host::FieldVisitor &v) override {
+    void Fields(host::FieldVisitor& v) override {
         Action::Fields(v);
         v.Field("target", target);
         v.Field("active", active);
@@ -46,25 +46,25 @@ protected:
     }
     void TearDown() override { Wendle::Engine::BookSession::Reset(); }
 
-    Wendle::Engine::Store &MakeStore(const host::Json &variables) {
+    Wendle::Engine::Store& MakeStore(const host::Json& variables) {
         host::SceneBuilder b("Main");
-        auto &store = b.Add<Wendle::Engine::Store>(b.Object("Store"), {{"variables", variables}});
+        auto& store = b.Add<Wendle::Engine::Store>(b.Object("Store"), {{"variables", variables}});
         b.Build();
         return store;
     }
-    void LoadPage(const std::string &text) {
-        auto &scene = rt.GetWorld().CreateScene("Page");
+    void LoadPage(const std::string& text) {
+        auto& scene = rt.GetWorld().CreateScene("Page");
         ASSERT_TRUE(host::SceneFile::Instantiate(host::Json::parse(text), scene, "page.scene.json"));
         rt.GetWorld().GoLive(scene);
     }
-    host::SceneObject &Object(const std::string &name) {
-        auto *o = rt.GetWorld().FindObject(name);
+    host::SceneObject& Object(const std::string& name) {
+        auto* o = rt.GetWorld().FindObject(name);
         EXPECT_NE(o, nullptr) << name;
         return *o;
     }
-    template <class T> T &Node(const std::string &name) { return *Object(name).GetComponent<T>(); }
+    template <class T> T& Node(const std::string& name) { return *Object(name).GetComponent<T>(); }
     // Runs the chain that starts at the named action.
-    void Run(const std::string &name) {
+    void Run(const std::string& name) {
         Wendle::Engine::ActionExtensions::Do(&Node<Wendle::Engine::Action>(name), nullptr);
     }
 
