@@ -5,6 +5,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "PrefsFolder.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "platform/json/HostileInputs.hpp"
@@ -17,31 +18,9 @@ using host::Prefs;
 
 namespace {
 
-class HostilePrefs : public ::testing::Test {
+class HostilePrefs : public PrefsFolder {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        folder = fs::temp_directory_path() /
-                 ("hosttests-hostileprefs-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = (folder / "prefs.json").string();
-    }
-    void TearDown() override {
-        runtime.reset();
-        fs::remove_all(folder);
-    }
-    void Start() {
-        runtime.reset();
-        host::RuntimeOptions o;
-        o.appDataFolder = folder.string();
-        runtime = std::make_unique<host::Runtime>(o);
-    }
     void Write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
-    fs::path folder;
-    std::string file;
-    std::unique_ptr<host::Runtime> runtime;
 };
 
 TEST_F(HostilePrefs, AHostileFileIsSetAsideAndTheAppStartsWithDefaults) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "PrefsFolder.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "objects/World.hpp"
@@ -18,26 +19,8 @@ using host::Prefs;
 
 namespace {
 
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public PrefsFolder {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        folder = fs::temp_directory_path() /
-                 ("hosttests-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = (folder / "prefs.json").string();
-    }
-    void TearDown() override {
-        runtime.reset();
-        fs::remove_all(folder);
-    }
-    void Start() {
-        runtime.reset();
-        host::RuntimeOptions o;
-        o.appDataFolder = folder.string();
-        runtime = std::make_unique<host::Runtime>(o);
-    }
     static std::string Read(const std::string& path) { return host::files::ReadAll(path).value_or("<missing>"); }
     static void Write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -54,10 +37,6 @@ protected:
         ::waitpid(pid, &status, 0);
         return status;
     }
-
-    fs::path folder;
-    std::string file;
-    std::unique_ptr<host::Runtime> runtime;
 };
 
 TEST_F(PrefsTest, SurvivesAProcessKilledRightAfterTheFrameInWhichAKeyWasSet) {
