@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,21 @@
 #include "scenes/SceneManager.hpp"
 
 namespace hosttest {
+
+// The first live object of this name in the loaded scenes, active or not; throws when there is none.
+inline host::SceneObject& ObjectNamed(const std::string& name) {
+    host::SceneObject* found = nullptr;
+    host::World::Current().ForEachObject(
+        [&](host::SceneObject& o) {
+            if (o.Name() == name)
+                found = &o;
+            return found == nullptr;
+        },
+        true);
+    if (!found)
+        throw std::runtime_error("no object '" + name + "'");
+    return *found;
+}
 
 // Every lifecycle step of every Recorder, as "<label>.<Step>".
 inline std::vector<std::string>& Trace() {
@@ -212,19 +228,7 @@ protected:
         return *op->scene;
     }
     // The first live object of this name in the loaded scenes, active or not.
-    host::SceneObject& Obj(const std::string& name) {
-        host::SceneObject* found = nullptr;
-        host::World::Current().ForEachObject(
-            [&](host::SceneObject& o) {
-                if (o.Name() == name)
-                    found = &o;
-                return found == nullptr;
-            },
-            true);
-        if (!found)
-            throw std::runtime_error("no object '" + name + "'");
-        return *found;
-    }
+    host::SceneObject& Obj(const std::string& name) { return ObjectNamed(name); }
     template <class T = Recorder> T& Comp(const std::string& objectName) {
         auto* c = Obj(objectName).GetComponent<T>();
         if (!c)

@@ -1,5 +1,7 @@
 #include "BookFlowFixture.hpp"
 
+#include "../../../platform/HostTestComponents.hpp"
+
 #include <sstream>
 
 #include "engine/analytics/AbstractPageEvent.hpp"
@@ -171,17 +173,7 @@ void BookFlowFixture::Settle() {
 }
 
 host::SceneObject& BookFlowFixture::Object(const std::string& name) {
-    host::SceneObject* found = nullptr;
-    host::World::Current().ForEachObject(
-        [&](host::SceneObject& o) {
-            if (o.Name() == name)
-                found = &o;
-            return found == nullptr;
-        },
-        true);
-    if (!found)
-        throw std::runtime_error("no object '" + name + "'");
-    return *found;
+    return hosttest::ObjectNamed(name);
 }
 
 host::SceneObject& BookFlowFixture::ObjectOnPage(const std::string& page, const std::string& path) {
