@@ -23,6 +23,7 @@ struct DeviceState {
     int screenHeight = 1080;
     float dpi = 440;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    int sleepTimeout = host::SleepTimeout::SystemSetting;
     // A change of screen orientation whose width and height swap has not arrived yet.
     bool swapPending = false;
     Runtime* swapRuntime = nullptr;
@@ -190,6 +191,13 @@ NetworkReachability Device::InternetReachability() {
 }
 void Device::SetInternetReachability(NetworkReachability reachability) {
     g_device.reachability = reachability;
+}
+
+int Device::SleepTimeout() {
+    return g_device.sleepTimeout;
+}
+void Device::SetSleepTimeout(int timeout) {
+    g_device.sleepTimeout = timeout;
 }
 
 void Device::Reset() {

@@ -10,6 +10,12 @@ namespace host {
 // The operating system's report of an available network (not a test of the connection).
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
+// How long the screen stays on without a touch: a number of seconds, or one of these.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
 // The device the app runs on. Every value can be set by a test or by the app's command line;
 // Reset() restores the defaults.
 class Device {
@@ -53,6 +59,10 @@ public:
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
     static bool IsNetworkReachable() { return InternetReachability() != NetworkReachability::NotReachable; }
+
+    // The screen's sleep time-out (SleepTimeout); the system's setting unless set otherwise.
+    static int SleepTimeout();
+    static void SetSleepTimeout(int timeout);
 
     static void Reset();
 };

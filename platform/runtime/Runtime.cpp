@@ -8,6 +8,8 @@
 #include "bundles/AssetBundle.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
+#include "render/Shader.hpp"
+#include "resources/Resources.hpp"
 #include "scenes/SceneManager.hpp"
 #include "time/Clock.hpp"
 #include "time/Random.hpp"
@@ -26,6 +28,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     MainThread::Clear();
     AssetBundle::Reset();
     SceneManager::Reset();
+    Resources::Reset();
+    Shader::Reset();
     SceneManager::SetAppSceneFolder(options_.appSceneFolder);
     if (!options_.appDataFolder.empty()) {
         std::error_code ec;

@@ -1,0 +1,22 @@
+#pragma once
+#include "objects/Component.hpp"
+#include "objects/Ref.hpp"
+#include "render/Camera.hpp"
+
+namespace Orlind::App {
+
+// Marks the app's interface camera: the camera on the same object, known to all once created. The title
+// loader switches it off while a title shows and on again when the title closes.
+class AppCamera : public host::Component {
+public:
+    static host::Camera* Instance() { return instance.Get(); }
+    static void ResetInstance() { instance.Reset(); }
+
+protected:
+    void Awake() override;
+
+private:
+    static inline host::Ref<host::Camera> instance;
+};
+
+} // namespace Orlind::App

@@ -1,0 +1,401 @@
+#include "app/flows/titleloading/BookLoader.hpp"
+
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "app/flows/titleloading/AppCamera.hpp"
+#include "app/flows/titleloading/BookLoaderDummyScreen.hpp"
+#include "app/services/analytics/TitleExitedEvent.hpp"
+#include "app/services/analytics/TitleStartedEvent.hpp"
+#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
+#include "app/services/cache/TextureCache.hpp"
+#include "app/services/session/Session.hpp"
+#include "app/ui/orientation/DeviceOrientationManager.hpp"
+#include "app/ui/screens/Transition.hpp"
+#include "bundles/AssetBundle.hpp"
+#include "device/Device.hpp"
+#include "engine/analytics/AnalyticsEngine.hpp"
+#include "engine/audio/AudioManager.hpp"
+#include "engine/pages/MultipageManager.hpp"
+#include "engine/pages/Page.hpp"
+#include "engine/session/BookSession.hpp"
+#include "engine/session/UnreadableSavedStateError.hpp"
+#include "log/Log.hpp"
+#include "objects/Ref.hpp"
+#include "prefs/Prefs.hpp"
+#include "resources/Resources.hpp"
+#include "scenes/SceneManager.hpp"
+
+namespace Orlind::App {
+
+using Caching::FirebaseAssetBundleCache;
+using Wendle::Engine::BookSession;
+using Wendle::Engine::MultipageManager;
+using Wendle::Engine::Page;
+using Wendle::Engine::Analytics::AnalyticsEngine;
+using LifeCycle = host::TaskCompletionSource<BookLoader::BookExitReason>;
+
+namespace {
+
+struct LoaderState {
+    BookLoader::TitlePtr currentTitle;
+    // The running title's exit reason; none while no title is open.
+    std::shared_ptr<LifeCycle> bookLifeCycle;
+    // Completed when the running close has finished; none while no close runs.
+    std::shared_ptr<host::TaskCompletionSource<void>> exiting;
+    host::EventToken pageEnterToken;
+    host::EventToken exitRequestToken;
+};
+
+LoaderState& State() {
+    static LoaderState state;
+    return state;
+}
+
+std::string CurrentTitleId() {
+    return State().currentTitle ? State().currentTitle->Id : std::string();
+}
+
+host::Task<void> ReleaseUnusedAssets() {
+    co_await host::ToTask(host::Resources::UnloadUnusedAssets());
+}
+
+void SetAppCameraEnabled(bool enabled) {
+    if (host::Camera* camera = AppCamera::Instance())
+        camera->SetEnabled(enabled);
+}
+
+// A bundle other than the handler's is loaded anywhere in the platform.
+bool OtherBundleLoaded(const std::shared_ptr<host::AssetBundle>& own) {
+    for (auto& bundle : host::AssetBundle::GetAllLoadedAssetBundles())
+        if (bundle != own)
+            return true;
+    return false;
+}
+
+// Unloads the scenes and waits until every unload has finished.
+host::Task<void> UnloadScenes(std::vector<host::Ref<host::Scene>> scenes) {
+    std::vector<std::shared_ptr<host::SceneOperation>> unloads;
+    for (auto& ref : scenes)
+        if (host::Scene* scene = ref.Get(); scene && scene->IsLoaded())
+            unloads.push_back(host::SceneManager::UnloadSceneAsync(scene));
+    auto pending = [&unloads] {
+        for (auto& op : unloads)
+            if (!op->IsDone())
+                return true;
+        return false;
+    };
+    while (pending())
+        co_await host::NextFrame();
+}
+
+} // namespace
+
+const BookLoader::TitlePtr& BookLoader::CurrentTitle() {
+    return State().currentTitle;
+}
+
+bool BookLoader::IsTitleOpen() {
+    return State().bookLifeCycle != nullptr;
+}
+
+bool BookLoader::IsExiting() {
+    return State().exiting != nullptr;
+}
+
+std::string BookLoader::GetTitleSavedSessionPrefsKey(const Backend::TitleData& title) {
+    return SavedStateKeyPrefix + title.Id;
+}
+
+bool BookLoader::HasSavedStateForTitle(const Backend::TitleData& title) {
+    return host::Prefs::HasKey(GetTitleSavedSessionPrefsKey(title));
+}
+
+void BookLoader::DeletePersistedBookSession(const Backend::TitleData& title) {
+    host::Prefs::DeleteKey(GetTitleSavedSessionPrefsKey(title));
+    BookSession::bookSessionSaveData.reset();
+}
+
+void BookLoader::SaveCurrentBookSession() {
+    const TitlePtr& title = State().currentTitle;
+    if (!title)
+        return;
+    BookSession::PersistBookSession();
+    host::Prefs::SetString(GetTitleSavedSessionPrefsKey(*title), BookSession::bookSessionSaveData->ToJson());
+}
+
+host::ScreenOrientation BookLoader::OrientationForTitle(host::ScreenOrientation titleOrientation) {
+    if (titleOrientation == host::ScreenOrientation::AutoRotation ||
+        titleOrientation == host::ScreenOrientation::Unknown)
+        return host::ScreenOrientation::Landscape;
+    return titleOrientation;
+}
+
+// Subscribed again on every use, so that exactly one subscription of each stands even after the engine's
+// statics were reset.
+void BookLoader::EnsureSubscribed() {
+    LoaderState& s = State();
+    Page::OnEnter.Unsubscribe(s.pageEnterToken);
+    s.pageEnterToken = Page::OnEnter.Subscribe([] {
+        // Page entries outside an open title (a title played without the app) save nothing.
+        if (IsTitleOpen())
+            SaveCurrentBookSession();
+    });
+    BookSession::ExitBookRequested.Unsubscribe(s.exitRequestToken);
+    s.exitRequestToken = BookSession::ExitBookRequested.Subscribe([] { (void)ExitCurrentTitle(BookExitReason::None); });
+}
+
+host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, bool addBookEndPage, bool hideIntro,
+                                                             bool menuUIEnabled) {
+    EnsureSubscribed();
+    if (!title)
+        throw std::invalid_argument("PlayTitle needs a title.");
+    LoaderState& s = State();
+    // 1. The life cycle of this opening.
+    auto lifeCycle = std::make_shared<LifeCycle>();
+    s.bookLifeCycle = lifeCycle;
+    s.currentTitle = title;
+
+    bool runtimeStarted = false;
+    bool sleepChanged = false;
+    bool cameraChanged = false;
+    std::shared_ptr<Caching::AssetBundleHandler> handler;
+    std::vector<host::Ref<host::Scene>> loadedScenes;
+    std::exception_ptr failure;
+    try {
+        // 2. The book session's fields of the title.
+        BookSession::activeBookId = title->Id;
+        BookSession::isDev = Session::IsDevModeAvailable();
+        BookSession::publishDate = title->OrlindRelease;
+        BookSession::titleType = title->TitleType;
+        MultipageManager::AddBookEndPageOnLoad = addBookEndPage;
+
+        // 3. The app's screens go behind the empty screen.
+        if (BookLoaderDummyScreen* dummy = BookLoaderDummyScreen::Instance())
+            dummy->GoTo();
+        else
+            host::Log::Warning("There is no BookLoaderDummyScreen; the app's screen stays while the title plays.");
+        co_await host::Delay(ScreenChangeWait);
+
+        // 4. The saved reading state, or none: nothing of an earlier title carries over.
+        bool fromBeginning = true;
+        const std::string key = GetTitleSavedSessionPrefsKey(*title);
+        BookSession::bookSessionSaveData.reset();
+        if (host::Prefs::HasKey(key)) {
+            try {
+                BookSession::LoadBookSession(host::Prefs::GetString(key));
+                fromBeginning = false;
+            } catch (const Wendle::Engine::UnreadableSavedStateError& e) {
+                host::Log::Warning(std::string(e.what()) + " The saved state of " + title->Id +
+                                   " is deleted and the title starts from the beginning.");
+                host::Prefs::DeleteKey(key);
+                BookSession::bookSessionSaveData.reset();
+            }
+        }
+
+        // 5, 6.
+        AnalyticsEngine::RegisterEvent(TitleStartedEvent(fromBeginning));
+        runtimeStarted = true;
+        OnStartedBookRuntime.Raise();
+
+        // 7-9. Memory is freed before the title's bundle loads.
+        co_await ReleaseUnusedAssets();
+        Caching::TextureCache::UnloadAllTextures();
+        handler = FirebaseAssetBundleCache::GetAssetBundleHandler(*title);
+        FirebaseAssetBundleCache::CancelAllDownloads(handler);
+        FirebaseAssetBundleCache::UnloadAll(nullptr);
+        host::AssetBundle::UnloadAllAssetBundles(true);
+        co_await ReleaseUnusedAssets();
+
+        // 10.
+        sleepChanged = true;
+        host::Device::SetSleepTimeout(host::SleepTimeout::NeverSleep);
+        Orientation::DeviceOrientationManager::SetAllowedOrientations(OrientationForTitle(title->Orientation()));
+
+        // 11, 12. The bundle: normally cached, else downloaded here.
+        auto bundle = co_await handler->LoadOrDownloadAsync(false);
+        if (!handler->AssetBundleIsLoaded() || OtherBundleLoaded(handler->AssetBundle())) {
+            host::Log::Info("Multiple title asset bundles loaded, clearing");
+            FirebaseAssetBundleCache::UnloadAll(nullptr);
+            co_await ReleaseUnusedAssets();
+            Caching::TextureCache::UnloadAllTextures();
+            bundle = co_await handler->LoadOrDownloadAsync(false);
+        }
+        if (!bundle || !bundle->IsLoaded())
+            throw std::runtime_error("The asset bundle of " + title->Id + " could not be loaded.");
+        const auto paths = bundle->GetAllScenePaths();
+        if (paths.empty())
+            throw std::runtime_error("The asset bundle of " + title->Id + " holds no scenes.");
+
+        // 13. The book main scene, then the app's overlay.
+        const std::vector<std::string> scenes{paths.front(), BookOverlaySceneName};
+        for (const std::string& scene : scenes) {
+            auto load = host::SceneManager::LoadSceneAsync(scene, host::LoadSceneMode::Additive);
+            co_await host::ToTask(load);
+            loadedScenes.emplace_back(load->scene);
+        }
+
+        // 14. The in-title overlay's menu setting applies once the overlay exists; until then there is no
+        // overlay to find and the setting is skipped.
+        (void)menuUIEnabled;
+
+        // 15, 16.
+        cameraChanged = true;
+        SetAppCameraEnabled(false);
+        if (hideIntro) {
+            BookSession::RequestHideTitleStartScreen();
+        } else {
+            co_await host::Delay(IntroWait);
+            BookSession::interactionIsDisabled = false;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        // Undo what this opening did, so that the app stays usable, then fail.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            host::Log::Error("Opening " + title->Id + " failed: " + e.what());
+        }
+        if (runtimeStarted) {
+            std::vector<host::Ref<host::Scene>> scenes;
+            if (handler && handler->AssetBundle())
+                for (const std::string& path : handler->AssetBundle()->GetAllScenePaths())
+                    if (host::Scene* scene = host::SceneManager::GetSceneByPath(path))
+                        scenes.emplace_back(scene);
+            if (host::Scene* endPage = host::SceneManager::GetSceneByName(BookEndPageSceneName))
+                scenes.emplace_back(endPage);
+            scenes.insert(scenes.end(), loadedScenes.begin(), loadedScenes.end());
+            co_await UnloadScenes(std::move(scenes));
+            if (handler)
+                handler->UnloadLoadedAssetBundle();
+        }
+        if (sleepChanged)
+            host::Device::SetSleepTimeout(host::SleepTimeout::SystemSetting);
+        if (cameraChanged)
+            SetAppCameraEnabled(true);
+        BookSession::bookSessionSaveData.reset();
+        if (runtimeStarted)
+            OnStoppedBookRuntime.Raise();
+        if (s.bookLifeCycle == lifeCycle)
+            s.bookLifeCycle.reset();
+        std::rethrow_exception(failure);
+    }
+
+    // 17.
+    co_return co_await lifeCycle->GetTask();
+}
+
+host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
+    EnsureSubscribed();
+    LoaderState& s = State();
+    // 1.
+    std::shared_ptr<LifeCycle> lifeCycle = s.bookLifeCycle;
+    if (!lifeCycle) {
+        host::Log::Error("Attempted exit, but no book is loaded. " + CurrentTitleId());
+        co_return;
+    }
+    if (auto running = s.exiting) {
+        host::Log::Warning("Exit of " + CurrentTitleId() + " requested while it is closing; joining that close.");
+        co_await running->GetTask();
+        co_return;
+    }
+    auto exiting = std::make_shared<host::TaskCompletionSource<void>>();
+    s.exiting = exiting;
+    TitlePtr title = s.currentTitle;
+
+    std::exception_ptr failure;
+    try {
+        // 2, 3.
+        host::Log::Info("Exiting title");
+        AnalyticsEngine::RegisterEvent(TitleExitedEvent());
+        BookSession::interactionIsDisabled = true;
+        host::Log::Info("Saving current book session");
+        SaveCurrentBookSession();
+        host::Log::Info("Current book session saved");
+        BookSession::bookSessionSaveData.reset();
+
+        // 4-6. Behind the curtain, every sound fades out.
+        co_await host::NextFrame();
+        if (Screens::Transition* curtain = Screens::Transition::Find())
+            curtain->FadeToOpaque(ExitFadeTime, nullptr);
+        if (Wendle::Engine::AudioManager::Instance())
+            Wendle::Engine::AudioManager::StopEverything(ExitFadeTime, true);
+        co_await host::Delay(ExitFadeTime);
+
+        // 7.
+        SetAppCameraEnabled(true);
+        auto handler = FirebaseAssetBundleCache::GetAssetBundleHandler(*title);
+        host::Device::SetSleepTimeout(host::SleepTimeout::SystemSetting);
+
+        // 8. The pages together, before the book main scene, so that the book's managers outlive them.
+        std::vector<host::Scene*> candidates;
+        if (auto bundle = handler->AssetBundle())
+            for (const std::string& path : bundle->GetAllScenePaths())
+                candidates.push_back(host::SceneManager::GetSceneByPath(path));
+        candidates.push_back(host::SceneManager::GetSceneByName(BookEndPageSceneName));
+        std::vector<host::Ref<host::Scene>> pages;
+        for (host::Scene* scene : candidates)
+            if (scene && scene->IsLoaded() && scene->Name() != BookMainSceneName) {
+                host::Log::Info("Unloading: " + scene->Name());
+                pages.emplace_back(scene);
+            }
+        co_await UnloadScenes(std::move(pages));
+
+        // 9, 10.
+        host::Log::Info("Done unloading scenes");
+        host::Log::Info("Unloading main scene");
+        if (host::Scene* main = host::SceneManager::GetSceneByName(BookMainSceneName); main && main->IsLoaded())
+            co_await host::ToTask(host::SceneManager::UnloadSceneAsync(main));
+        host::Log::Info("Main scene unloaded");
+        if (host::Scene* overlay = host::SceneManager::GetSceneByName(BookOverlaySceneName);
+            overlay && overlay->IsLoaded())
+            co_await host::ToTask(host::SceneManager::UnloadSceneAsync(overlay));
+
+        // 11, 12.
+        host::Log::Info("Unloading asset bundle");
+        handler->UnloadLoadedAssetBundle();
+        if (reason == BookExitReason::Restarting)
+            DeletePersistedBookSession(*title);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        // The close still completes: the app must not stay behind an opaque curtain without input.
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            host::Log::Error("Exiting " + (title ? title->Id : std::string()) + " failed: " + e.what());
+        }
+        SetAppCameraEnabled(true);
+        host::Device::SetSleepTimeout(host::SleepTimeout::SystemSetting);
+        if (Screens::Transition* curtain = Screens::Transition::Find())
+            curtain->FadeToTransparent(ExitFadeTime, nullptr);
+        Screens::Transition::SetInputEnabled(true);
+    }
+
+    // 13.
+    OnStoppedBookRuntime.Raise();
+    if (s.bookLifeCycle == lifeCycle)
+        s.bookLifeCycle.reset();
+    s.exiting.reset();
+    lifeCycle->TrySetResult(reason);
+    exiting->TrySetResult();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void BookLoader::Reset() {
+    LoaderState& s = State();
+    Page::OnEnter.Unsubscribe(s.pageEnterToken);
+    BookSession::ExitBookRequested.Unsubscribe(s.exitRequestToken);
+    s = LoaderState{};
+    OnStartedBookRuntime.Clear();
+    OnStoppedBookRuntime.Clear();
+}
+
+} // namespace Orlind::App
