@@ -106,7 +106,7 @@ TEST_F(TitleLoadingTest, TheReadingStateIsSavedOnEveryPageEntryAndResumedReplaye
 
     // Another title without a saved state starts at its own first page, and A's state stays A's.
     play = Open("moon-garden");
-    EXPECT_EQ(CurrentPage(), MultipageManager::Instance()->GetPageName(0));
+    EXPECT_EQ(CurrentPage(), FirstPageName());
     EXPECT_EQ(BookSession::activeBookId, "moon-garden");
     Close(play, Reason::OverlayBackClicked);
     EXPECT_EQ(host::Prefs::GetString(key), atMeadow);

@@ -164,6 +164,10 @@ protected:
         auto* page = book ? book->CurrentPage() : nullptr;
         return page ? page->name : std::string();
     }
+    std::string FirstPageName() {
+        auto* book = MultipageManager::Instance();
+        return book ? book->GetPageName(0) : std::string("(no book)");
+    }
     void GoTo(const std::string& page) {
         const int before = pageEntries;
         MultipageManager::Instance()->GoToPage(page);
@@ -183,6 +187,13 @@ protected:
         EXPECT_TRUE(Orlind::App::AppCamera::Instance()->Enabled());
         EXPECT_EQ(host::SceneManager::GetSceneByName("Main"), nullptr);
         EXPECT_EQ(host::SceneManager::GetSceneByName("Book overlay"), nullptr);
+    }
+    // Puts the sample cloud and the app's scenes back over what a test changed.
+    void RestoreCloud() {
+        std::filesystem::copy(std::filesystem::path(ORLIND_SOURCE_DIR) / "samples" / "cloud", cloud.Path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        scenes->scenes.erase("Book overlay");
     }
     std::vector<std::string> EventNames() const {
         std::vector<std::string> names;
