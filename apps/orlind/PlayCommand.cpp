@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BookScript.hpp"
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "DeviceOptions.hpp"
@@ -134,19 +135,6 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
     return true;
 }
 
-// Prints the active objects of a subtree, indented by depth, through the host's walker: a deep
-// hierarchy never deepens the call stack.
-void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
-    std::unordered_map<const host::SceneObject*, size_t> depths{{&object, static_cast<size_t>(depth)}};
-    host::WalkHierarchy(
-        object, host::WalkOrder::ParentFirst, [](const host::SceneObject& o) { return o.ActiveInHierarchy(); },
-        [&](const host::SceneObject& o) {
-            size_t d = &o == &object ? static_cast<size_t>(depth) : depths.at(o.Parent()) + 1;
-            depths[&o] = d;
-            out << std::string(d * 2, ' ') << o.Name() << "\n";
-        });
-}
-
 // Prints the book's requests to the app while it lives; the app would act on them.
 class RequestPrinter {
 public:
@@ -201,14 +189,15 @@ public:
         MultipageManager::AddBookEndPageOnLoad =
             host::SceneManager::FindScene(MultipageManager::BookEndPageName).has_value();
         logMark_ = host::Log::History().size();
-        auto entered = Page::OnEnter.Subscribe([this] { OnPageEntered(); });
+        BookScript book("orlind play", runtime, out_, err_, analytics);
+        book_ = &book;
 
         int status = Open();
         if (status == 0)
             status = RunScript(script);
         if (status == 0)
             runtime.StepFrames(static_cast<int>(options_.frames));
-        Page::OnEnter.Unsubscribe(entered);
+        book_ = nullptr;
         analytics_ = nullptr;
         runtime_ = nullptr;
         return status;
@@ -236,29 +225,6 @@ private:
             std::filesystem::is_directory(p) ? p.filename().string() : p.stem().string();
     }
 
-    int ExpectEvent(const std::string& name, int number) {
-        if (analytics_->Expect(name))
-            return 0;
-        auto events = analytics_->Unexpected();
-        err_ << "orlind play: line " << number << ": expect event \"" << name
-             << "\" failed: no analytics event of that name since the last expect event; ";
-        if (events.empty())
-            err_ << "there is none.\n";
-        else
-            err_ << "they are:\n";
-        for (const auto& event : events)
-            err_ << "  " << event << "\n";
-        return 1;
-    }
-
-    void OnPageEntered() {
-        auto* book = MultipageManager::Instance();
-        auto* page = book ? book->CurrentPage() : nullptr;
-        enteredPage_ = page ? page->name : std::string();
-        enteredIndex_ = book ? book->currentPageIndex() : -1;
-        out_ << "Entered page: " << enteredPage_ << "\n";
-    }
-
     int Open() {
         bool failed = false;
         std::string failure;
@@ -269,7 +235,7 @@ private:
                 failure = op.ErrorText();
             }
         });
-        bool opened = runtime_->StepUntil([&] { return failed || !enteredPage_.empty(); }, 600);
+        bool opened = runtime_->StepUntil([&] { return failed || book_->Entries() > 0; }, 600);
         if (failed) {
             err_ << "orlind play: the title could not be opened: " << failure << "\n";
             return 1;
@@ -286,88 +252,8 @@ private:
             return 0;
         ScriptRunner runner("orlind play", *runtime_, out_, err_);
         runner.SetLogMark(logMark_);
-        runner.AddCommands([this, &runner](const std::vector<std::string>& words, int number) {
-            return RunCommand(runner, words, number);
-        });
+        runner.AddCommands(book_->Commands(runner));
         return runner.RunFile(*options_.script, defaultInput);
-    }
-
-    // The lines of `orlind play` beside the shared ones; nothing for a line that is not one of them.
-    std::optional<int> RunCommand(ScriptRunner& runner, const std::vector<std::string>& words, int number) {
-        const std::string& command = words[0];
-        MultipageManager* book = MultipageManager::Instance();
-        if (command == "expect" && words.size() == 3 && words[1] == "event")
-            return ExpectEvent(words[2], number);
-        // touch, drag and pinch feed fingers through the touch and gesture path (tap is a shared line).
-        if (command != "tap" && IsTouchCommand(command)) {
-            std::string error;
-            return RunTouchCommand(words, *runtime_, error) ? 0 : runner.Fail(number, error, 2);
-        }
-        if (command == "dump" && words.size() == 1) {
-            Dump(book);
-            return 0;
-        }
-        const bool bookLine = (command == "next" && words.size() == 1) ||
-                              (command == "previous" && words.size() == 1) ||
-                              (command == "goto" && words.size() == 2) ||
-                              (command == "expect" && words.size() == 3 && words[1] == "page");
-        if (!bookLine)
-            return std::nullopt;
-        if (!book)
-            return runner.Fail(number, "the title has no multipage book.");
-        if (command == "next" && words.size() == 1) {
-            book->NextPage();
-            return 0;
-        }
-        if (command == "previous" && words.size() == 1) {
-            book->PreviousPage();
-            return 0;
-        }
-        if (command == "goto" && words.size() == 2) {
-            try {
-                book->GoToPage(words[1]);
-            } catch (const std::exception& e) {
-                return runner.Fail(number, e.what());
-            }
-            return 0;
-        }
-        if (command == "expect" && words.size() == 3 && words[1] == "page") {
-            auto* current = book->CurrentPage();
-            std::string name = current ? current->name : std::string();
-            bool entered = !name.empty() && name == enteredPage_ && book->currentPageIndex() == enteredIndex_;
-            if (entered && name == words[2])
-                return 0;
-            err_ << "orlind play: line " << number << ": expect page \"" << words[2] << "\" failed: ";
-            if (name.empty())
-                err_ << "the book has no current page.\n";
-            else if (entered)
-                err_ << "the page is \"" << name << "\".\n";
-            else
-                err_ << "the page is \"" << name << "\", which has not been entered yet.\n";
-            return 1;
-        }
-        return std::nullopt;
-    }
-
-    void Dump(MultipageManager* book) {
-        for (host::Scene* scene : host::SceneManager::LoadedScenes()) {
-            out_ << "scene \"" << scene->Name() << "\"";
-            if (book)
-                if (auto* page = book->FindPage(scene->Name()))
-                    out_ << " (page " << page->index << ", " << host::EnumToString(page->SceneLoadState) << ")";
-            out_ << "\n";
-        }
-        auto* current = book ? book->CurrentPage() : nullptr;
-        if (!current) {
-            out_ << "no current page\n";
-            return;
-        }
-        out_ << "current page \"" << current->name << "\"\n";
-        if (host::FindFirstObjectByType<Wendle::Engine::PinchListener>())
-            out_ << DescribeZoom() << "\n";
-        if (Page* page = current->PageComponent.Get())
-            if (host::SceneObject* content = page->Content())
-                DumpObject(*content, 1, out_);
     }
 
     const PlayOptions& options_;
@@ -375,8 +261,7 @@ private:
     std::ostream& err_;
     host::Runtime* runtime_ = nullptr;
     PlayAnalyticsSink* analytics_ = nullptr;
-    std::string enteredPage_;
-    int enteredIndex_ = -1;
+    BookScript* book_ = nullptr;
     size_t logMark_ = 0; // the log lines of opening the title count for the first `expect log`
 };
 

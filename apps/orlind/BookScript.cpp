@@ -1,0 +1,158 @@
+#include "BookScript.hpp"
+
+#include <ostream>
+#include <unordered_map>
+
+#include "PlayTouches.hpp"
+#include "engine/cameras/PinchListener.hpp"
+#include "engine/pages/MultipageManager.hpp"
+#include "engine/pages/Page.hpp"
+#include "objects/HierarchyWalk.hpp"
+#include "objects/SceneObject.hpp"
+#include "objects/World.hpp"
+#include "runtime/Runtime.hpp"
+#include "scenes/SceneManager.hpp"
+
+namespace {
+
+using Wendle::Engine::MultipageManager;
+using Wendle::Engine::Page;
+
+// Prints the active objects of a subtree, indented by depth, through the host's walker: a deep
+// hierarchy never deepens the call stack.
+void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
+    std::unordered_map<const host::SceneObject*, size_t> depths{{&object, static_cast<size_t>(depth)}};
+    host::WalkHierarchy(
+        object, host::WalkOrder::ParentFirst, [](const host::SceneObject& o) { return o.ActiveInHierarchy(); },
+        [&](const host::SceneObject& o) {
+            size_t d = &o == &object ? static_cast<size_t>(depth) : depths.at(o.Parent()) + 1;
+            depths[&o] = d;
+            out << std::string(d * 2, ' ') << o.Name() << "\n";
+        });
+}
+
+} // namespace
+
+BookScript::BookScript(std::string program, host::Runtime& runtime, std::ostream& out, std::ostream& err,
+                       EventExpectations& events, std::function<std::optional<std::string>()> closed)
+    : program_(std::move(program)), runtime_(runtime), out_(out), err_(err), events_(events),
+      closed_(std::move(closed)) {
+    entered_ = Page::OnEnter.Subscribe([this] { OnPageEntered(); });
+}
+
+BookScript::~BookScript() {
+    Page::OnEnter.Unsubscribe(entered_);
+}
+
+void BookScript::OnPageEntered() {
+    auto* book = MultipageManager::Instance();
+    auto* page = book ? book->CurrentPage() : nullptr;
+    enteredPage_ = page ? page->name : std::string();
+    enteredIndex_ = book ? book->currentPageIndex() : -1;
+    ++entries_;
+    out_ << "Entered page: " << enteredPage_ << "\n";
+}
+
+ScriptRunner::Commands BookScript::Commands(ScriptRunner& runner) {
+    return [this, &runner](const std::vector<std::string>& words, int number) { return Run(runner, words, number); };
+}
+
+std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::string>& words, int number) {
+    const std::string& command = words[0];
+    const bool expectEvent = command == "expect" && words.size() == 3 && words[1] == "event";
+    // tap is a shared line; the other touch lines feed fingers through the touch and gesture path.
+    const bool touch = command != "tap" && IsTouchCommand(command);
+    const bool bookLine = (command == "next" && words.size() == 1) || (command == "previous" && words.size() == 1) ||
+                          (command == "goto" && words.size() == 2) ||
+                          (command == "expect" && words.size() == 3 && words[1] == "page") ||
+                          (command == "dump" && words.size() == 1);
+    if (!expectEvent && !touch && !bookLine)
+        return std::nullopt;
+    if (expectEvent)
+        return ExpectEvent(words[2], number);
+    if (closed_)
+        if (auto reason = closed_())
+            return runner.Fail(number, command + " needs an open title: " + *reason);
+    if (touch) {
+        std::string error;
+        return RunTouchCommand(words, runtime_, error) ? 0 : runner.Fail(number, error, 2);
+    }
+    if (command == "dump") {
+        Dump();
+        return 0;
+    }
+    MultipageManager* book = MultipageManager::Instance();
+    if (!book)
+        return runner.Fail(number, "the title has no multipage book.");
+    if (command == "next") {
+        book->NextPage();
+        return 0;
+    }
+    if (command == "previous") {
+        book->PreviousPage();
+        return 0;
+    }
+    if (command == "goto") {
+        try {
+            book->GoToPage(words[1]);
+        } catch (const std::exception& e) {
+            return runner.Fail(number, e.what());
+        }
+        return 0;
+    }
+    return ExpectPage(words[2], number);
+}
+
+int BookScript::ExpectEvent(const std::string& name, int number) {
+    if (events_.Expect(name))
+        return 0;
+    auto events = events_.Unexpected();
+    err_ << program_ << ": line " << number << ": expect event \"" << name
+         << "\" failed: no analytics event of that name since the last expect event; ";
+    if (events.empty())
+        err_ << "there is none.\n";
+    else
+        err_ << "they are:\n";
+    for (const auto& event : events)
+        err_ << "  " << event << "\n";
+    return 1;
+}
+
+int BookScript::ExpectPage(const std::string& expected, int number) {
+    auto* book = MultipageManager::Instance();
+    auto* current = book->CurrentPage();
+    std::string name = current ? current->name : std::string();
+    bool entered = !name.empty() && name == enteredPage_ && book->currentPageIndex() == enteredIndex_;
+    if (entered && name == expected)
+        return 0;
+    err_ << program_ << ": line " << number << ": expect page \"" << expected << "\" failed: ";
+    if (name.empty())
+        err_ << "the book has no current page.\n";
+    else if (entered)
+        err_ << "the page is \"" << name << "\".\n";
+    else
+        err_ << "the page is \"" << name << "\", which has not been entered yet.\n";
+    return 1;
+}
+
+void BookScript::Dump() {
+    MultipageManager* book = MultipageManager::Instance();
+    for (host::Scene* scene : host::SceneManager::LoadedScenes()) {
+        out_ << "scene \"" << scene->Name() << "\"";
+        if (book)
+            if (auto* page = book->FindPage(scene->Name()))
+                out_ << " (page " << page->index << ", " << host::EnumToString(page->SceneLoadState) << ")";
+        out_ << "\n";
+    }
+    auto* current = book ? book->CurrentPage() : nullptr;
+    if (!current) {
+        out_ << "no current page\n";
+        return;
+    }
+    out_ << "current page \"" << current->name << "\"\n";
+    if (host::FindFirstObjectByType<Wendle::Engine::PinchListener>())
+        out_ << DescribeZoom() << "\n";
+    if (Page* page = current->PageComponent.Get())
+        if (host::SceneObject* content = page->Content())
+            DumpObject(*content, 1, out_);
+}

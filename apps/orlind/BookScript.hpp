@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ScriptRunner.hpp"
+#include "event/Event.hpp"
+
+namespace host {
+class Runtime;
+}
+
+// Where `expect event` looks: the analytics events of the run, by name.
+class EventExpectations {
+public:
+    virtual ~EventExpectations() = default;
+    // An event of that name since the last expectation that matched: true, and later events are looked at
+    // next time.
+    virtual bool Expect(const std::string& name) = 0;
+    // The names of the events since the last expectation that matched.
+    virtual std::vector<std::string> Unexpected() const = 0;
+};
+
+// The script lines inside an open book, shared by `orlind play` and `orlind run`:
+//   next, previous, goto "NAME", expect page "NAME", expect event "NAME", dump
+// and the touch lines of PlayTouches (beside the shared tap). Prints "Entered page: NAME" on every page
+// entry while it lives.
+class BookScript {
+public:
+    // `closed` gives the reason the book lines cannot run now (no title open), or nothing.
+    BookScript(std::string program, host::Runtime& runtime, std::ostream& out, std::ostream& err,
+               EventExpectations& events, std::function<std::optional<std::string>()> closed = {});
+    ~BookScript();
+    BookScript(const BookScript&) = delete;
+    BookScript& operator=(const BookScript&) = delete;
+
+    ScriptRunner::Commands Commands(ScriptRunner& runner);
+    // The page entered last, and how many entries there were.
+    const std::string& EnteredPage() const { return enteredPage_; }
+    int Entries() const { return entries_; }
+
+private:
+    std::optional<int> Run(ScriptRunner& runner, const std::vector<std::string>& words, int number);
+    int ExpectEvent(const std::string& name, int number);
+    int ExpectPage(const std::string& name, int number);
+    void Dump();
+    void OnPageEntered();
+
+    std::string program_;
+    host::Runtime& runtime_;
+    std::ostream& out_;
+    std::ostream& err_;
+    EventExpectations& events_;
+    std::function<std::optional<std::string>()> closed_;
+    host::EventToken entered_;
+    std::string enteredPage_;
+    int enteredIndex_ = -1;
+    int entries_ = 0;
+};
