@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "AppScript.hpp"
+#include "BackendEvents.hpp"
+#include "BookScript.hpp"
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "FavouriteScript.hpp"
 #include "Options.hpp"
+#include "TitleScript.hpp"
+#include "app/flows/titleloading/BookLoader.hpp"
 #include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
 #include "app/services/favourites/Favourites.hpp"
 #include "app/services/network/NetworkListener.hpp"
@@ -42,7 +46,10 @@ options of run:
   --orientation O   portrait or landscape: how the device is held
   --script FILE     run the commands of FILE ("-": standard input) on a virtual clock (--dt, default 1/60):
                     wait T, tap X Y, tap "PATH", expect screen "NAME", expect log "TEXT",
-                    favourite "TITLE_ID", unfavourite "TITLE_ID", quit; then --frames or --seconds run on
+                    favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", exit back|library|restart,
+                    and inside an open title next, previous, goto "NAME", expect page "NAME",
+                    expect event "NAME", dump and the touch lines of play; quit; then --frames or --seconds
+                    run on
   --log-level L     info, warning or error
   --help            this text
 )";
@@ -93,8 +100,12 @@ int Run(const std::vector<std::string>& args) {
         host::Localization::SetCurrentLanguageCode(options.language);
         host::Log::Info("Device language: " + host::Localization::CurrentLanguage() + " (" +
                         host::Localization::CurrentLanguageCode() + ")" + (options.offline ? ", no network." : "."));
-        host::cloud::CloudBackend::SetInstance(host::cloud::FolderBackend::Create(cloud));
+        auto backend = host::cloud::FolderBackend::Create(cloud);
+        host::cloud::CloudBackend::SetInstance(backend);
         host::Log::Info("Cloud back end: " + cloud);
+        // The cloud's stored files (covers, bundles) come over loopback HTTP, as from a real storage service.
+        if (std::string serveError; !backend->StartHttpServer(0, &serveError))
+            host::Log::Warning("The cloud's storage is not served over loopback: " + serveError);
         Orlind::App::Session::LoadFirebaseData().OnCompleted([] {
             host::Log::Info(Orlind::App::Session::Summary());
             // The start-up sequence installs the analytics sink once the catalogue has loaded.
@@ -116,6 +127,12 @@ int Run(const std::vector<std::string>& args) {
             ScriptRunner runner("orlind", runtime, std::cout, std::cerr);
             runner.AddCommands(AppScriptCommands(runner));
             runner.AddCommands(FavouriteScriptCommands(runner));
+            BackendEvents events(backend);
+            std::unique_ptr<TitleScript> titles;
+            BookScript book("orlind", runtime, std::cout, std::cerr, events, [&titles] { return titles->Closed(); });
+            titles = std::make_unique<TitleScript>(runner, runtime, std::cout, book);
+            runner.AddCommands(titles->Commands());
+            runner.AddCommands(book.Commands(runner));
             if (int scriptStatus = runner.RunFile(*options.script, std::cin); scriptStatus != 0)
                 status = scriptStatus;
             long long frames = options.frames || options.seconds ? VirtualFrameCount(options) : 0;
@@ -129,11 +146,15 @@ int Run(const std::vector<std::string>& args) {
             runtime.RunWallClock(options.frames.value_or(-1), options.seconds.value_or(-1));
         }
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
+        host::Log::Info(
+            "Cloud storage requests over loopback: " + std::to_string(backend->HttpServer().RequestCount()) + ".");
+        Orlind::App::BookLoader::Reset();
         Orlind::App::Session::Reset();
         Orlind::App::Favourites::Reset();
         Orlind::App::NetworkListener::ResetStatics();
         Orlind::App::OrlindFirebaseAnalyticsEngine::ResetInstalled();
         host::cloud::CloudBackend::SetInstance(nullptr);
+        backend->StopHttpServer();
     }
     return status;
 }

@@ -1,0 +1,142 @@
+#include "TitleScript.hpp"
+
+#include <ostream>
+
+#include "BookScript.hpp"
+#include "app/services/session/Session.hpp"
+#include "app/ui/orientation/DeviceOrientationManager.hpp"
+#include "device/Device.hpp"
+#include "log/Log.hpp"
+#include "runtime/Runtime.hpp"
+#include "text/Text.hpp"
+#include "web/WebRequest.hpp"
+
+namespace {
+
+using Orlind::App::BookLoader;
+using Orlind::App::Session;
+using Orlind::App::Orientation::DeviceOrientationManager;
+using Reason = BookLoader::BookExitReason;
+
+// How long a line waits for a title to open or close, in frames: loopback downloads arrive between frames.
+constexpr int kMaxFrames = 20000;
+
+} // namespace
+
+TitleScript::TitleScript(ScriptRunner& runner, host::Runtime& runtime, std::ostream& out, BookScript& book)
+    : runner_(runner), runtime_(runtime), out_(out), book_(book) {}
+
+ScriptRunner::Commands TitleScript::Commands() {
+    return [this](const std::vector<std::string>& words, int line) { return Run(words, line); };
+}
+
+std::optional<std::string> TitleScript::Closed() {
+    ReportClose();
+    if (!BookLoader::IsTitleOpen())
+        return "no title is open (open \"TITLE_ID\" opens one).";
+    return std::nullopt;
+}
+
+bool TitleScript::Pump(const std::function<bool()>& done) {
+    for (int i = 0; i < kMaxFrames; ++i) {
+        if (done())
+            return true;
+        host::WebRequest::WaitForActivity(10);
+        runtime_.Step();
+    }
+    return done();
+}
+
+std::optional<int> TitleScript::Run(const std::vector<std::string>& words, int line) {
+    const std::string& command = words[0];
+    if (command == "open" && words.size() == 2) {
+        ReportClose();
+        return Open(words[1], line);
+    }
+    if (command == "exit" && words.size() == 2) {
+        ReportClose();
+        return Exit(words[1], line);
+    }
+    return std::nullopt;
+}
+
+int TitleScript::Open(const std::string& id, int line) {
+    // The catalogue first: the details screen only ever shows a loaded one.
+    auto load = Session::LoadFirebaseData();
+    if (!Pump([&] { return load.IsDone(); }))
+        return runner_.Fail(line, "the catalogue did not load.");
+    runtime_.Step(); // the start-up's steps after the load (the analytics sink) run
+    auto title = Session::GetById(Session::TitleMetaData(), id);
+    const std::string quoted = "\"" + host::text::Excerpt(id) + "\"";
+    if (!title)
+        return runner_.Fail(line, "the catalogue has no title " + quoted + ".");
+    if (!title->RuntimeContentMetaData || !title->IsVersionValid())
+        return runner_.Fail(line, "the title " + quoted + " cannot be played on this device.");
+    if (BookLoader::IsTitleOpen())
+        return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
+    returnScreen_ = host::Ref<Orlind::App::Screens::ScreenBase>(Orlind::App::Screens::ScreenBase::ActiveScreen());
+    returnOrientation_ =
+        DeviceOrientationManager::GetScreenOrientationFromSimplified(DeviceOrientationManager::GetScreenOrientation());
+    Session::SetSelectedTitle(title);
+    return Play(title, line);
+}
+
+int TitleScript::Play(const BookLoader::TitlePtr& title, int line) {
+    // As the details screen: continue a saved reading without the intro, or start over with it.
+    const bool resume = BookLoader::HasSavedStateForTitle(*title);
+    if (!resume)
+        BookLoader::DeletePersistedBookSession(*title);
+    const int before = book_.Entries();
+    title_ = title;
+    play_ = BookLoader::PlayTitle(title, true, resume, true);
+    if (!Pump([&] { return book_.Entries() > before || play_.IsDone(); }))
+        return runner_.Fail(line, "the title " + title->Id + " opened no page.");
+    if (play_.IsFaulted()) {
+        std::string error = play_.ErrorMessage();
+        play_ = {};
+        return runner_.Fail(line, "the title " + title->Id + " could not be opened: " + error);
+    }
+    out_ << "Opened title: " << title->Id << (resume ? ", resumed" : "") << ", shown in "
+         << host::EnumToString(host::Device::CurrentScreenOrientation()) << "\n";
+    return 0;
+}
+
+int TitleScript::Exit(const std::string& how, int line) {
+    Reason reason;
+    if (how == "back")
+        reason = Reason::OverlayBackClicked;
+    else if (how == "library")
+        reason = Reason::OverlayCollectionClicked;
+    else if (how == "restart")
+        reason = Reason::Restarting;
+    else
+        return runner_.Fail(line, "exit needs back, library or restart, not '" + host::text::Excerpt(how) + "'", 2);
+    if (!BookLoader::IsTitleOpen() || !play_.IsValid())
+        return runner_.Fail(line, "exit needs an open title: no title is open.");
+    auto exit = BookLoader::ExitCurrentTitle(reason);
+    if (!Pump([&] { return play_.IsDone() && exit.IsDone(); }))
+        return runner_.Fail(line, "the title did not close.");
+    const bool restart = play_.IsSucceeded() && play_.Result() == Reason::Restarting;
+    ReportClose();
+    if (restart)
+        return Play(title_, line);
+    return exit.IsFaulted() ? runner_.Fail(line, "closing the title failed: " + exit.ErrorMessage()) : 0;
+}
+
+void TitleScript::ReportClose() {
+    if (!play_.IsValid() || !play_.IsDone())
+        return;
+    auto play = std::move(play_);
+    play_ = {};
+    if (play.IsFaulted()) {
+        out_ << "Title failed: " << play.ErrorMessage() << "\n";
+        return;
+    }
+    const Reason reason = play.Result();
+    out_ << "Title closed: " << host::EnumToString(reason) << "\n";
+    DeviceOrientationManager::SetAllowedOrientations(returnOrientation_);
+    if (reason == Reason::Restarting)
+        return;
+    if (auto* screen = returnScreen_.Get())
+        screen->GoTo();
+}

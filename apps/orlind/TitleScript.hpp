@@ -1,0 +1,50 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "ScriptRunner.hpp"
+#include "app/flows/titleloading/BookLoader.hpp"
+#include "app/ui/screens/ScreenBase.hpp"
+#include "device/ScreenOrientation.hpp"
+#include "objects/Ref.hpp"
+#include "tasks/Task.hpp"
+
+namespace host {
+class Runtime;
+}
+class BookScript;
+
+// The lines of `orlind run` that stand in for the details screen until it exists:
+//   open "TITLE_ID"              opens a title of the catalogue as the details screen does and waits until
+//                                its first page was entered
+//   exit back|library|restart    asks the open title to close with that reason and prints the reason the
+//                                opening gave; after restart the title opens again from its beginning
+// A title that the book itself closes (its exit node, its end page) is reported at the next line.
+class TitleScript {
+public:
+    TitleScript(ScriptRunner& runner, host::Runtime& runtime, std::ostream& out, BookScript& book);
+
+    ScriptRunner::Commands Commands();
+    // Why the book lines cannot run now, or nothing while a title is open.
+    std::optional<std::string> Closed();
+
+private:
+    std::optional<int> Run(const std::vector<std::string>& words, int line);
+    int Open(const std::string& id, int line);
+    int Exit(const std::string& how, int line);
+    // Starts the title and waits for its first page; 0, or the failed line's status.
+    int Play(const Orlind::App::BookLoader::TitlePtr& title, int line);
+    // Reports a close that finished since the last line, and routes as the details screen does.
+    void ReportClose();
+    bool Pump(const std::function<bool()>& done);
+
+    ScriptRunner& runner_;
+    host::Runtime& runtime_;
+    std::ostream& out_;
+    BookScript& book_;
+    host::Task<Orlind::App::BookLoader::BookExitReason> play_;
+    Orlind::App::BookLoader::TitlePtr title_;
+    host::Ref<Orlind::App::Screens::ScreenBase> returnScreen_;
+    host::ScreenOrientation returnOrientation_ = host::ScreenOrientation::Portrait;
+};

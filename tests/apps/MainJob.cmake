@@ -1,0 +1,99 @@
+# The app's main job through orlind run, three runs on one app data folder: a fresh start downloads and
+# opens the sample title, a second run resumes it from the bundle cache without a request, and an offline
+# run opens the favourite from the cache alone; a portrait title then opens offline in portrait.
+#   cmake -DORLIND=<orlind executable> -DSOURCE=<source tree> -P MainJob.cmake
+execute_process(COMMAND mktemp -d /tmp/orlind-main-job-XXXXXX OUTPUT_VARIABLE work OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "cannot create a temporary folder")
+endif()
+set(failures "")
+
+# Runs orlind with the script text; each of the expected texts must appear in its output.
+function(run name status script)
+  file(WRITE ${work}/${name}.txt "${script}")
+  execute_process(COMMAND ${ORLIND} --dt 0.05 --script ${work}/${name}.txt ${RUN_ARGS} RESULT_VARIABLE result
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(text "${out}${err}")
+  if(NOT result EQUAL status)
+    set(failures "${failures}\n${name}: status ${result} (expected ${status}):\n${text}" PARENT_SCOPE)
+    return()
+  endif()
+  foreach(expected IN LISTS EXPECT)
+    string(FIND "${text}" "${expected}" at)
+    if(at EQUAL -1)
+      set(failures "${failures}\n${name}: no '${expected}' in:\n${text}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+set(RUN_ARGS --app-data ${work}/app-data)
+set(EXPECT "Catalogue: 5 titles" "resolving asset bundle from URI: http://127.0.0.1"
+    "Entered page: Cover" "Opened title: lantern-walk, shown in LandscapeLeft" "Entered page: Meadow"
+    "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk." "Cloud storage requests over loopback: 1.")
+run(fresh 0 [[
+open "lantern-walk"
+expect page "Cover"
+next
+expect page "Meadow"
+expect event "TitleStartedEvent"
+exit back
+expect event "TitleExitedEvent"
+favourite "lantern-walk"
+]])
+file(READ ${work}/app-data/analytics.jsonl analytics)
+foreach(event TitleStartedEvent TitleExitedEvent)
+  string(FIND "${analytics}" "\"${event}\"" at)
+  if(at EQUAL -1)
+    set(failures "${failures}\nanalytics: no ${event} in the back end's file:\n${analytics}")
+  endif()
+endforeach()
+
+set(EXPECT "Entered page: Meadow" "Opened title: lantern-walk, resumed" "Title closed: Restarting"
+    "Entered page: Cover" "Opened title: lantern-walk, shown" "Title closed: OverlayCollectionClicked"
+    "Cloud storage requests over loopback: 0.")
+run(resumed 0 [[
+open "lantern-walk"
+expect page "Meadow"
+exit restart
+expect page "Cover"
+goto "Owl Tree"
+wait 3f
+expect page "Owl Tree"
+exit library
+]])
+
+set(RUN_ARGS --app-data ${work}/app-data --offline)
+set(EXPECT "no network." "Catalogue: 1 titles" "Opened title: lantern-walk, resumed" "Entered page: Owl Tree"
+    "Title closed: OverlayBackClicked" "Cloud storage requests over loopback: 0.")
+run(offline 0 [[
+open "lantern-walk"
+expect page "Owl Tree"
+exit back
+]])
+# Refused: an unknown title, a title that is open already, and exit with no title open.
+set(EXPECT "line 1: the catalogue has no title \"no-such-title\".")
+run(unknown 1 "open \"no-such-title\"\n")
+set(EXPECT "line 2: a title is open already (lantern-walk).")
+run(twice 1 "open \"lantern-walk\"\nopen \"lantern-walk\"\n")
+set(EXPECT "line 1: exit needs an open title")
+run(closed 1 "exit back\n")
+
+# A portrait title, read once online and marked as a favourite, opens offline in portrait.
+file(COPY ${SOURCE}/samples/cloud/ DESTINATION ${work}/cloud)
+set(doc ${work}/cloud/documents/environments/prod/titles/moon-garden.json)
+file(READ ${doc} text)
+string(REPLACE "\"orientation\": \"AutoRotation\"" "\"orientation\": \"Portrait\"" text "${text}")
+file(WRITE ${doc} "${text}")
+set(RUN_ARGS --app-data ${work}/portrait --cloud ${work}/cloud)
+set(EXPECT "Opened title: moon-garden, shown in Portrait" "Favourite titles: moon-garden.")
+run(portrait_online 0 "open \"moon-garden\"\nexit back\nfavourite \"moon-garden\"\n")
+set(RUN_ARGS --app-data ${work}/portrait --cloud ${work}/cloud --offline)
+set(EXPECT "Catalogue: 1 titles" "Opened title: moon-garden, resumed, shown in Portrait" "Cloud storage requests over loopback: 0.")
+run(portrait_offline 0 "open \"moon-garden\"\nexit back\n")
+
+file(REMOVE_RECURSE ${work})
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
