@@ -108,7 +108,16 @@ TEST_F(TitleLoadingTest, TheReadingStateIsSavedOnEveryPageEntryAndResumedReplaye
     play = Open("moon-garden");
     EXPECT_EQ(CurrentPage(), FirstPageName());
     EXPECT_EQ(BookSession::activeBookId, "moon-garden");
+    // Past its last page the book enters the app's end page, which the close unloads with the pages.
+    auto* book = MultipageManager::Instance();
+    GoTo(book->GetPageName(book->PageCount() - 2));
+    const int before = pageEntries;
+    book->NextPage();
+    ASSERT_TRUE(Pump([&] { return pageEntries > before; }));
+    EXPECT_EQ(CurrentPage(), "Book End Page");
     Close(play, Reason::OverlayBackClicked);
+    EXPECT_TRUE(log.Contains("Unloading: Book End Page"));
+    EXPECT_EQ(host::SceneManager::GetSceneByName("Book End Page"), nullptr);
     EXPECT_EQ(host::Prefs::GetString(key), atMeadow);
     EXPECT_NE(host::Prefs::GetString("WendleEngine.SavedState.moon-garden"), atMeadow);
 }
