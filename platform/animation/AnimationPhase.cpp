@@ -18,11 +18,7 @@ struct Players {
     EventToken hook;
 
     static void Install(Runtime& runtime, const std::shared_ptr<Players>& state) {
-        std::weak_ptr<Players> weak = state;
-        state->hook = runtime.AddHook(FramePhase::Animation, [weak] {
-            if (auto s = weak.lock())
-                s->Step();
-        });
+        state->hook = runtime.AddHook(FramePhase::Animation, [state] { state->Step(); });
     }
 
     void Step() {

@@ -34,11 +34,7 @@ struct ColliderRouting {
 
     static void Install(Runtime& runtime, const std::shared_ptr<ColliderRouting>& state) {
         Input::EnsureInstalled(); // the touches are read before they are routed
-        std::weak_ptr<ColliderRouting> weak = state;
-        state->hook = runtime.AddHook(FramePhase::Input, [weak] {
-            if (auto s = weak.lock())
-                s->Route();
-        });
+        state->hook = runtime.AddHook(FramePhase::Input, [state] { state->Route(); });
     }
 
     ColliderInputDispatcher* DispatcherOf(const SceneObject& target) {

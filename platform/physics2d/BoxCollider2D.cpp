@@ -22,7 +22,7 @@ void BoxCollider2D::Awake() {
 }
 
 bool BoxCollider2D::ContainsLocal(Vector2 p) const {
-    return std::abs(p.x) <= std::abs(size.x) / 2 && std::abs(p.y) <= std::abs(size.y) / 2;
+    return size.x != 0 && size.y != 0 && std::abs(p.x) <= std::abs(size.x) / 2 && std::abs(p.y) <= std::abs(size.y) / 2;
 }
 
 std::vector<Vector2> BoxCollider2D::LocalOutline() const {

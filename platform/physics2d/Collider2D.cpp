@@ -13,7 +13,11 @@ namespace host {
 namespace {
 struct ColliderList {
     std::vector<Ref<Collider2D>> enabled;
-    static void Install(Runtime&, const std::shared_ptr<ColliderList>&) {}
+    EventToken keep;
+    // The runtime's hook holds the list, so that it lives as long as the runtime.
+    static void Install(Runtime& runtime, const std::shared_ptr<ColliderList>& state) {
+        state->keep = runtime.AddHook(FramePhase::EndOfFrame, [state] {});
+    }
 };
 ColliderList* List() {
     return RuntimeLocal<ColliderList>::Get();
