@@ -7,6 +7,7 @@
 
 #include "animation/AnimatorController.hpp"
 #include "animation/TimelineAsset.hpp"
+#include "bundles/AssetBundle.hpp"
 #include "files/Files.hpp"
 
 namespace host {
@@ -31,6 +32,8 @@ std::string Refusal(const std::string& folder, const std::string& path) {
     for (const auto& part : std::filesystem::path(path)) {
         if (part == "..")
             return "leads out of the title's folder";
+        if (folder.empty())
+            continue;
         walked /= part;
         struct stat st {};
         if (::lstat(walked.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
@@ -49,10 +52,18 @@ std::string AnimationAssets::Read(const std::string& path, const char* kind) {
     auto fail = [&](const std::string& why) {
         return std::runtime_error(std::string("The ") + kind + " '" + path + "' " + why + ".");
     };
-    if (S().folder.empty())
-        throw fail("cannot be loaded: no title folder is open");
     if (auto why = Refusal(S().folder, path); !why.empty())
         throw fail(why);
+    // A title opened as a bundle carries its assets inside.
+    for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles())
+        if (bundle->IsLoaded() && bundle->Contains(path)) {
+            auto asset = bundle->LoadAsset(path);
+            if (asset->Bytes().size() > MaxFileBytes)
+                throw fail("is larger than " + std::to_string(MaxFileBytes) + " bytes");
+            return asset->Bytes();
+        }
+    if (S().folder.empty())
+        throw fail("was not found");
     std::error_code ec;
     auto size = std::filesystem::file_size(std::filesystem::path(S().folder) / path, ec);
     if (!ec && size > MaxFileBytes)

@@ -7,9 +7,9 @@ namespace host {
 class AnimatorController;
 struct TimelineAsset;
 
-// Where animator controllers and timelines come from: the open title's folder. An asset path is relative to
-// that folder and stays inside it: an absolute path, a ".." part or a link anywhere on the way is refused
-// with an error naming the path. A loaded asset is kept by its path.
+// Where animator controllers and timelines come from: the loaded bundles, then the open title's folder. An
+// asset path is relative to the title and stays inside it: an absolute path, a ".." part or a link anywhere on
+// the way is refused with an error naming the path. A loaded asset is kept by its path.
 class AnimationAssets {
 public:
     static constexpr size_t MaxFileBytes = 1024 * 1024;
