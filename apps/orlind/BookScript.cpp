@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "PlayTouches.hpp"
+#include "animation/Animator.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
@@ -27,7 +28,11 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
         [&](const host::SceneObject& o) {
             size_t d = &o == &object ? static_cast<size_t>(depth) : depths.at(o.Parent()) + 1;
             depths[&o] = d;
-            out << std::string(d * 2, ' ') << o.Name() << "\n";
+            out << std::string(d * 2, ' ') << o.Name();
+            // A playing animator shows its state.
+            if (auto* animator = o.GetComponent<host::Animator>(); animator && animator->IsActiveAndEnabled())
+                out << " (animator state \"" << animator->GetCurrentAnimatorStateInfo(0).name << "\")";
+            out << "\n";
         });
 }
 

@@ -10,7 +10,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "BookScript.hpp"
@@ -21,6 +20,7 @@
 #include "PlayTouches.hpp"
 #include "ScriptRunner.hpp"
 #include "TitleSource.hpp"
+#include "animation/AnimationAssets.hpp"
 #include "audio/AudioAssets.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/cameras/PinchListener.hpp"
@@ -28,8 +28,6 @@
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
-#include "objects/HierarchyWalk.hpp"
-#include "objects/SceneObject.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
 #include "text/Text.hpp"
@@ -37,7 +35,6 @@
 namespace {
 
 using Wendle::Engine::MultipageManager;
-using Wendle::Engine::Page;
 
 const char* kPlayUsage = R"(usage: orlind play PATH [options]
   PATH              a title folder (the book main scene "Main.scene.json" and its page scenes) or a bundle file
@@ -49,7 +46,7 @@ options:
   --dpi N           the screen's density in dots per inch
 script commands:
   wait T            let T seconds ("0.5") or frames ("3f") pass
-  tap X Y, tap "PATH"  tap a screen point, or the centre of the interface object at PATH
+  tap X Y, tap "PATH"  tap a screen point, or the centre of the interface object or artwork at PATH
   next, previous    turn one page on or back
   goto "NAME"       go to the page named NAME
   expect page "NAME"  the current page is NAME and has been entered
@@ -57,6 +54,7 @@ script commands:
   expect event "NAME"  an analytics event NAME since the last `expect event`
   dump              print the loaded scenes, the zoom and the active objects of the current page
   tap X Y           one finger down and up at X Y (screen pixels from the bottom-left corner)
+  hold X Y T        one finger down at X Y for T seconds, then up
   touch ID PHASE X Y  finger ID (0-9) down, move or up at X Y, then one frame
   drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds
   pinch X Y SCALE T two fingers about X Y whose distance grows by SCALE over T seconds
@@ -182,9 +180,11 @@ public:
             err_ << "orlind play: " << opened.error << "\n";
             return 1;
         }
-        // A title folder's clips load from the folder.
-        if (std::error_code ec; std::filesystem::is_directory(options_.path, ec))
+        // A title folder's clips and animations load from the folder.
+        if (std::error_code ec; std::filesystem::is_directory(options_.path, ec)) {
             host::AudioAssets::AddFolder("title", options_.path);
+            host::AnimationAssets::SetTitleFolder(options_.path);
+        }
         // The end page is the app's; it is appended when the app's scenes have it.
         MultipageManager::AddBookEndPageOnLoad =
             host::SceneManager::FindScene(MultipageManager::BookEndPageName).has_value();
@@ -214,6 +214,7 @@ private:
         Wendle::Engine::PinchListener::ResetStatics();
         Wendle::Engine::AudioManager::ResetInstance();
         host::AudioAssets::Reset();
+        host::AnimationAssets::Reset();
     }
 
     // The open title's id for its analytics events: the name of its folder (or of its bundle file).

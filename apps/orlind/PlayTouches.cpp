@@ -57,7 +57,7 @@ bool Seconds(double t, std::string& error) {
 } // namespace
 
 bool IsTouchCommand(const std::string& command) {
-    return command == "tap" || command == "touch" || command == "drag" || command == "pinch";
+    return command == "tap" || command == "touch" || command == "drag" || command == "pinch" || command == "hold";
 }
 
 bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error) {
@@ -70,6 +70,17 @@ bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runti
             return false;
         host::Input::FingerDown(0, At(n[0], n[1]));
         runtime.Step();
+        host::Input::FingerUp(0, At(n[0], n[1]));
+        runtime.Step();
+        return true;
+    }
+    if (command == "hold") {
+        if (words.size() != 4)
+            return error = "hold needs X Y T", false;
+        if (!Numbers(words, 1, n, error) || !Seconds(n[2], error))
+            return false;
+        host::Input::FingerDown(0, At(n[0], n[1]));
+        runtime.StepFrames(FramesFor(n[2], runtime));
         host::Input::FingerUp(0, At(n[0], n[1]));
         runtime.Step();
         return true;

@@ -9,6 +9,7 @@ class Runtime;
 // Script lines of `orlind play` that feed fingers through the touch and gesture path, in screen pixels from
 // the bottom-left corner and seconds on the virtual clock:
 //   tap X Y                  one finger down and up
+//   hold X Y T               one finger down at (X, Y) for T seconds, then up
 //   touch ID PHASE X Y       one finger's phase: down, move or up; then one frame
 //   drag X1 Y1 X2 Y2 T       one finger from the first point to the second over T seconds
 //   pinch X Y SCALE T        two fingers about (X, Y) whose distance grows by SCALE over T seconds

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "input/Input.hpp"
+#include "input/PointerHitTest.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
@@ -162,14 +163,20 @@ int ScriptRunner::Tap(const std::vector<std::string>& words, int line) {
         host::SceneObject* object = host::World::Current().FindObject(words[1]);
         if (!object)
             return Fail(line, "tap \"" + host::text::Excerpt(words[1]) + "\" failed: no active object has that path.");
-        auto* rect = object->GetComponent<host::RectTransform>();
-        if (!rect)
-            return Fail(line, "tap \"" + host::text::Excerpt(words[1]) + "\" failed: the object is not on a canvas.");
-        auto corners = rect->GetWorldCorners();
-        host::Vector3 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2,
-                             (corners[0].z + corners[2].z) / 2};
-        auto* raycaster = object->GetComponentInParent<host::GraphicRaycaster>();
-        point = host::RectTransformUtility::WorldToScreenPoint(raycaster ? raycaster->EventCamera() : nullptr, centre);
+        if (auto* rect = object->GetComponent<host::RectTransform>()) {
+            auto corners = rect->GetWorldCorners();
+            host::Vector3 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2,
+                                 (corners[0].z + corners[2].z) / 2};
+            auto* raycaster = object->GetComponentInParent<host::GraphicRaycaster>();
+            point =
+                host::RectTransformUtility::WorldToScreenPoint(raycaster ? raycaster->EventCamera() : nullptr, centre);
+        } else if (auto shown = host::PointerHitTest::ScreenPointOf(*object)) {
+            // Artwork: the centre of its collider (else its position) through the camera that shows it.
+            point = *shown;
+        } else {
+            return Fail(line, "tap \"" + host::text::Excerpt(words[1]) +
+                                  "\" failed: the object is neither on a canvas nor shown by a camera.");
+        }
     } else {
         return Fail(line, "tap needs a screen point in pixels (tap X Y) or an object's path (tap \"PATH\")", 2);
     }

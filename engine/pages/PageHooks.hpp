@@ -12,8 +12,8 @@ struct PageHooks {
     // which also gives swiping back). Set by the pinch zoom.
     static inline std::function<void()> resetZoom;
     // When a page is left: stops every timeline player under the page and shows its first frame again.
-    // Set by the timeline playback.
-    static inline std::function<void(Page&)> rewindTimelines;
+    static void RewindDirectorsUnder(Page& page);
+    static inline std::function<void(Page&)> rewindTimelines = RewindDirectorsUnder;
 
     static void ResetZoom() {
         if (resetZoom)
@@ -23,10 +23,10 @@ struct PageHooks {
         if (rewindTimelines)
             rewindTimelines(page);
     }
-    // Clears both hooks (tests).
+    // Clears the zoom reset and puts the timeline rewind back (tests).
     static void Reset() {
         resetZoom = nullptr;
-        rewindTimelines = nullptr;
+        rewindTimelines = RewindDirectorsUnder;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "animation/AnimationAssets.hpp"
 #include "engine/analytics/AbstractPageEvent.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/pages/PageHooks.hpp"
@@ -112,6 +113,8 @@ void BookFixture::StartRuntime(const std::string& titleFolder) {
         std::make_shared<host::FolderSceneSource>(titleFolder.empty() ? folder_.string() : titleFolder));
     host::SceneManager::AddSource(
         std::make_shared<host::FolderSceneSource>(std::string(ORLIND_SOURCE_DIR) + "/tests/engine/pages/fixtures"));
+    // The title's animator controllers load from its folder.
+    host::AnimationAssets::SetTitleFolder(titleFolder.empty() ? folder_.string() : titleFolder);
     sink_ = std::make_unique<JournalSink>();
     loadedPages_.clear();
     sceneLoadedToken_ = host::SceneManager::sceneLoaded.Subscribe([this](host::Scene& scene, host::LoadSceneMode) {
@@ -130,6 +133,7 @@ void BookFixture::StopRuntime() {
     loadedPages_.clear();
     sink_.reset();
     runtime_.reset();
+    host::AnimationAssets::Reset();
     MultipageManager::ResetInstance();
     Page::ResetStatics();
 }

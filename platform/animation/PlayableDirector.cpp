@@ -1,0 +1,78 @@
+#include "animation/PlayableDirector.hpp"
+
+#include "animation/AnimationAssets.hpp"
+#include "animation/AnimationPhase.hpp"
+#include "log/Log.hpp"
+#include "objects/SceneObject.hpp"
+#include "registry/ComponentRegistry.hpp"
+
+namespace host {
+
+HOST_REGISTER_COMPONENT(PlayableDirector, "Host.PlayableDirector");
+
+void PlayableDirector::Fields(FieldVisitor& v) {
+    v.Field("playableAsset", playableAsset);
+    if (v.Reading())
+        loaded_ = false;
+}
+
+void PlayableDirector::SetTimeline(std::shared_ptr<const TimelineAsset> timeline) {
+    timeline_ = std::move(timeline);
+    loaded_ = true;
+}
+
+void PlayableDirector::Load() {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    timeline_.reset();
+    if (!playableAsset.IsSet())
+        return;
+    try {
+        timeline_ = AnimationAssets::LoadTimeline(playableAsset.path);
+    } catch (const std::exception& e) {
+        Log::Error("PlayableDirector on '" + GetObject().Name() + "': " + e.what());
+    }
+}
+
+double PlayableDirector::Duration() {
+    Load();
+    return timeline_ ? timeline_->duration : 0;
+}
+
+void PlayableDirector::Play() {
+    Load();
+    playing_ = true;
+    if (time_ >= Duration())
+        time_ = 0;
+}
+
+void PlayableDirector::Stop() {
+    playing_ = false;
+    time_ = 0;
+}
+
+void PlayableDirector::Rewind() {
+    Stop();
+}
+
+void PlayableDirector::Advance(double delta) {
+    if (!playing_)
+        return;
+    time_ += delta;
+    if (time_ >= Duration()) {
+        time_ = Duration();
+        playing_ = false;
+    }
+}
+
+void PlayableDirector::OnEnable() {
+    Load();
+    AnimationPhase::Add(*this);
+}
+
+void PlayableDirector::OnDisable() {
+    AnimationPhase::Remove(*this);
+}
+
+} // namespace host

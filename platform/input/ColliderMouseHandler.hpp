@@ -1,0 +1,14 @@
+#pragma once
+
+namespace host {
+
+// A component told when the mouse (on a touch screen: the first touch) goes down or up on its object's 2D
+// collider, as the platform raises it.
+class IColliderMouseHandler {
+public:
+    virtual ~IColliderMouseHandler() = default;
+    virtual void OnMouseDown() = 0;
+    virtual void OnMouseUp() = 0;
+};
+
+} // namespace host
