@@ -261,15 +261,17 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
             host::Log::Error("Opening " + title->Id + " failed: " + e.what());
         }
         if (runtimeStarted) {
-            std::vector<host::Ref<host::Scene>> scenes;
+            // The pages the book loaded meanwhile first, then the scenes this opening loaded.
+            std::vector<host::Ref<host::Scene>> pages;
             if (handler && handler->AssetBundle())
                 for (const std::string& path : handler->AssetBundle()->GetAllScenePaths())
-                    if (host::Scene* scene = host::SceneManager::GetSceneByPath(path))
-                        scenes.emplace_back(scene);
+                    if (host::Scene* scene = host::SceneManager::GetSceneByPath(path);
+                        scene && scene->Name() != BookMainSceneName)
+                        pages.emplace_back(scene);
             if (host::Scene* endPage = host::SceneManager::GetSceneByName(BookEndPageSceneName))
-                scenes.emplace_back(endPage);
-            scenes.insert(scenes.end(), loadedScenes.begin(), loadedScenes.end());
-            co_await UnloadScenes(std::move(scenes));
+                pages.emplace_back(endPage);
+            co_await UnloadScenes(std::move(pages));
+            co_await UnloadScenes(std::move(loadedScenes));
             if (handler)
                 handler->UnloadLoadedAssetBundle();
         }
