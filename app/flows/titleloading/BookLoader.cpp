@@ -246,8 +246,13 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         if (hideIntro) {
             BookSession::RequestHideTitleStartScreen();
         } else {
-            co_await host::Delay(IntroWait);
-            BookSession::interactionIsDisabled = false;
+            // A close during the intro ends the wait, and the closed title's artwork stays blocked.
+            host::TaskCompletionSource<void> closed;
+            lifeCycle->GetTask().OnCompleted([closed]() mutable { closed.TrySetResult(); });
+            std::vector<host::Task<void>> waits{host::Delay(IntroWait), closed.GetTask()};
+            co_await host::WhenAny(waits);
+            if (!lifeCycle->IsDone() && !s.exiting)
+                BookSession::interactionIsDisabled = false;
         }
     } catch (...) {
         failure = std::current_exception();

@@ -122,6 +122,15 @@ TEST_F(TitleLoadingTest, TheReadingStateIsSavedOnEveryPageEntryAndResumedReplaye
     EXPECT_NE(host::Prefs::GetString("WendleEngine.SavedState.moon-garden"), atMeadow);
 }
 
+TEST_F(TitleLoadingTest, AnExitDuringTheIntroEndsTheOpeningAtOnceAndKeepsTheArtworkBlocked) {
+    auto play = Open("lantern-walk", false);
+    auto exit = BookLoader::ExitCurrentTitle(Reason::OverlayBackClicked);
+    ASSERT_TRUE(Pump([&] { return play.IsDone(); }, 60)) << "the opening waited out the intro";
+    EXPECT_EQ(play.Result(), Reason::OverlayBackClicked);
+    runtime->StepSeconds(4.5);
+    EXPECT_TRUE(BookSession::interactionIsDisabled);
+}
+
 TEST_F(TitleLoadingTest, HiddenIntroShowsTheBookAtOnceAndTheOrientationFollowsTheTitle) {
     struct Case {
         host::ScreenOrientation title;
