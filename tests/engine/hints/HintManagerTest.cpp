@@ -46,7 +46,8 @@ struct Blocker : IBlockInteraction {
     bool InterractionAllowed() const override { return allowed; }
 };
 
-struct Spec {
+// A fake hintable to place: its object's name and its type.
+struct Fake {
     std::string name;
     HintableType type;
 };
@@ -68,7 +69,7 @@ protected:
     }
 
     // Builds the scenes and runs the manager's first frame; the clock's date is set before it.
-    void Open(const std::vector<Spec>& main, const std::vector<Spec>& page, const std::vector<Spec>* overlay = nullptr,
+    void Open(const std::vector<Fake>& main, const std::vector<Fake>& page, const std::vector<Fake>* overlay = nullptr,
               const std::function<void()>& beforeFirstFrame = {}) {
         runtime.reset();
         host::RuntimeOptions o;
@@ -95,9 +96,9 @@ protected:
             beforeFirstFrame();
         runtime->Step();
     }
-    void AddHintables(host::SceneBuilder& b, const std::vector<Spec>& specs, host::SceneObject* parent = nullptr) {
-        for (auto& s : specs)
-            b.Add<FakeHintable>(b.Object(s.name, parent)).type = s.type;
+    void AddHintables(host::SceneBuilder& b, const std::vector<Fake>& fakes, host::SceneObject* parent = nullptr) {
+        for (auto& f : fakes)
+            b.Add<FakeHintable>(b.Object(f.name, parent)).type = f.type;
     }
     FakeHintable& Hintable(const std::string& name) {
         return *runtime->GetWorld().FindObject(name)->GetComponent<FakeHintable>();
@@ -114,7 +115,7 @@ protected:
     Page* pageComponent = nullptr;
 };
 
-const Spec kSwipe{"Swipe", HintableType::PageSwipe};
+const Fake kSwipe{"Swipe", HintableType::PageSwipe};
 
 TEST_F(HintTest, SwipeHintsAreSpacedByTheLearningStageAndTheSwipesOfThisOpening) {
     struct Case {
@@ -236,7 +237,7 @@ TEST_F(HintTest, NoHintWhileInteractionIsBlocked) {
 }
 
 TEST_F(HintTest, TheTitleMenuIsHintedOnlyWhenTheOverlayIsLoadedAndAtMostFiveTimes) {
-    const std::vector<Spec> overlay{{"Menu", HintableType::PageDragDown}};
+    const std::vector<Fake> overlay{{"Menu", HintableType::PageDragDown}};
     struct Case {
         const char* title;
         bool overlayLoaded;
