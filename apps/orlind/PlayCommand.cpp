@@ -17,6 +17,7 @@
 #include "DataFolder.hpp"
 #include "DeviceOptions.hpp"
 #include "PlayAnalytics.hpp"
+#include "PlayMotion.hpp"
 #include "PlayTouches.hpp"
 #include "ScriptRunner.hpp"
 #include "TitleSource.hpp"
@@ -62,6 +63,8 @@ script commands:
   touch ID PHASE X Y  finger ID (0-9) down, move or up at X Y, then one frame
   drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds
   pinch X Y SCALE T two fingers about X Y whose distance grows by SCALE over T seconds
+  shake             shake the device (3 g along x at 4 Hz) for half a second
+  tilt X Y Z        hold the device so that it rests at X Y Z g (flat: 0 0 -1)
   quit              end the script
 )";
 
@@ -312,6 +315,10 @@ private:
         if (command != "tap" && IsTouchCommand(command)) {
             std::string error;
             return RunTouchCommand(words, *runtime_, error) ? 0 : runner.Fail(number, error, 2);
+        }
+        if (IsMotionCommand(command)) {
+            std::string error;
+            return RunMotionCommand(words, *runtime_, error) ? 0 : runner.Fail(number, error, 2);
         }
         if (command == "dump" && words.size() == 1) {
             Dump(book);

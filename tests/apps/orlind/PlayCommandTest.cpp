@@ -241,6 +241,29 @@ TEST(PlayCommand, ExpectLogFindsALogLineSinceTheLastExpectLog) {
                      "contains it; they are:\n  [error] Page with name Ghost has not been added to pagesByName\n");
 }
 
+TEST(PlayCommand, AShakeWakesTheOwlOfTheSampleTitleOncePerChangeOfDirection) {
+    const std::string hoot = "expect log \"The owl wakes up and hoots.\"\n";
+    // Held on its side the device does not shake; one shake is two waves, so four changes of direction.
+    auto r = Play({kSample, "--script", "-"}, "goto \"Owl Tree\"\nwait 3f\ntilt 0 -1 0\nwait 1\nshake\n" + hoot + hoot +
+                                                  hoot + hoot + "wait 1\n" + hoot);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Entered page: Cover\n> goto \"Owl Tree\"\n> wait 3f\nEntered page: Owl Tree\n> tilt 0 -1 0\n> "
+                     "wait 1\n> shake\n> " +
+                         hoot + "> " + hoot + "> " + hoot + "> " + hoot + "> wait 1\n> " + hoot);
+    EXPECT_EQ(r.err, "orlind play: line 11: expect log \"The owl wakes up and hoots.\" failed: no log line since the "
+                     "last expect log contains it; there is none.\n");
+
+    for (auto [script, error] :
+         {std::pair{"shake 2\n", "line 1: shake takes no arguments"},
+          std::pair{"tilt 0 0\n", "line 1: tilt needs X Y Z in g"},
+          std::pair{"tilt 0 nan -1\n", "line 1: 'nan' is not an acceleration from -16 to 16 g"},
+          std::pair{"tilt 0 0 1e9\n", "line 1: '1e9' is not an acceleration from -16 to 16 g"}}) {
+        r = Play({kSample, "--script", "-"}, script);
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_NE(r.err.find(error), std::string::npos) << r.err;
+    }
+}
+
 TEST(PlayCommand, AudioClipsAreLoadedFromTheTitlesFolder) {
     auto folder = std::filesystem::temp_directory_path() / "orlind-play-audio";
     std::filesystem::create_directories(folder / "Audio");
