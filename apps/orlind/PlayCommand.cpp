@@ -59,6 +59,7 @@ script commands:
   touch ID PHASE X Y  finger ID (0-9) down, move or up at X Y, then one frame
   drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds
   pinch X Y SCALE T two fingers about X Y whose distance grows by SCALE over T seconds
+  swipe left|right|up|down  one finger across the screen that way; left turns to the next page
   quit              end the script
 )";
 
@@ -298,7 +299,7 @@ private:
         MultipageManager* book = MultipageManager::Instance();
         if (command == "expect" && words.size() == 3 && words[1] == "event")
             return ExpectEvent(words[2], number);
-        // touch, drag and pinch feed fingers through the touch and gesture path (tap is a shared line).
+        // touch, drag, pinch and swipe feed fingers through the touch and gesture path (tap is a shared line).
         if (command != "tap" && IsTouchCommand(command)) {
             std::string error;
             return RunTouchCommand(words, *runtime_, error) ? 0 : runner.Fail(number, error, 2);
