@@ -181,6 +181,25 @@ TEST_F(TurnStates, ATimedWaitCountsGameTime) {
     EXPECT_EQ(CurrentState(), State::WaitingForOneFrameBeforeWaitingForReachablePagesToLoad);
 }
 
+TEST_F(TurnStates, AGoToAPageTheBookLacksIsLoggedAndTheBookComesToRest) {
+    WriteBook(2);
+    Open();
+    const std::function<void(Wendle::Engine::PageChangeAnimation&)> starts[] = {
+        [](auto& a) { a.GotToPage("Attic"); },
+        [](auto& a) { a.GotToPageFade("Attic"); },
+        [](auto& a) { a.GotToPageWait("Attic", 0.1f); },
+    };
+    for (const auto& start : starts) {
+        host::LogCapture log;
+        start(Animation());
+        RunUntilIdle();
+        EXPECT_EQ(CurrentState(), State::Idle);
+        EXPECT_EQ(Current(), "P0");
+        EXPECT_TRUE(log.Contains("there is no page named \"Attic\"")) << log.Dump();
+        EXPECT_FALSE(Wendle::Engine::InteractionBlockers::IsInteractionBlocked());
+    }
+}
+
 TEST_F(TurnStates, TheDragEndsForThePinchWhenTheStateLeavesDragging) {
     WriteBook(3);
     Open();
