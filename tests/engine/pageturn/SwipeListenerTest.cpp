@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "PageTurnFixture.hpp"
 #include "engine/session/BookSession.hpp"
@@ -103,10 +104,15 @@ TEST_F(SwipeListener, APanDuringTheHintTakesOverFromTheNudgedOffset) {
 }
 
 TEST_F(SwipeListener, TheRecogniserStartsSidewaysOrUpwardsWithTheFingersThePreferencesAskFor) {
-    host::Prefs::SetInt(Wendle::Engine::PrefsKeys::PageSwipeFingerCountKey, 2);
     WriteBook(2);
+    // A stored count below one finger would make a pan that never ends: it counts as one.
+    for (auto [stored, fingers] : {std::pair{2, 2}, std::pair{0, 1}, std::pair{-3, 1}}) {
+        host::Prefs::SetInt(Wendle::Engine::PrefsKeys::PageSwipeFingerCountKey, stored);
+        Open();
+        EXPECT_EQ(Listener().panGesture->minimumNumberOfTouches, fingers);
+    }
+    host::Prefs::SetInt(Wendle::Engine::PrefsKeys::PageSwipeFingerCountKey, 2);
     Open();
-    EXPECT_EQ(Listener().panGesture->minimumNumberOfTouches, 2);
     EXPECT_EQ(Listener().panGesture->thresholdInches, 0.15f);
     DragFinger(800, 300, 6);
     EXPECT_EQ(States(), "Idle") << "one finger is not enough";
