@@ -65,6 +65,7 @@ script commands:
   pinch X Y SCALE T two fingers about X Y whose distance grows by SCALE over T seconds
   shake             shake the device (3 g along x at 4 Hz) for half a second
   tilt X Y Z        hold the device so that it rests at X Y Z g (flat: 0 0 -1)
+  swipe left|right|up|down  one finger across the screen that way; left turns to the next page
   quit              end the script
 )";
 
@@ -311,7 +312,7 @@ private:
         MultipageManager* book = MultipageManager::Instance();
         if (command == "expect" && words.size() == 3 && words[1] == "event")
             return ExpectEvent(words[2], number);
-        // touch, drag and pinch feed fingers through the touch and gesture path (tap is a shared line).
+        // touch, drag, pinch and swipe feed fingers through the touch and gesture path (tap is a shared line).
         if (command != "tap" && IsTouchCommand(command)) {
             std::string error;
             return RunTouchCommand(words, *runtime_, error) ? 0 : runner.Fail(number, error, 2);

@@ -181,6 +181,57 @@ dump
     EXPECT_TRUE(zoomLines[2].starts_with("zoom 0.5 pan (")) << zoomLines[2];
 }
 
+TEST(PlayCommand, SwipesTurnTheSampleTitleBothWaysButNotPastItsEndsNorWhileZoomed) {
+    auto r = Play({kSample, "--screen", "1024x768", "--dpi", "100", "--script", "-"}, R"(expect page "Cover"
+swipe right
+wait 1
+expect page "Cover"
+swipe left
+wait 1
+expect page "Meadow"
+swipe right
+wait 1
+expect page "Cover"
+swipe left
+wait 1
+swipe left
+wait 1
+expect page "Book End Page"
+swipe left
+wait 1
+expect page "Book End Page"
+swipe right
+wait 1
+expect page "Owl Tree"
+swipe up
+wait 1
+expect page "Owl Tree"
+pinch 512 384 2 0.25
+swipe left
+wait 1
+expect page "Owl Tree"
+tap 512 384
+tap 512 384
+swipe left
+wait 1
+expect page "Book End Page"
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> entered;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("Entered page: "))
+            entered.push_back(line.substr(14));
+    // Nothing before the cover; the frog on the Pond sends the reader on to the Owl Tree and the end page;
+    // nothing after the end page; a swipe upwards and a swipe on the zoomed page turn nothing.
+    EXPECT_EQ(entered, (std::vector<std::string>{"Cover", "Meadow", "Cover", "Meadow", "Pond", "Owl Tree",
+                                                 "Book End Page", "Owl Tree", "Book End Page"}));
+
+    r = Play({kSample, "--script", "-"}, "swipe sideways\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 1: swipe needs left, right, up or down"), std::string::npos) << r.err;
+}
+
 TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
     struct Case {
         std::vector<std::string> args;
