@@ -3,6 +3,7 @@
 #include <ostream>
 #include <unordered_map>
 
+#include "PlayMotion.hpp"
 #include "PlayTouches.hpp"
 #include "animation/Animator.hpp"
 #include "engine/cameras/PinchListener.hpp"
@@ -67,11 +68,12 @@ std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::
     const bool expectEvent = command == "expect" && words.size() == 3 && words[1] == "event";
     // tap is a shared line; the other touch lines feed fingers through the touch and gesture path.
     const bool touch = command != "tap" && IsTouchCommand(command);
+    const bool motion = IsMotionCommand(command);
     const bool bookLine = (command == "next" && words.size() == 1) || (command == "previous" && words.size() == 1) ||
                           (command == "goto" && words.size() == 2) ||
                           (command == "expect" && words.size() == 3 && words[1] == "page") ||
                           (command == "dump" && words.size() == 1);
-    if (!expectEvent && !touch && !bookLine)
+    if (!expectEvent && !touch && !motion && !bookLine)
         return std::nullopt;
     if (expectEvent)
         return ExpectEvent(words[2], number);
@@ -81,6 +83,10 @@ std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::
     if (touch) {
         std::string error;
         return RunTouchCommand(words, runtime_, error) ? 0 : runner.Fail(number, error, 2);
+    }
+    if (motion) {
+        std::string error;
+        return RunMotionCommand(words, runtime_, error) ? 0 : runner.Fail(number, error, 2);
     }
     if (command == "dump") {
         Dump();

@@ -25,8 +25,8 @@ public:
 
 // The script lines inside an open book, shared by `orlind play` and `orlind run`:
 //   next, previous, goto "NAME", expect page "NAME", expect event "NAME", dump
-// and the touch lines of PlayTouches (beside the shared tap). Prints "Entered page: NAME" on every page
-// entry while it lives.
+// and the touch and motion lines of PlayTouches and PlayMotion (beside the shared tap). Prints "Entered page: NAME" on
+// every page entry while it lives.
 class BookScript {
 public:
     // `closed` gives the reason the book lines cannot run now (no title open), or nothing.

@@ -58,6 +58,9 @@ script commands:
   touch ID PHASE X Y  finger ID (0-9) down, move or up at X Y, then one frame
   drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds
   pinch X Y SCALE T two fingers about X Y whose distance grows by SCALE over T seconds
+  shake             shake the device (3 g along x at 4 Hz) for half a second
+  tilt X Y Z        hold the device so that it rests at X Y Z g (flat: 0 0 -1)
+  swipe left|right|up|down  one finger across the screen that way; left turns to the next page
   quit              end the script
 )";
 

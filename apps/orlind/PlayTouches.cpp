@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "device/Device.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "input/Input.hpp"
 #include "runtime/Runtime.hpp"
@@ -13,6 +14,9 @@ namespace {
 constexpr double kMaxPixels = 1e6;
 constexpr double kMaxSeconds = 60;
 constexpr float kPinchStartDistance = 200;
+// A swipe runs across this share of the screen, about its centre, over kSwipeSeconds.
+constexpr double kSwipeSpan = 0.6;
+constexpr double kSwipeSeconds = 0.2;
 
 bool Number(const std::string& text, double limit, double& out) {
     try {
@@ -57,8 +61,42 @@ bool Seconds(double t, std::string& error) {
 } // namespace
 
 bool IsTouchCommand(const std::string& command) {
-    return command == "tap" || command == "touch" || command == "drag" || command == "pinch" || command == "hold";
+    return command == "tap" || command == "touch" || command == "drag" || command == "pinch" || command == "hold" ||
+           command == "swipe";
 }
+
+namespace {
+// One finger across the screen in the named direction: down, moved over several frames, up.
+bool RunSwipe(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error) {
+    const std::string direction = words.size() == 2 ? words[1] : std::string();
+    double dx = 0, dy = 0;
+    if (direction == "left")
+        dx = -1;
+    else if (direction == "right")
+        dx = 1;
+    else if (direction == "up")
+        dy = 1;
+    else if (direction == "down")
+        dy = -1;
+    else
+        return error = "swipe needs left, right, up or down", false;
+    double w = host::Device::ScreenWidth(), h = host::Device::ScreenHeight();
+    double half = kSwipeSpan / 2;
+    double x1 = w / 2 - dx * w * half, y1 = h / 2 - dy * h * half;
+    double x2 = w / 2 + dx * w * half, y2 = h / 2 + dy * h * half;
+    int frames = FramesFor(kSwipeSeconds, runtime);
+    host::Input::FingerDown(0, At(x1, y1));
+    runtime.Step();
+    for (int i = 1; i <= frames; ++i) {
+        double f = static_cast<double>(i) / frames;
+        host::Input::FingerMove(0, At(x1 + (x2 - x1) * f, y1 + (y2 - y1) * f));
+        runtime.Step();
+    }
+    host::Input::FingerUp(0, At(x2, y2));
+    runtime.Step();
+    return true;
+}
+} // namespace
 
 bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error) {
     const std::string& command = words[0];
@@ -123,6 +161,8 @@ bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runti
         runtime.Step();
         return true;
     }
+    if (command == "swipe")
+        return RunSwipe(words, runtime, error);
     if (command == "pinch") {
         if (words.size() != 5)
             return error = "pinch needs X Y SCALE T", false;

@@ -13,6 +13,7 @@ class Runtime;
 //   touch ID PHASE X Y       one finger's phase: down, move or up; then one frame
 //   drag X1 Y1 X2 Y2 T       one finger from the first point to the second over T seconds
 //   pinch X Y SCALE T        two fingers about (X, Y) whose distance grows by SCALE over T seconds
+//   swipe left|right|up|down one finger across the screen that way (left turns to the next page)
 bool IsTouchCommand(const std::string& command);
 // Runs one such line; false with `error` set when its arguments are not valid.
 bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error);

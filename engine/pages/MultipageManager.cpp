@@ -82,10 +82,6 @@ void MultipageManager::Awake() {
     RebuildPagesByName();
 
     host::Ref<MultipageManager> self(this);
-    sceneLoadedToken_ = host::SceneManager::sceneLoaded.Subscribe([self](host::Scene& scene, host::LoadSceneMode) {
-        if (auto* manager = self.Get())
-            manager->OnSceneLoaded(scene);
-    });
     sceneUnloadedToken_ = host::SceneManager::sceneUnloaded.Subscribe([self](host::Scene& scene) {
         if (auto* manager = self.Get())
             manager->OnSceneUnloaded(scene);
@@ -102,16 +98,18 @@ void MultipageManager::Start() {
         return;
     }
     int start = ChooseStartIndex();
+    uint32_t move = ++moveGeneration_;
     LoadAroundPage(start);
-    EnterWhenLoaded(pageWrappers[static_cast<size_t>(start)].name);
-    RegisterPageEvent(true);
+    pageReport_ = PageReport::Pending;
+    EnterWhenLoaded(move);
+    if (pageReport_ == PageReport::Pending)
+        RegisterOpenPageEvent();
 }
 
 void MultipageManager::OnDestroy() {
     Singleton::OnDestroy();
     CancelPendingEntry();
     RemoveFromPageWrapper(BookEndPageName);
-    host::SceneManager::sceneLoaded.Unsubscribe(sceneLoadedToken_);
     host::SceneManager::sceneUnloaded.Unsubscribe(sceneUnloadedToken_);
     BookSession::WillPersistBookSession.Unsubscribe(persistToken_);
 }
@@ -169,138 +167,40 @@ void MultipageManager::AppendBookEndPage() {
 
 // ---- Loading and unloading around the current page ----
 
+PageLoader& MultipageManager::LoaderOf(PageWrapper& page) {
+    if (!page.loader_)
+        page.loader_ = std::make_shared<PageLoader>(*this, page);
+    return *page.loader_;
+}
+
 void MultipageManager::LoadAroundPage(int position) {
     PageWrapper* target = PageAt(position);
     if (!target)
         return;
-    std::vector<bool> keep(pageWrappers.size(), false);
-    keep[static_cast<size_t>(position)] = true;
-    for (const std::string& name : target->ReachablePageNames()) {
-        PageWrapper* page = FindPage(name);
-        if (!page) {
+    keep_.assign(pageWrappers.size(), 0);
+    keep_[static_cast<size_t>(position)] = 1;
+    for (const std::string& name : target->reachablePages) {
+        if (const PageWrapper* page = FindPage(name))
+            keep_[static_cast<size_t>(PositionOf(*page))] = 1;
+        else
             host::Log::Error("Page with name " + name + " has not been added to pagesByName");
-            continue;
-        }
-        keep[static_cast<size_t>(PositionOf(*page))] = true;
-        NeedPage(*page);
     }
+    // In list order, so that the scene operations are requested in list order.
     for (size_t i = 0; i < pageWrappers.size(); ++i) {
-        auto state = pageWrappers[i].SceneLoadState;
-        if (!keep[i] && state != SceneLoadState::NotLoaded && state != SceneLoadState::Unloading)
-            pageWrappers[i].SceneLoadState = SceneLoadState::ShouldUnload;
+        PageWrapper& page = pageWrappers[i];
+        if (keep_[i])
+            LoaderOf(page).Want();
+        else if (page.loader_)
+            page.loader_->Release();
     }
-    NeedPage(*target);
-
-    for (auto& page : pageWrappers) {
-        if (page.SceneLoadState == SceneLoadState::ShouldLoad) {
-            page.SceneLoadState = SceneLoadState::Loading;
-            // A load still in flight (the page fell out of the kept set while loading) is used as it is.
-            if (page.loadsInFlight_ == 0)
-                StartLoad(page);
-        } else if (page.SceneLoadState == SceneLoadState::ShouldUnload) {
-            page.SceneLoadState = SceneLoadState::Unloading;
-            StartUnload(page);
-        }
-    }
-
-    if (PageWrapper* old = CurrentPage())
-        if (old->SceneLoadState == SceneLoadState::Loaded)
-            if (Page* page = old->PageComponent.Get())
-                page->DisableContent();
-    if (target->SceneLoadState == SceneLoadState::Loaded)
-        if (Page* page = target->PageComponent.Get())
-            page->EnableContent();
+    // A released page has hidden its content already; the old current page may be kept as a neighbour.
+    PageWrapper* old = CurrentPage();
+    if (old && old != target)
+        if (Page* page = old->PageComponent.Get())
+            page->DisableContent();
     currentPageIndex_ = position;
-}
-
-void MultipageManager::NeedPage(PageWrapper& page) {
-    switch (page.SceneLoadState) {
-    case SceneLoadState::NotLoaded:
-    case SceneLoadState::ShouldLoad:
-        // A page scene that is loaded already (and not on its way out) is taken as it is.
-        if (page.loadsInFlight_ == 0 && page.unloadsInFlight_ == 0)
-            if (host::Scene* scene = host::SceneManager::GetSceneByName(page.name)) {
-                page.SceneLoadState = SceneLoadState::Loaded;
-                BindPage(page, *scene);
-                return;
-            }
-        page.SceneLoadState = SceneLoadState::ShouldLoad;
-        return;
-    case SceneLoadState::ShouldUnload:
-    case SceneLoadState::Unloading:
-        // Needed again on its way out: load it again (or keep the load that is still in flight).
-        page.SceneLoadState = SceneLoadState::ShouldLoad;
-        return;
-    case SceneLoadState::Loading:
-    case SceneLoadState::Loaded:
-        return;
-    }
-}
-
-void MultipageManager::StartLoad(PageWrapper& page) {
-    ++page.loadsInFlight_;
-    std::string name = page.name;
-    auto op = host::SceneManager::LoadSceneAsync(name, host::LoadSceneMode::Additive);
-    host::Ref<MultipageManager> self(this);
-    op->completed.Subscribe([self, name](host::AsyncOperation& done) {
-        if (auto* manager = self.Get())
-            manager->OnLoadFinished(name, done);
-    });
-}
-
-void MultipageManager::StartUnload(PageWrapper& page) {
-    if (Page* component = page.PageComponent.Get())
-        component->DisableContent();
-    // A scene still loading is unloaded once its load completes; one on its way out already is left to it.
-    if (page.loadsInFlight_ > 0 || page.unloadsInFlight_ > 0)
-        return;
-    ++page.unloadsInFlight_;
-    std::string name = page.name;
-    host::Scene* scene = page.LoadedScene.Get();
-    auto op = scene && scene->IsLoaded() ? host::SceneManager::UnloadSceneAsync(scene)
-                                         : host::SceneManager::UnloadSceneAsync(name);
-    host::Ref<MultipageManager> self(this);
-    op->completed.Subscribe([self, name](host::AsyncOperation& done) {
-        if (auto* manager = self.Get())
-            manager->OnUnloadFinished(name, done);
-    });
-}
-
-void MultipageManager::BindPage(PageWrapper& page, host::Scene& scene) {
-    page.LoadedScene = &scene;
-    page.PageComponent = PageUtility::GetPageFromScene(&scene);
-    Page* component = page.PageComponent.Get();
-    if (!component)
-        return;
-    if (PositionOf(page) == currentPageIndex_)
-        component->EnableContent();
-    else
-        component->DisableContent();
-}
-
-void MultipageManager::OnSceneLoaded(host::Scene& scene) {
-    PageWrapper* page = FindPage(scene.Name());
-    if (!page)
-        return;
-    if (page->SceneLoadState == SceneLoadState::Unloading || page->SceneLoadState == SceneLoadState::ShouldUnload) {
-        // It fell out of the pages to keep while it was loading: keep its content hidden, and unload it now
-        // that it is there.
-        if (Page* component = PageUtility::GetPageFromScene(&scene))
-            component->DisableContent();
-        page->LoadedScene = &scene;
-        page->PageComponent.Reset();
-        ++page->unloadsInFlight_;
-        std::string name = page->name;
-        auto op = host::SceneManager::UnloadSceneAsync(&scene);
-        host::Ref<MultipageManager> self(this);
-        op->completed.Subscribe([self, name](host::AsyncOperation& done) {
-            if (auto* manager = self.Get())
-                manager->OnUnloadFinished(name, done);
-        });
-        return;
-    }
-    page->SceneLoadState = SceneLoadState::Loaded;
-    BindPage(*page, scene);
+    if (Page* page = target->PageComponent.Get())
+        page->EnableContent();
 }
 
 void MultipageManager::OnSceneUnloaded(host::Scene& scene) {
@@ -309,42 +209,10 @@ void MultipageManager::OnSceneUnloaded(host::Scene& scene) {
         host::Log::Warning("Multipage Manager: Unloaded a scene that was not found in pages by name dictionary");
         return;
     }
-    // Another copy of the page's scene went away: the page keeps its own.
-    host::Scene* own = page->LoadedScene.Get();
-    if (own && own != &scene)
-        return;
-    page->LoadedScene.Reset();
-    page->PageComponent.Reset();
-    // A page that is loading again keeps its state until that load completes.
-    if (page->loadsInFlight_ == 0)
-        page->SceneLoadState = SceneLoadState::NotLoaded;
-}
-
-void MultipageManager::OnLoadFinished(const std::string& pageName, const host::AsyncOperation& op) {
-    PageWrapper* page = FindPage(pageName);
-    if (!page)
-        return;
-    if (page->loadsInFlight_ > 0)
-        --page->loadsInFlight_;
-    if (!op.Failed())
-        return;
-    host::Log::Error("Multipage Manager: the page \"" + pageName + "\" could not be loaded.");
-    if (page->loadsInFlight_ == 0 && !page->LoadedScene.Get() &&
-        (page->SceneLoadState == SceneLoadState::Loading || page->SceneLoadState == SceneLoadState::Unloading))
-        page->SceneLoadState = SceneLoadState::NotLoaded;
-}
-
-void MultipageManager::OnUnloadFinished(const std::string& pageName, const host::AsyncOperation& op) {
-    PageWrapper* page = FindPage(pageName);
-    if (!page)
-        return;
-    if (page->unloadsInFlight_ > 0)
-        --page->unloadsInFlight_;
-    if (op.Failed() && page->loadsInFlight_ == 0 && page->SceneLoadState == SceneLoadState::Unloading) {
-        page->LoadedScene.Reset();
-        page->PageComponent.Reset();
-        page->SceneLoadState = SceneLoadState::NotLoaded;
-    }
+    // The page's own unloads let go of the scene when they start; a scene the page still holds was unloaded by
+    // someone else. Another copy of the page's scene going away leaves the page as it is.
+    if (page->loader_ && page->LoadedScene.IsAssigned() && page->LoadedScene.GetHandle() == scene.GetHandle())
+        page->loader_->LoseScene();
 }
 
 // ---- Moving between pages ----
@@ -398,33 +266,46 @@ void MultipageManager::GoToPage(const std::string& pageName) {
 }
 
 void MultipageManager::TurnTo(int position, bool oneStep) {
+    // The book may be moved on from inside the entry steps of a page it went to by name, before that page's
+    // opening was registered: register it now, so that the page's close follows its open.
+    if (pageReport_ == PageReport::Pending)
+        RegisterOpenPageEvent();
+    uint32_t move = ++moveGeneration_;
     CancelPendingEntry();
     PageHooks::ResetZoom();
-    RegisterPageEvent(false);
+    RegisterClosePageEvent();
     RunExitSteps();
+    if (move != moveGeneration_)
+        return; // an exit step moved the book on; that newer move stands
     LoadAroundPage(position);
-    std::string name = pageWrappers[static_cast<size_t>(position)].name;
     // A turn by one page reports the opened page before entering it; a move by name enters a page that is
     // loaded already first.
     if (oneStep) {
-        RegisterPageEvent(true);
-        EnterWhenLoaded(name);
-    } else {
-        EnterWhenLoaded(name);
-        RegisterPageEvent(true);
+        RegisterOpenPageEvent();
+        EnterWhenLoaded(move);
+        return;
     }
+    pageReport_ = PageReport::Pending;
+    EnterWhenLoaded(move);
+    // Unless the entry steps moved the book on (which registered this opening before closing the page).
+    if (pageReport_ == PageReport::Pending)
+        RegisterOpenPageEvent();
 }
 
-void MultipageManager::RegisterPageEvent(bool open) {
-    if (open) {
-        Analytics::OpenPageEvent event;
-        event.PageNumber = currentPageIndex_;
-        Analytics::AnalyticsEngine::RegisterEvent(event);
-    } else {
-        Analytics::ClosePageEvent event;
-        event.PageNumber = currentPageIndex_;
-        Analytics::AnalyticsEngine::RegisterEvent(event);
-    }
+void MultipageManager::RegisterOpenPageEvent() {
+    pageReport_ = PageReport::Open;
+    Analytics::OpenPageEvent event;
+    event.PageNumber = currentPageIndex_;
+    Analytics::AnalyticsEngine::RegisterEvent(event);
+}
+
+void MultipageManager::RegisterClosePageEvent() {
+    if (pageReport_ != PageReport::Open)
+        return;
+    pageReport_ = PageReport::None;
+    Analytics::ClosePageEvent event;
+    event.PageNumber = currentPageIndex_;
+    Analytics::AnalyticsEngine::RegisterEvent(event);
 }
 
 void MultipageManager::RunEntrySteps() {
@@ -432,6 +313,7 @@ void MultipageManager::RunEntrySteps() {
     Page* page = current ? current->PageComponent.Get() : nullptr;
     if (!page)
         return;
+    // Set first: a page listener that moves the book on exits this page from inside its entry steps.
     enteredPage_ = page;
     page->RunEntrySteps();
 }
@@ -445,28 +327,31 @@ void MultipageManager::RunExitSteps() {
     page->RunExitSteps();
 }
 
-void MultipageManager::EnterWhenLoaded(const std::string& pageName) {
+void MultipageManager::EnterWhenLoaded(uint32_t move) {
     CancelPendingEntry();
-    const PageWrapper* page = FindPage(pageName);
+    PageWrapper* page = CurrentPage();
     if (!page)
         return;
-    if (page->SceneLoadState == SceneLoadState::Loaded) {
+    if (page->loader_ && page->loader_->IsLoaded()) {
         RunEntrySteps();
         return;
     }
-    pendingEntry_ = StartTask(WaitForPage(pageName));
+    pendingEntry_ = StartTask(WaitForPage(page->name, move));
 }
 
-host::FrameTask MultipageManager::WaitForPage(std::string pageName) {
+host::FrameTask MultipageManager::WaitForPage(std::string pageName, uint32_t move) {
     for (;;) {
+        if (move != moveGeneration_)
+            co_return; // a newer move waits for its own page
         const PageWrapper* page = FindPage(pageName);
-        if (!page) {
+        const PageLoader* loader = page ? page->loader_.get() : nullptr;
+        if (!loader) {
             pendingEntry_ = {};
             co_return;
         }
-        if (page->SceneLoadState == SceneLoadState::Loaded)
+        if (loader->IsLoaded())
             break;
-        if (page->SceneLoadState == SceneLoadState::NotLoaded && page->loadsInFlight_ == 0) {
+        if (!loader->IsLoading()) {
             host::Log::Error("Multipage Manager: the page \"" + pageName + "\" is not loading, so it is not entered.");
             pendingEntry_ = {};
             co_return;

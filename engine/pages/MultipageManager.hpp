@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/pages/Page.hpp"
+#include "engine/pages/PageLoader.hpp"
 #include "engine/pages/PageWrapper.hpp"
 #include "engine/pages/SceneLoadState.hpp"
 #include "engine/util/Singleton.hpp"
@@ -18,7 +19,11 @@ namespace Wendle::Engine {
 
 // The book's page list. Keeps the current page and the pages reachable from it loaded as additive page
 // scenes and unloads all others, shows only the current page's content, moves between pages, and runs
-// the exit and entry steps of pages.
+// the exit and entry steps of pages. Each page's scene is brought in and out by the page's one PageLoader;
+// the book only says which pages it wants.
+//
+// The reading queries and the page-turn helpers (HasNextPage ... PrepareGoToPage) are called by the page-turn
+// animation every frame: they look pages up and switch content without allocating.
 class MultipageManager : public Vask::Util::Singleton<MultipageManager> {
 public:
     using SceneLoadState = Wendle::Engine::SceneLoadState;
@@ -84,43 +89,51 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class PageLoader;
+
     void RebuildPagesByName();
     const PageWrapper* FindPage(const std::string& pageName) const;
     int PositionOf(const PageWrapper& page) const;
     const PageWrapper* PageAt(int position) const;
     PageWrapper* PageAt(int position);
+    bool IsCurrentPage(const PageWrapper& page) const { return PageAt(currentPageIndex_) == &page; }
+    // The page's loader, made when the book first wants the page.
+    PageLoader& LoaderOf(PageWrapper& page);
 
     void AppendBookEndPage();
     int ChooseStartIndex();
-    // Loads the given page and the pages reachable from it, unloads the others, and makes it current.
+    // Wants the given page and the pages reachable from it, releases the others, and makes it current.
     void LoadAroundPage(int position);
-    void NeedPage(PageWrapper& page);
-    void StartLoad(PageWrapper& page);
-    void StartUnload(PageWrapper& page);
-    void BindPage(PageWrapper& page, host::Scene& scene);
-    void OnSceneLoaded(host::Scene& scene);
     void OnSceneUnloaded(host::Scene& scene);
-    void OnLoadFinished(const std::string& pageName, const host::AsyncOperation& op);
-    void OnUnloadFinished(const std::string& pageName, const host::AsyncOperation& op);
     void OnWillPersistBookSession();
 
     // Moving to the page at a position: by one page (oneStep) or by name.
     void TurnTo(int position, bool oneStep);
     void RunEntrySteps();
     void RunExitSteps();
-    void RegisterPageEvent(bool open);
-    // Runs the current page's entry steps once the given page is loaded (at once when it already is). A newer
-    // move replaces a wait that has not finished.
-    void EnterWhenLoaded(const std::string& pageName);
-    host::FrameTask WaitForPage(std::string pageName);
+    void RegisterOpenPageEvent();
+    void RegisterClosePageEvent();
+    // Runs the current page's entry steps once it is loaded (at once when it already is), unless a newer move
+    // (a later generation) has taken over by then.
+    void EnterWhenLoaded(uint32_t move);
+    host::FrameTask WaitForPage(std::string pageName, uint32_t move);
     void CancelPendingEntry();
 
     int32_t currentPageIndex_ = 0;
     std::unordered_map<std::string, size_t> pagesByName_;
+    // Which pages LoadAroundPage keeps (one flag per page; kept between calls so that a move allocates nothing).
+    std::vector<char> keep_;
+    // The number of the latest move between pages. A move started inside another one's exit or entry steps (a
+    // page listener going to a page) supersedes it: the older move does nothing more once it sees a newer one.
+    uint32_t moveGeneration_ = 0;
+    // Whether the current page's OpenPageEvent is registered: not yet (None), due once its entry steps have run
+    // (Pending: a move by name to a loaded page), or registered (Open). A ClosePageEvent is registered only for
+    // an open page, and a pending open is registered before the next move closes the page.
+    enum class PageReport { None, Pending, Open };
+    PageReport pageReport_ = PageReport::None;
     host::FrameTaskId pendingEntry_;
     // The page whose entry steps ran last; only an entered page runs exit steps.
     host::Ref<Page> enteredPage_;
-    host::EventToken sceneLoadedToken_;
     host::EventToken sceneUnloadedToken_;
     host::EventToken persistToken_;
 };

@@ -26,10 +26,13 @@ template <class I> std::vector<host::Ref<host::Component>> FindUnder(host::Scene
     return found;
 }
 
-// Calls every listener still alive, in order; one that fails is logged and the others still run.
-template <class I, class Call>
-void Notify(const std::vector<host::Ref<host::Component>>& listeners, const char* step, Call call) {
+// Calls every listener still alive, in order, until `stop` says so; one that fails is logged and the others
+// still run.
+template <class I, class Call, class Stop>
+void Notify(const std::vector<host::Ref<host::Component>>& listeners, const char* step, Call call, Stop stop) {
     for (const auto& ref : listeners) {
+        if (stop())
+            return;
         host::Component* component = ref.Get();
         auto* listener = dynamic_cast<I*>(component);
         if (!listener)
@@ -110,22 +113,29 @@ IPageHintScheduler* Page::HintScheduler() {
 }
 
 void Page::RunEntrySteps() {
+    const uint32_t entry = ++visitSteps_;
+    auto left = [this, entry] { return visitSteps_ != entry; };
+
     OnEnter.Raise();
+    if (left())
+        return;
 
     BookSession::swipeIsDisabledOnPage = BookSession::swipeIsDisabledGlobally || blockSwiping;
     BookSession::swipeIsDisabled = BookSession::swipeIsDisabled || BookSession::swipeIsDisabledOnPage;
     BookSession::zoomIsDisabledOnPage = BookSession::zoomIsDisabledGlobally || blockZooming;
 
-    Notify<IEnteredPageListener>(EnteredListeners(), "OnEnteredPage",
-                                 [](IEnteredPageListener& l) { l.OnEnteredPage(); });
+    Notify<IEnteredPageListener>(
+        EnteredListeners(), "OnEnteredPage", [](IEnteredPageListener& l) { l.OnEnteredPage(); }, left);
 
-    if (!BookSession::HintingDisabled)
+    if (!left() && !BookSession::HintingDisabled)
         if (auto* scheduler = HintScheduler())
             Guarded(*this, "SetupHintingForPage", [&] { scheduler->SetupHintingForPage(*this); });
 }
 
 void Page::RunExitSteps() {
-    Notify<IExitedPageListener>(ExitedListeners(), "OnExitedPage", [](IExitedPageListener& l) { l.OnExitedPage(); });
+    ++visitSteps_;
+    Notify<IExitedPageListener>(
+        ExitedListeners(), "OnExitedPage", [](IExitedPageListener& l) { l.OnExitedPage(); }, [] { return false; });
     Guarded(*this, "rewinding timelines", [&] { PageHooks::RewindTimelines(*this); });
     if (auto* scheduler = HintScheduler())
         Guarded(*this, "TearDownHintingForPage", [&] { scheduler->TearDownHintingForPage(); });

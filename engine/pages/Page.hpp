@@ -50,7 +50,8 @@ public:
 
 private:
     friend class MultipageManager;
-    // Run by the book when the page becomes the current one, and when it is left.
+    // Run by the book when the page becomes the current one, and when it is left. Entry steps stop early when
+    // one of them moves the book on (the page has been left, or left and entered again, meanwhile).
     void RunEntrySteps();
     void RunExitSteps();
 
@@ -62,6 +63,8 @@ private:
     std::optional<std::vector<host::Ref<host::Component>>> enteredListeners_;
     std::optional<std::vector<host::Ref<host::Component>>> exitedListeners_;
     host::Ref<host::Component> hintScheduler_;
+    // Counts the page's entries and exits; an entry whose count has moved on since it began stops.
+    uint32_t visitSteps_ = 0;
 };
 
 } // namespace Wendle::Engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class FieldVisitor;
 namespace Wendle::Engine {
 
 class Page;
+class PageLoader;
 class MultipageManager;
 
 // One page of the book's page list: its scene's name, where it stands, the pages reachable from it, and
@@ -28,11 +30,20 @@ public:
     std::string name;
     std::vector<std::string> reachablePages;
 
-    // Run-time state, kept by the book.
+    // Run-time state, written only by the page's loader (PageLoader) and read by everyone else.
     host::Ref<host::Scene> LoadedScene;
     // The scene's Page; empty while the scene is not loaded.
     host::Ref<Page> PageComponent;
     Wendle::Engine::SceneLoadState SceneLoadState = Wendle::Engine::SceneLoadState::NotLoaded;
+
+    PageWrapper();
+    ~PageWrapper() override;
+    // A copy describes the page and what its run-time state was; it has no loader of its own. Moving a page
+    // (within the page list) moves its loader with it.
+    PageWrapper(const PageWrapper& other);
+    PageWrapper& operator=(const PageWrapper& other);
+    PageWrapper(PageWrapper&& other) noexcept;
+    PageWrapper& operator=(PageWrapper&& other) noexcept;
 
     // A new set built from reachablePages; setting it stores the set as a new list.
     std::set<std::string> ReachablePageNames() const { return {reachablePages.begin(), reachablePages.end()}; }
@@ -50,9 +61,10 @@ public:
 
 private:
     friend class MultipageManager;
-    // Scene operations started for this page and not finished yet.
-    int loadsInFlight_ = 0;
-    int unloadsInFlight_ = 0;
+    void AdoptLoader();
+    // Made by the book when it first wants the page. Shared only so that its scene operations can tell when it
+    // has gone; the page is its one owner.
+    std::shared_ptr<PageLoader> loader_;
 };
 
 } // namespace Wendle::Engine

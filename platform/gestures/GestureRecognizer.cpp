@@ -120,6 +120,7 @@ void PanGestureRecognizer::OnTouches(const std::vector<Touch>& all, double now, 
             return;
         tracking_ = true;
         start_ = last_ = Centroid(touches);
+        distanceX = distanceY = 0;
         lastCount_ = count;
         startTime_ = now;
         focusSamples_.Clear();
@@ -155,8 +156,8 @@ void PanGestureRecognizer::OnTouches(const std::vector<Touch>& all, double now, 
                 Fail();
                 return;
             }
-            deltaX = moved.x;
-            deltaY = moved.y;
+            deltaX = distanceX = moved.x;
+            deltaY = distanceY = moved.y;
             last_ = c;
             Drive(GestureState::Began);
         }
@@ -168,6 +169,8 @@ void PanGestureRecognizer::OnTouches(const std::vector<Touch>& all, double now, 
         return;
     deltaX = d.x;
     deltaY = d.y;
+    distanceX = c.x - start_.x;
+    distanceY = c.y - start_.y;
     Drive(GestureState::Executing);
 }
 

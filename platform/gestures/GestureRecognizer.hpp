@@ -86,10 +86,12 @@ private:
 
 // A pan: the focus of one or more fingers moving. Begins once the focus has moved more than
 // thresholdInches from where the fingers went down; deltaX and deltaY are the focus's movement since the
-// last update; ends when fewer than minimumNumberOfTouches remain.
+// last update, and distanceX and distanceY its movement since the fingers went down; ends when fewer than
+// minimumNumberOfTouches remain.
 class PanGestureRecognizer : public GestureRecognizer {
 public:
     float thresholdInches = 0.1f;
+    float distanceX = 0, distanceY = 0;
 
 protected:
     void OnTouches(const std::vector<Touch>& touches, double now, bool mayBegin) override;

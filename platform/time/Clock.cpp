@@ -37,16 +37,18 @@ DateTime Clock::UtcNow() {
     return DateTime::FromUnixMilliseconds(ms, DateTimeKind::Utc);
 }
 
+int64_t Clock::LocalOffsetSeconds() {
+    if (s_.fixedUtc)
+        return s_.localOffset;
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local.tm_gmtoff;
+}
+
 DateTime Clock::Now() {
     DateTime utc = UtcNow();
-    int64_t offset = s_.localOffset;
-    if (!s_.fixedUtc) {
-        std::time_t t = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&t, &local);
-        offset = local.tm_gmtoff;
-    }
-    return DateTime(utc.Ticks() + offset * DateTime::TicksPerSecond, DateTimeKind::Local);
+    return DateTime(utc.Ticks() + LocalOffsetSeconds() * DateTime::TicksPerSecond, DateTimeKind::Local);
 }
 
 } // namespace host

@@ -23,6 +23,8 @@ public:
     static DateTime Now();
     static DateTime UtcNow();
     static void SetNow(DateTime utc, int64_t localOffsetSeconds = 0);
+    // Local time's offset from UTC now: the set one, else the system's.
+    static int64_t LocalOffsetSeconds();
     static void ClearNow();
 
     // Called by the Runtime only.

@@ -201,3 +201,101 @@ std::string DateTime::ToIsoString() const {
 }
 
 } // namespace host
+
+namespace host {
+namespace {
+constexpr int64_t kMaxOffsetMinutes = 14 * 60;
+
+// `count` decimal digits at `at`; false when any is not a digit.
+bool Digits(std::string_view text, size_t at, size_t count, int& out) {
+    out = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+} // namespace
+
+DateTime DateTime::AddMonths(int64_t months) const {
+    int y, m, d;
+    CivilFromDays(ticks_ / TicksPerDay, y, m, d);
+    // Months since year 1 in 64 bits: no count of months overflows before it is held to the range.
+    constexpr int64_t kLastMonth = 9999 * 12 - 1;
+    const int64_t index = int64_t(y - 1) * 12 + (m - 1);
+    if (months > kLastMonth - index)
+        return DateTime(MaxTicks, kind_);
+    if (months < -index)
+        return DateTime(0, kind_);
+    const int64_t target = index + months;
+    const int year = static_cast<int>(target / 12) + 1;
+    const int month = static_cast<int>(target % 12) + 1;
+    const int day = d < DaysInMonth(year, month) ? d : DaysInMonth(year, month);
+    return DateTime(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * TicksPerDay +
+                        ticks_ % TicksPerDay,
+                    kind_);
+}
+
+std::string DateTime::ToRoundTripString(int64_t localOffsetSeconds) const {
+    std::string text = DateTime(ticks_).ToIsoString();
+    if (kind_ == DateTimeKind::Utc)
+        return text + "Z";
+    if (kind_ == DateTimeKind::Local) {
+        int64_t minutes = localOffsetSeconds / 60;
+        char sign = minutes < 0 ? '-' : '+';
+        if (minutes < 0)
+            minutes = -minutes;
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%c%02d:%02d", sign, static_cast<int>(minutes / 60),
+                      static_cast<int>(minutes % 60));
+        text += buf;
+    }
+    return text;
+}
+
+std::optional<DateTime> DateTime::ParseRoundTrip(std::string_view text, int64_t localOffsetSeconds) {
+    // "yyyy-MM-ddTHH:mm:ss.fffffff" is 27 characters; a suffix of "Z" or "+hh:mm" may follow.
+    constexpr size_t kCore = 27;
+    if (text.size() != kCore && text.size() != kCore + 1 && text.size() != kCore + 6)
+        return std::nullopt;
+    int y, mo, d, h, mi, s, high, low;
+    if (!Digits(text, 0, 4, y) || text[4] != '-' || !Digits(text, 5, 2, mo) || text[7] != '-' ||
+        !Digits(text, 8, 2, d) || text[10] != 'T' || !Digits(text, 11, 2, h) || text[13] != ':' ||
+        !Digits(text, 14, 2, mi) || text[16] != ':' || !Digits(text, 17, 2, s) || text[19] != '.' ||
+        !Digits(text, 20, 4, high) || !Digits(text, 24, 3, low))
+        return std::nullopt;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
+    const int64_t ticks = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * TicksPerDay +
+                          (int64_t(h) * 3600 + mi * 60 + s) * TicksPerSecond + int64_t(high) * 1000 + low;
+    if (text.size() == kCore)
+        return DateTime(ticks, DateTimeKind::Unspecified);
+    int64_t offsetMinutes = 0;
+    if (text.size() == kCore + 1) {
+        if (text[kCore] != 'Z')
+            return std::nullopt;
+    } else {
+        int oh, om;
+        const char sign = text[kCore];
+        if ((sign != '+' && sign != '-') || !Digits(text, kCore + 1, 2, oh) || text[kCore + 3] != ':' ||
+            !Digits(text, kCore + 4, 2, om) || om > 59)
+            return std::nullopt;
+        offsetMinutes = (sign == '-' ? -1 : 1) * (int64_t(oh) * 60 + om);
+        if (offsetMinutes > kMaxOffsetMinutes || offsetMinutes < -kMaxOffsetMinutes)
+            return std::nullopt;
+    }
+    // The instant in UTC, then as local time; both must be dates.
+    const int64_t utc = ticks - offsetMinutes * 60 * TicksPerSecond;
+    if (utc < 0 || utc > MaxTicks)
+        return std::nullopt;
+    constexpr int64_t kMaxLocalOffset = 24 * 3600;
+    if (localOffsetSeconds > kMaxLocalOffset || localOffsetSeconds < -kMaxLocalOffset)
+        return std::nullopt;
+    const int64_t local = utc + localOffsetSeconds * TicksPerSecond;
+    if (local < 0 || local > MaxTicks)
+        return std::nullopt;
+    return DateTime(local, DateTimeKind::Local);
+}
+
+} // namespace host

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -54,6 +56,18 @@ public:
 
     DateTime AddSeconds(double seconds) const;
     DateTime AddDays(double days) const { return AddSeconds(days * 86400.0); }
+    // The same day and time of day `months` calendar months later (earlier when negative); a day beyond the
+    // end of the target month becomes its last day (January 31 plus one month is February 28 or 29). Held to
+    // the range of dates.
+    DateTime AddMonths(int64_t months) const;
+
+    // The round-trip text of format "O": "yyyy-MM-ddTHH:mm:ss.fffffff", then "Z" for UTC, the offset from
+    // UTC as "+hh:mm" or "-hh:mm" for local time (here `localOffsetSeconds`), nothing for an unspecified kind.
+    std::string ToRoundTripString(int64_t localOffsetSeconds) const;
+    // Reads exactly that text. Without a suffix the date is unspecified, as written; with "Z" or an offset
+    // the instant is given as local time at `localOffsetSeconds` from UTC. Nothing when the text is not
+    // such a date or the instant lies outside the range of dates.
+    static std::optional<DateTime> ParseRoundTrip(std::string_view text, int64_t localOffsetSeconds);
 
     // Culture-invariant text: "yyyy-MM-ddTHH:mm:ss.fffffff" plus "Z" for UTC.
     std::string ToIsoString() const;

@@ -31,6 +31,7 @@ run(help 0 "${data}" --help)
 run(run 0 "Cloud back end: ${data}/samples/cloud" --frames 10 --app-data ${prefix}/app-data)
 run(preload 0 "Loaded scene \"Preload\"" --frames 10 --app-data ${prefix}/app-data)
 run(catalogue 0 "Catalogue: 5 titles" --dt 0.02 --frames 100 --app-data ${prefix}/app-data)
+run(interface 0 "CollectionScreen 'OpenScreen' finished" --dt 0.02 --frames 60 --app-data ${prefix}/app-data)
 run(play 0 "" play ${data}/samples/titles/lantern-walk --frames 5)
 
 # Pointed elsewhere by the environment, it uses that folder, or refuses one without scenes.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "input/InputDispatcher.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
 #include "registry/ComponentRegistry.hpp"
@@ -118,6 +119,9 @@ private:
             onStep(*this, step);
     }
 };
+
+// An input dispatcher that does nothing but be one, for tests of what switches dispatchers off.
+class InputDispatcherProbe : public host::Component, public host::IInputDispatcher {};
 
 enum class Flavour { Plain, Sweet, Sour };
 
@@ -248,4 +252,5 @@ HOST_ENUM_NAMES(hosttest::Flavour, {hosttest::Flavour::Plain, "Plain"}, {hosttes
 // Place once in one .cpp of a test executable.
 #define HOSTTEST_REGISTER_COMPONENTS()                                                                                 \
     HOST_REGISTER_COMPONENT(hosttest::Recorder, "Test.Recorder");                                                      \
-    HOST_REGISTER_COMPONENT(hosttest::AllFields, "Test.AllFields")
+    HOST_REGISTER_COMPONENT(hosttest::AllFields, "Test.AllFields");                                                    \
+    HOST_REGISTER_COMPONENT(hosttest::InputDispatcherProbe, "Test.InputDispatcher")

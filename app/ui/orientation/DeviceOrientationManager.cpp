@@ -89,12 +89,21 @@ void DeviceOrientationManager::TransitionToOrientation(ScreenOrientation orienta
     previousScreenWidth = host::Device::ScreenWidth();
     const ScreenOrientation old = host::Device::CurrentScreenOrientation();
     host::Ref<DeviceOrientationManager> self(this);
-    auto rotate = [self, old, orientation] {
-        if (!self)
+    host::Ref<Screens::Transition> curtainRef = transition;
+    const float duration = transitionDuration;
+    auto rotate = [self, curtainRef, duration, old, orientation] {
+        if (!self || !self->IsActiveAndEnabled()) {
+            // Disabled while the curtain rose: no rotation, and the curtain falls again so that input comes back.
+            if (self)
+                self->isInTransition = false;
+            if (Screens::Transition* curtain = curtainRef.Get())
+                curtain->FadeToTransparent(duration, nullptr);
             return;
+        }
         // A fixed orientation set while the curtain rose was applied and raised already; it stays.
         const ScreenOrientation target = autoRotateScreen ? orientation : lastKnownValidScreenOrientation;
         SetCurrentOrientation(target);
+        self->settling = true;
         self->StartTask(self->Settle(old, target));
     };
     if (Screens::Transition* curtain = transition.Get()) {
@@ -114,9 +123,21 @@ host::FrameTask DeviceOrientationManager::Settle(ScreenOrientation oldOrientatio
         while (host::Device::ScreenWidth() == previousScreenWidth && host::Clock::UnscaledTime() - start < MaxWidthWait)
             co_await host::NextFrameWait{};
     }
+    EndSettle();
+}
+
+void DeviceOrientationManager::EndSettle() {
+    settling = false;
     // What was really applied last: a fixed orientation set during the rotation wins over its target.
     TriggerOrientationChangeListeners(lastKnownValidScreenOrientation);
     LiftCurtain();
+}
+
+// Disabling stops the settle task; the orientation was applied already, so its end runs here instead, and
+// the curtain still falls.
+void DeviceOrientationManager::OnDisable() {
+    if (settling)
+        EndSettle();
 }
 
 void DeviceOrientationManager::LiftCurtain() {

@@ -57,11 +57,13 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     static void SetCurrentOrientation(host::ScreenOrientation orientation);
     static void TriggerOrientationChangeListeners(host::ScreenOrientation orientation);
     host::FrameTask Settle(host::ScreenOrientation oldOrientation, host::ScreenOrientation newOrientation);
+    void EndSettle();
     void LiftCurtain();
 
     static inline bool autoRotateScreen = true;
@@ -69,6 +71,8 @@ private:
 
     double nextOrientationCheckTime = 0;
     bool isInTransition = false;
+    // The orientation is applied and the settle task runs.
+    bool settling = false;
     int previousScreenWidth = 0;
 };
 

@@ -181,6 +181,57 @@ dump
     EXPECT_TRUE(zoomLines[2].starts_with("zoom 0.5 pan (")) << zoomLines[2];
 }
 
+TEST(PlayCommand, SwipesTurnTheSampleTitleBothWaysButNotPastItsEndsNorWhileZoomed) {
+    auto r = Play({kSample, "--screen", "1024x768", "--dpi", "100", "--script", "-"}, R"(expect page "Cover"
+swipe right
+wait 1
+expect page "Cover"
+swipe left
+wait 1
+expect page "Meadow"
+swipe right
+wait 1
+expect page "Cover"
+swipe left
+wait 1
+swipe left
+wait 1
+expect page "Book End Page"
+swipe left
+wait 1
+expect page "Book End Page"
+swipe right
+wait 1
+expect page "Owl Tree"
+swipe up
+wait 1
+expect page "Owl Tree"
+pinch 512 384 2 0.25
+swipe left
+wait 1
+expect page "Owl Tree"
+tap 512 384
+tap 512 384
+swipe left
+wait 1
+expect page "Book End Page"
+)");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> entered;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("Entered page: "))
+            entered.push_back(line.substr(14));
+    // Nothing before the cover; the frog on the Pond sends the reader on to the Owl Tree and the end page;
+    // nothing after the end page; a swipe upwards and a swipe on the zoomed page turn nothing.
+    EXPECT_EQ(entered, (std::vector<std::string>{"Cover", "Meadow", "Cover", "Meadow", "Pond", "Owl Tree",
+                                                 "Book End Page", "Owl Tree", "Book End Page"}));
+
+    r = Play({kSample, "--script", "-"}, "swipe sideways\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 1: swipe needs left, right, up or down"), std::string::npos) << r.err;
+}
+
 TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
     struct Case {
         std::vector<std::string> args;
@@ -239,6 +290,29 @@ TEST(PlayCommand, ExpectLogFindsALogLineSinceTheLastExpectLog) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "orlind play: line 1: expect log \"Pond\" failed: no log line since the last expect log "
                      "contains it; they are:\n  [error] Page with name Ghost has not been added to pagesByName\n");
+}
+
+TEST(PlayCommand, AShakeWakesTheOwlOfTheSampleTitleOncePerChangeOfDirection) {
+    const std::string hoot = "expect log \"The owl wakes up and hoots.\"\n";
+    // Held on its side the device does not shake; one shake is two waves, so four changes of direction.
+    auto r = Play({kSample, "--script", "-"}, "goto \"Owl Tree\"\nwait 3f\ntilt 0 -1 0\nwait 1\nshake\n" + hoot + hoot +
+                                                  hoot + hoot + "wait 1\n" + hoot);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Entered page: Cover\n> goto \"Owl Tree\"\n> wait 3f\nEntered page: Owl Tree\n> tilt 0 -1 0\n> "
+                     "wait 1\n> shake\n> " +
+                         hoot + "> " + hoot + "> " + hoot + "> " + hoot + "> wait 1\n> " + hoot);
+    EXPECT_EQ(r.err, "orlind play: line 11: expect log \"The owl wakes up and hoots.\" failed: no log line since the "
+                     "last expect log contains it; there is none.\n");
+
+    for (auto [script, error] :
+         {std::pair{"shake 2\n", "line 1: shake takes no arguments"},
+          std::pair{"tilt 0 0\n", "line 1: tilt needs X Y Z in g"},
+          std::pair{"tilt 0 nan -1\n", "line 1: 'nan' is not an acceleration from -16 to 16 g"},
+          std::pair{"tilt 0 0 1e9\n", "line 1: '1e9' is not an acceleration from -16 to 16 g"}}) {
+        r = Play({kSample, "--script", "-"}, script);
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_NE(r.err.find(error), std::string::npos) << r.err;
+    }
 }
 
 TEST(PlayCommand, AudioClipsAreLoadedFromTheTitlesFolder) {

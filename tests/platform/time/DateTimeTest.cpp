@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "runtime/Runtime.hpp"
+#include "text/Text.hpp"
 #include "time/Clock.hpp"
 #include "time/DateTime.hpp"
 #include "time/Random.hpp"
@@ -91,6 +94,91 @@ TEST(DateTime, ParsingRejectsWhatIsNoDate) {
         EXPECT_FALSE(DateTime::TryParseIso(bad, d)) << bad;
 }
 
+TEST(DateTime, RoundTripTextIsWrittenAndReadExactly) {
+    constexpr int64_t hour = 3600;
+    const DateTime utc = DateTime(2024, 2, 29, 13, 45, 30, DateTimeKind::Utc);
+    struct Case {
+        const char* title;
+        DateTime date;
+        int64_t offset; // local time's offset from UTC, in seconds
+        const char* text;
+    };
+    const Case written[] = {
+        {"the earliest date, unspecified", DateTime(), 0, "0001-01-01T00:00:00.0000000"},
+        {"UTC with a fraction", DateTime(utc.Ticks() + 1234567, DateTimeKind::Utc), 5 * hour,
+         "2024-02-29T13:45:30.1234567Z"},
+        {"local east of UTC", DateTime(2024, 5, 1, 14, 0, 0, DateTimeKind::Local), 2 * hour,
+         "2024-05-01T14:00:00.0000000+02:00"},
+        {"local west of UTC", DateTime(2024, 5, 1, 14, 0, 0, DateTimeKind::Local), -(5 * hour + 1800),
+         "2024-05-01T14:00:00.0000000-05:30"},
+        {"local at UTC", DateTime(9999, 12, 31, 23, 59, 59, DateTimeKind::Local), 0,
+         "9999-12-31T23:59:59.0000000+00:00"},
+    };
+    for (auto& c : written)
+        EXPECT_EQ(c.date.ToRoundTripString(c.offset), c.text) << c.title;
+
+    // A text with "Z" or an offset names an instant, read as local time at the reader's offset.
+    const Case read[] = {
+        {"the default text", DateTime(), 3 * hour, "0001-01-01T00:00:00.0000000"},
+        {"UTC, read an hour east", DateTime(2024, 2, 29, 14, 45, 30, DateTimeKind::Local), hour,
+         "2024-02-29T13:45:30.0000000Z"},
+        {"the same offset", DateTime(2024, 5, 1, 14, 0, 0, DateTimeKind::Local), 2 * hour,
+         "2024-05-01T14:00:00.0000000+02:00"},
+        {"another offset, across the year", DateTime(2023, 12, 31, 18, 30, 0, DateTimeKind::Local), -hour,
+         "2024-01-01T01:00:00.0000000+05:30"},
+        {"the last tick", DateTime(DateTime::MaxTicks, DateTimeKind::Unspecified), 0, "9999-12-31T23:59:59.9999999"},
+    };
+    for (auto& c : read) {
+        auto parsed = DateTime::ParseRoundTrip(c.text, c.offset);
+        ASSERT_TRUE(parsed) << c.title;
+        EXPECT_EQ(*parsed, c.date) << c.title;
+        EXPECT_EQ(parsed->Kind(), c.date.Kind()) << c.title;
+    }
+    for (auto& c : written) {
+        if (c.date.Kind() != DateTimeKind::Utc) {
+            EXPECT_EQ(DateTime::ParseRoundTrip(c.text, c.offset), c.date) << c.title << " reads back";
+        }
+    }
+
+    const std::string huge(1 << 20, '9');
+    for (const std::string& bad : std::vector<std::string>{
+             "", "garbage", "2024-02-30T00:00:00.0000000", "2024-01-01T00:00:00.000000", "2024-01-01T00:00:00.00000000",
+             "2024-01-01 00:00:00.0000000", "2024-01-01T00:00:00.0000000z", "2024-01-01T00:00:00.0000000+15:00",
+             "2024-01-01T00:00:00.0000000+02:60", "2024-01-01T00:00:00.0000000+0200", "2024-01-01T00:00:00",
+             "0000-01-01T00:00:00.0000000", "2024-01-01T24:00:00.0000000", "2024-01-01T00:00:00.00000-1",
+             "2024-01-01T00:00:00.0000000\xff",
+             "\xd9\xa2"
+             "024-01-01T00:00:00.0000000",
+             huge, "0001-01-01T00:00:00.0000000+01:00", "9999-12-31T23:00:00.0000000-02:00"})
+        EXPECT_FALSE(DateTime::ParseRoundTrip(bad, 0)) << host::text::Excerpt(bad);
+    EXPECT_FALSE(DateTime::ParseRoundTrip("9999-12-31T23:00:00.0000000Z", 2 * hour))
+        << "an instant whose local time lies beyond the last date";
+}
+
+TEST(DateTime, AddingCalendarMonthsClampsTheDay) {
+    struct Case {
+        DateTime from;
+        int64_t months;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {DateTime(2024, 1, 31, 10, 30, 0), 1, DateTime(2024, 2, 29, 10, 30, 0)},
+        {DateTime(2023, 1, 31), 1, DateTime(2023, 2, 28)},
+        {DateTime(2024, 3, 31), -1, DateTime(2024, 2, 29)},
+        {DateTime(2024, 12, 15).AddSeconds(0.5), 1, DateTime(2025, 1, 15).AddSeconds(0.5)},
+        {DateTime(2024, 5, 31), 13, DateTime(2025, 6, 30)},
+        {DateTime(), 1, DateTime(1, 2, 1)},
+        {DateTime(9999, 12, 1), 1, DateTime(DateTime::MaxTicks)},
+        {DateTime(9999, 11, 30), 1, DateTime(9999, 12, 30)},
+        {DateTime(), -1, DateTime()},
+        {DateTime(2024, 1, 1), INT64_MAX, DateTime(DateTime::MaxTicks)},
+        {DateTime(2024, 1, 1), INT64_MIN, DateTime()},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(c.from.AddMonths(c.months), c.expected) << c.from.ToIsoString() << " + " << c.months;
+    EXPECT_EQ(DateTime(2024, 1, 31, 0, 0, 0, DateTimeKind::Local).AddMonths(1).Kind(), DateTimeKind::Local);
+}
+
 TEST(Clock, FramesTimeScaleAndASetDate) {
     host::RuntimeOptions o;
     o.frameDelta = 0.25;
@@ -107,6 +195,7 @@ TEST(Clock, FramesTimeScaleAndASetDate) {
     EXPECT_EQ(host::Clock::UtcNow().Kind(), DateTimeKind::Utc);
     EXPECT_EQ(host::Clock::Now(), DateTime(2024, 5, 1, 14, 0, 0).AddSeconds(0.75));
     EXPECT_EQ(host::Clock::Now().Kind(), DateTimeKind::Local);
+    EXPECT_EQ(host::Clock::LocalOffsetSeconds(), 2 * 3600);
 }
 
 TEST(Random, SeededRangesStayInBounds) {

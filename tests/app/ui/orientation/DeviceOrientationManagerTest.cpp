@@ -172,4 +172,37 @@ TEST_F(Rotation, FixedOrientationsApplyAtOnceAndWinOverARotationUnderWay) {
         EXPECT_EQ(r, "Portrait");
 }
 
+TEST_F(Rotation, DisablingTheManagerDuringARotationStillLiftsTheCurtain) {
+    struct Case {
+        const char* when;
+        double after; // seconds into the rotation
+        ScreenOrientation applied;
+        std::vector<std::string> raised;
+    };
+    for (const Case& c : {Case{"while the curtain rises", 0.1, ScreenOrientation::Portrait, {}},
+                          Case{"while it settles", 0.5, ScreenOrientation::LandscapeLeft, {"Landscape"}}}) {
+        SCOPED_TRACE(c.when);
+        host::Device::SetOrientation(DeviceOrientation::Portrait);
+        Build();
+        runtime->StepSeconds(5.1);
+        host::Device::SetScreen(1920, 1080); // no width change: the settle waits its whole bound
+        host::Device::SetOrientation(DeviceOrientation::LandscapeLeft);
+        ASSERT_TRUE(runtime->StepUntil([this] { return manager->IsInTransition(); }, 10));
+        runtime->StepSeconds(c.after);
+        raised.clear();
+        manager->SetEnabled(false);
+        runtime->StepSeconds(0.5);
+        EXPECT_FALSE(manager->IsInTransition());
+        EXPECT_FLOAT_EQ(curtain->Alpha(), 0);
+        EXPECT_TRUE(events->Enabled());
+        EXPECT_EQ(host::Device::CurrentScreenOrientation(), c.applied);
+        EXPECT_EQ(raised, c.raised);
+        host::SceneManager::UnloadSceneAsync("Interface");
+        runtime->Step();
+        DeviceOrientationManager::Reset();
+        token = DeviceOrientationManager::ScreenOrientationChanged.Subscribe(
+            [this](Simplified o) { raised.push_back(o == Simplified::Landscape ? "Landscape" : "Portrait"); });
+    }
+}
+
 } // namespace

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "../../../platform/HostTestComponents.hpp"
+#include "app/services/cloud/TitleData.hpp"
+#include "app/services/session/Session.hpp"
 #include "app/ui/screens/AppScreenController.hpp"
 #include "app/ui/screens/GoToScreenButton.hpp"
 #include "app/ui/screens/Overlay.hpp"
 #include "app/ui/screens/Screen.hpp"
+#include "app/ui/screens/ScreenViewEvents.hpp"
 #include "app/ui/screens/Transition.hpp"
 #include "app/ui/screens/UISoundPlayer.hpp"
 #include "audio/AudioSource.hpp"
@@ -26,6 +29,11 @@
 
 using namespace Orlind::App::Screens;
 using Wendle::Engine::Analytics::AnalyticsEngine;
+
+namespace {
+class OwnFadeInScreen;
+}
+template <> struct Orlind::App::Screens::ControlsOwnFadeIn<OwnFadeInScreen> { static constexpr bool value = true; };
 
 namespace {
 
@@ -62,9 +70,20 @@ public:
 };
 class HomeScreen : public TestScreen<HomeScreen> {};
 class OtherScreen : public TestScreen<OtherScreen> {};
+// Lifts the curtain itself once its content is ready, as the collection screen does.
+class OwnFadeInScreen : public TestScreen<OwnFadeInScreen> {};
+// Its screen view carries the selected title, as the details screen's does.
+class TitleScreen : public TestScreen<TitleScreen> {
+public:
+    std::unique_ptr<Wendle::Engine::Analytics::IAnalyticsEvent> ScreenViewEvent() const override {
+        return MakeDetailsScreenView(ClassName());
+    }
+};
 class TestPopup : public Overlay<TestPopup> {};
 HOST_REGISTER_COMPONENT(HomeScreen, "HomeScreen");
 HOST_REGISTER_COMPONENT(OtherScreen, "OtherScreen");
+HOST_REGISTER_COMPONENT(OwnFadeInScreen, "OwnFadeInScreen");
+HOST_REGISTER_COMPONENT(TitleScreen, "TitleScreen");
 HOST_REGISTER_COMPONENT(TestPopup, "TestPopup");
 HOST_REGISTER_COMPONENT(GoToScreenButton<OtherScreen>, "GoToOtherScreenButton");
 
@@ -83,6 +102,9 @@ protected:
         ScreenBase::ResetActiveScreen();
         HomeScreen::ResetInstance();
         OtherScreen::ResetInstance();
+        OwnFadeInScreen::ResetInstance();
+        TitleScreen::ResetInstance();
+        Orlind::App::Session::Reset();
         TestPopup::ResetInstance();
         Transition::ResetInstance();
         UISoundPlayer::Reset();
@@ -217,6 +239,50 @@ TEST_F(Screens, AThrowingHookStillLiftsTheCurtainAndGivesInputBack) {
         EXPECT_FLOAT_EQ(curtain->Alpha(), 0);
         EXPECT_TRUE(events->Enabled());
         EXPECT_GE(log.Count(host::LogLevel::Exception) + log.Count(host::LogLevel::Error), 1u);
+    }
+}
+
+TEST_F(Screens, AScreenThatLiftsTheCurtainItselfKeepsItUpUntilThenOrUntilItsHookFails) {
+    for (bool hookThrows : {false, true}) {
+        SCOPED_TRACE(hookThrows ? "the hook throws" : "the hook runs");
+        TearDown();
+        SetUp();
+        BuildWorld();
+        host::SceneBuilder b("More");
+        auto& own = AddScreen<OwnFadeInScreen>(b, b.Object("Canvas"), "Own", false);
+        own.throwOnEnable = hookThrows;
+        b.Build();
+        Step();
+        ScreenBase::OpenScreen(*home);
+        Step(20);
+        own.GoTo();
+        Step(60);
+        EXPECT_EQ(ScreenBase::ActiveScreen(), &own);
+        if (!hookThrows) {
+            EXPECT_FLOAT_EQ(curtain->Alpha(), 1);
+            EXPECT_FALSE(events->Enabled());
+            curtain->FadeToTransparent(ScreenBase::FadeOutTime, nullptr);
+            Step(20);
+        }
+        EXPECT_FLOAT_EQ(curtain->Alpha(), 0);
+        EXPECT_TRUE(events->Enabled());
+    }
+}
+
+TEST_F(Screens, AScreenViewWithTheSelectedTitleCarriesItsIdOrAnEmptyOne) {
+    BuildWorld();
+    host::SceneBuilder b("More");
+    auto& titleScreen = AddScreen<TitleScreen>(b, b.Object("Canvas"), "Title", false);
+    b.Build();
+    auto title = std::make_shared<Orlind::App::Backend::TitleData>();
+    title->Id = "moon-garden";
+    for (auto [selected, expected] : {std::pair{decltype(title)(), "DetailsScreenTransitionEvent TitleScreen "},
+                                      std::pair{title, "DetailsScreenTransitionEvent TitleScreen moon-garden"}}) {
+        Orlind::App::Session::SetSelectedTitle(selected);
+        Journal().clear();
+        ScreenBase::OpenScreen(titleScreen);
+        ASSERT_FALSE(Journal().empty());
+        EXPECT_EQ(Journal().front(), expected);
     }
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+#include "app/screens/CollectionScreen.hpp"
+#include "app/ui/screens/GoToScreenButton.hpp"
+
+namespace Orlind::App::Screens {
+
+class GoToCollectionScreenButton : public GoToScreenButton<CollectionScreen> {};
+
+} // namespace Orlind::App::Screens

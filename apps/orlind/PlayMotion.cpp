@@ -1,0 +1,55 @@
+#include "apps/orlind/PlayMotion.hpp"
+
+#include <cmath>
+
+#include "motion/Motion.hpp"
+#include "runtime/Runtime.hpp"
+#include "text/Text.hpp"
+
+namespace {
+
+// An accelerometer reads a few g at most; anything far beyond is a mistake in the script.
+constexpr double kMaxG = 16;
+
+bool Number(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out) && std::abs(out) <= kMaxG;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool IsMotionCommand(const std::string& command) {
+    return command == "shake" || command == "tilt";
+}
+
+bool RunMotionCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error) {
+    if (words[0] == "shake") {
+        if (words.size() != 1)
+            return error = "shake takes no arguments", false;
+        const host::ShakeMotion shake;
+        host::Motion::StartShake(shake);
+        // The shake's frames, and one more in which the device is at rest again.
+        runtime.StepSeconds(shake.seconds);
+        runtime.Step();
+        return true;
+    }
+    if (words[0] == "tilt") {
+        if (words.size() != 4)
+            return error = "tilt needs X Y Z in g", false;
+        double g[3];
+        for (size_t i = 0; i < 3; ++i)
+            if (!Number(words[i + 1], g[i]))
+                return error = "'" + host::text::Excerpt(words[i + 1]) + "' is not an acceleration from -16 to 16 g",
+                       false;
+        host::Motion::SetResting({static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[2])});
+        runtime.Step();
+        return true;
+    }
+    error = "'" + host::text::Excerpt(words[0]) + "' is not a motion command";
+    return false;
+}

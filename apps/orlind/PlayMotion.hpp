@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace host {
+class Runtime;
+}
+
+// Script lines of `orlind play` that move the device through its motion source:
+//   shake                    a shake of 3 g along x at 4 Hz, run for its half second
+//   tilt X Y Z               the resting acceleration in g (gravity is 0 0 -1), then one frame
+bool IsMotionCommand(const std::string& command);
+// Runs one such line; false with `error` set when its arguments are not valid.
+bool RunMotionCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error);

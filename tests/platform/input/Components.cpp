@@ -1,0 +1,3 @@
+#include "../HostTestComponents.hpp"
+
+HOSTTEST_REGISTER_COMPONENTS();
