@@ -33,13 +33,19 @@ set(EXPECT "Catalogue: 5 titles" "resolving asset bundle from URI: http://127.0.
     "Entered page: Cover" "Opened title: lantern-walk, shown in LandscapeLeft" "Entered page: Meadow"
     "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk." "Cloud storage requests over loopback: 1.")
 run(fresh 0 [[
+wait 1
+expect screen "CollectionScreen"
 open "lantern-walk"
+expect screen "BookLoaderDummyScreen"
 expect page "Cover"
-next
+swipe left
+wait 1
 expect page "Meadow"
 expect event "TitleStartedEvent"
 exit back
 expect event "TitleExitedEvent"
+wait 1
+expect screen "CollectionScreen"
 favourite "lantern-walk"
 ]])
 file(READ ${work}/app-data/analytics.jsonl analytics)

@@ -211,10 +211,9 @@ TEST_F(PageReentry, AGoToFromTheEntryStepsOfAPageGoneToByNameReportsThatPageBefo
     GoFrom("P2", "P1");
     Journal().clear();
     Book().GoToPage("P2");
-    EXPECT_EQ(Journal(),
-              (Lines{"reset zoom", "ClosePageEvent 0", "exit P1", "rewind P1", "hints off", "OnEnter P2", "go to P1",
-                     "OpenPageEvent 1", "reset zoom", "ClosePageEvent 1", "exit P2", "rewind P2", "hints off",
-                     "OnEnter P1", "enter P1", "hints on P1", "OpenPageEvent 0"}));
+    EXPECT_EQ(Journal(), (Lines{"reset zoom", "ClosePageEvent 0", "exit P1", "rewind P1", "hints off", "OnEnter P2",
+                                "go to P1", "OpenPageEvent 1", "reset zoom", "ClosePageEvent 1", "exit P2", "rewind P2",
+                                "hints off", "OnEnter P1", "enter P1", "hints on P1", "OpenPageEvent 0"}));
     Settle();
     ExpectOnlyP1Current();
 }
