@@ -152,7 +152,7 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
     if (!title)
         throw std::invalid_argument("PlayTitle needs a title.");
     LoaderState& s = State();
-    // 1. The life cycle of this opening.
+    // The life cycle of this opening.
     auto lifeCycle = std::make_shared<LifeCycle>();
     s.bookLifeCycle = lifeCycle;
     s.currentTitle = title;
@@ -164,21 +164,21 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
     std::vector<host::Ref<host::Scene>> loadedScenes;
     std::exception_ptr failure;
     try {
-        // 2. The book session's fields of the title.
+        // The book session's fields of the title.
         BookSession::activeBookId = title->Id;
         BookSession::isDev = Session::IsDevModeAvailable();
         BookSession::publishDate = title->OrlindRelease;
         BookSession::titleType = title->TitleType;
         MultipageManager::AddBookEndPageOnLoad = addBookEndPage;
 
-        // 3. The app's screens go behind the empty screen.
+        // The app's screens go behind the empty screen.
         if (BookLoaderDummyScreen* dummy = BookLoaderDummyScreen::Instance())
             dummy->GoTo();
         else
             host::Log::Warning("There is no BookLoaderDummyScreen; the app's screen stays while the title plays.");
         co_await host::Delay(ScreenChangeWait);
 
-        // 4. The saved reading state, or none: nothing of an earlier title carries over.
+        // The saved reading state, or none: nothing of an earlier title carries over.
         bool fromBeginning = true;
         const std::string key = GetTitleSavedSessionPrefsKey(*title);
         BookSession::bookSessionSaveData.reset();
@@ -194,12 +194,12 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
             }
         }
 
-        // 5, 6.
+        // The book runtime starts.
         AnalyticsEngine::RegisterEvent(TitleStartedEvent(fromBeginning));
         runtimeStarted = true;
         OnStartedBookRuntime.Raise();
 
-        // 7-9. Memory is freed before the title's bundle loads.
+        // Memory is freed before the title's bundle loads: pictures, other bundles, unused assets.
         co_await ReleaseUnusedAssets();
         Caching::TextureCache::UnloadAllTextures();
         handler = FirebaseAssetBundleCache::GetAssetBundleHandler(*title);
@@ -208,12 +208,12 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         host::AssetBundle::UnloadAllAssetBundles(true);
         co_await ReleaseUnusedAssets();
 
-        // 10.
+        // The screen stays awake and shows the title's orientation.
         sleepChanged = true;
         host::Device::SetSleepTimeout(host::SleepTimeout::NeverSleep);
         Orientation::DeviceOrientationManager::SetAllowedOrientations(OrientationForTitle(title->Orientation()));
 
-        // 11, 12. The bundle: normally cached, else downloaded here.
+        // The bundle: normally cached, else downloaded here; loaded again when another bundle is still loaded.
         auto bundle = co_await handler->LoadOrDownloadAsync(false);
         if (!handler->AssetBundleIsLoaded() || OtherBundleLoaded(handler->AssetBundle())) {
             host::Log::Info("Multiple title asset bundles loaded, clearing");
@@ -228,7 +228,7 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         if (paths.empty())
             throw std::runtime_error("The asset bundle of " + title->Id + " holds no scenes.");
 
-        // 13. The book main scene, then the app's overlay.
+        // The book main scene, then the app's overlay.
         const std::vector<std::string> scenes{paths.front(), BookOverlaySceneName};
         for (const std::string& scene : scenes) {
             auto load = host::SceneManager::LoadSceneAsync(scene, host::LoadSceneMode::Additive);
@@ -236,11 +236,11 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
             loadedScenes.emplace_back(load->scene);
         }
 
-        // 14. The in-title overlay's menu setting applies once the overlay exists; until then there is no
+        // The in-title overlay's menu setting applies once the overlay exists; until then there is no
         // overlay to find and the setting is skipped.
         (void)menuUIEnabled;
 
-        // 15, 16.
+        // The book shows instead of the interface; the intro plays unless it is hidden.
         cameraChanged = true;
         SetAppCameraEnabled(false);
         if (hideIntro) {
@@ -292,14 +292,13 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         std::rethrow_exception(failure);
     }
 
-    // 17.
+    // Running until the title is closed.
     co_return co_await lifeCycle->GetTask();
 }
 
 host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
     EnsureSubscribed();
     LoaderState& s = State();
-    // 1.
     std::shared_ptr<LifeCycle> lifeCycle = s.bookLifeCycle;
     if (!lifeCycle) {
         host::Log::Error("Attempted exit, but no book is loaded. " + CurrentTitleId());
@@ -316,7 +315,7 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
 
     std::exception_ptr failure;
     try {
-        // 2, 3.
+        // Input on the artwork stops and the reading state is saved.
         host::Log::Info("Exiting title");
         AnalyticsEngine::RegisterEvent(TitleExitedEvent());
         BookSession::interactionIsDisabled = true;
@@ -325,7 +324,7 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
         host::Log::Info("Current book session saved");
         BookSession::bookSessionSaveData.reset();
 
-        // 4-6. Behind the curtain, every sound fades out.
+        // A frame later, behind the curtain, every sound fades out.
         co_await host::NextFrame();
         if (Screens::Transition* curtain = Screens::Transition::Find())
             curtain->FadeToOpaque(ExitFadeTime, nullptr);
@@ -333,12 +332,12 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
             Wendle::Engine::AudioManager::StopEverything(ExitFadeTime, true);
         co_await host::Delay(ExitFadeTime);
 
-        // 7.
+        // The interface camera and the system's sleep setting come back.
         SetAppCameraEnabled(true);
         auto handler = FirebaseAssetBundleCache::GetAssetBundleHandler(*title);
         host::Device::SetSleepTimeout(host::SleepTimeout::SystemSetting);
 
-        // 8. The pages together, before the book main scene, so that the book's managers outlive them.
+        // The pages together, before the book main scene, so that the book's managers outlive them.
         std::vector<host::Scene*> candidates;
         if (auto bundle = handler->AssetBundle())
             for (const std::string& path : bundle->GetAllScenePaths())
@@ -352,7 +351,7 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
             }
         co_await UnloadScenes(std::move(pages));
 
-        // 9, 10.
+        // The book main scene, then the app's overlay.
         host::Log::Info("Done unloading scenes");
         host::Log::Info("Unloading main scene");
         if (host::Scene* main = host::SceneManager::GetSceneByName(BookMainSceneName); main && main->IsLoaded())
@@ -362,7 +361,7 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
             overlay && overlay->IsLoaded())
             co_await host::ToTask(host::SceneManager::UnloadSceneAsync(overlay));
 
-        // 11, 12.
+        // The bundle goes; a replay forgets the reading state.
         host::Log::Info("Unloading asset bundle");
         handler->UnloadLoadedAssetBundle();
         if (reason == BookExitReason::Restarting)
@@ -385,7 +384,7 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
         Screens::Transition::SetInputEnabled(true);
     }
 
-    // 13.
+    // The book runtime stops and the waiting opening gets the reason.
     OnStoppedBookRuntime.Raise();
     if (s.bookLifeCycle == lifeCycle)
         s.bookLifeCycle.reset();
