@@ -2,6 +2,7 @@
 // the exit reason, saving on every page entry, resuming, replaying and two titles in a row.
 #include "TitleLoadingFixture.hpp"
 
+#include "platform/web/ScriptedServer.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "resources/Resources.hpp"
 
@@ -129,6 +130,24 @@ TEST_F(TitleLoadingTest, AnExitDuringTheIntroEndsTheOpeningAtOnceAndKeepsTheArtw
     EXPECT_EQ(play.Result(), Reason::OverlayBackClicked);
     runtime->StepSeconds(4.5);
     EXPECT_TRUE(BookSession::interactionIsDisabled);
+}
+
+TEST_F(TitleLoadingTest, OpeningCancelsAnotherTitlesDownloadAndLoadsItsOwn) {
+    webtest::ScriptedServer slow;
+    slow.Serve("/moon-garden", {200, std::string(4096, 'x'), 1024});
+    auto other = Title("moon-garden");
+    other->RuntimeContentMetaData->path = slow.Url("/moon-garden");
+    auto handler = Orlind::App::Caching::FirebaseAssetBundleCache::GetAssetBundleHandler(*other);
+    auto download = handler->LoadOrDownloadAsync(false);
+    ASSERT_TRUE(handler->DownloadIsInProgress());
+
+    auto play = Open("lantern-walk");
+    EXPECT_EQ(CurrentPage(), "Cover");
+    EXPECT_FALSE(handler->DownloadIsInProgress());
+    ASSERT_TRUE(Pump([&] { return download.IsDone(); }, 100));
+    EXPECT_EQ(download.Result(), nullptr);
+    EXPECT_FALSE(handler->ExistsInCache());
+    Close(play, Reason::OverlayBackClicked);
 }
 
 TEST_F(TitleLoadingTest, HiddenIntroShowsTheBookAtOnceAndTheOrientationFollowsTheTitle) {
