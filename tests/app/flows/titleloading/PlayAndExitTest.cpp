@@ -2,6 +2,7 @@
 // the exit reason, saving on every page entry, resuming, replaying and two titles in a row.
 #include "TitleLoadingFixture.hpp"
 
+#include "files/Files.hpp"
 #include "platform/web/ScriptedServer.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "resources/Resources.hpp"
@@ -148,6 +149,28 @@ TEST_F(TitleLoadingTest, OpeningCancelsAnotherTitlesDownloadAndLoadsItsOwn) {
     EXPECT_EQ(download.Result(), nullptr);
     EXPECT_FALSE(handler->ExistsInCache());
     Close(play, Reason::OverlayBackClicked);
+}
+
+TEST_F(TitleLoadingTest, ABundleLoadedElsewhereDuringTheDownloadMakesTheOpeningClearAndLoadAgain) {
+    const std::string bytes =
+        *host::files::ReadAll(cloud.File("storage/orlind-samples/titles/lantern-walk/assets/android/1"));
+    webtest::ScriptedServer slow;
+    slow.Serve("/lantern-walk", {200, bytes, bytes.size() / 2 + 1});
+    Title("lantern-walk")->RuntimeContentMetaData->path = slow.Url("/lantern-walk");
+    auto handler = Orlind::App::Caching::FirebaseAssetBundleCache::GetAssetBundleHandler(*Title("lantern-walk"));
+    auto play = BookLoader::PlayTitle(Title("lantern-walk"), true, true, true);
+    ASSERT_TRUE(Pump([&] { return handler->DownloadIsInProgress(); }, 100));
+    auto other =
+        host::AssetBundle::LoadFromFile(cloud.File("storage/orlind-samples/titles/moon-garden/assets/android/1"));
+    slow.Release(2);
+    ASSERT_TRUE(Pump([&] { return pageEntries > 0 || play.IsDone(); }));
+    EXPECT_FALSE(play.IsDone()) << play.ErrorMessage();
+    EXPECT_TRUE(log.Contains("Multiple title asset bundles loaded, clearing"));
+    EXPECT_EQ(host::Resources::UnloadUnusedAssetsCount(), 3u);
+    EXPECT_EQ(CurrentPage(), "Cover");
+    EXPECT_EQ(slow.Requests().size(), 1u) << "loaded again from the cache";
+    Close(play, Reason::OverlayBackClicked);
+    other->Unload(true);
 }
 
 TEST_F(TitleLoadingTest, HiddenIntroShowsTheBookAtOnceAndTheOrientationFollowsTheTitle) {
