@@ -157,12 +157,15 @@ tap 512 384
 tap 512 384
 dump
 drag 100 100 300 100 0.1
+wait 1
 touch 0 down 600 300
 touch 1 down 700 300
-touch 1 move 760 300
-touch 1 move 800 300
-touch 0 up 600 300
-touch 1 up 800 300
+touch 0 move 580 300
+touch 1 move 720 300
+touch 0 move 550 300
+touch 1 move 750 300
+touch 0 up 550 300
+touch 1 up 750 300
 dump
 )");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -177,7 +180,8 @@ dump
     ASSERT_EQ(zoomLines.size(), 3u) << r.out;
     EXPECT_TRUE(zoomLines[0].starts_with("zoom 0.5 pan (0.1")) << zoomLines[0];
     EXPECT_EQ(zoomLines[1], "zoom 1 pan (0, 0)");
-    // A drag at the whole page pans nothing; two fingers moved one phase at a time zoom to 0.5 again.
+    // A drag at the whole page pans nothing (it swipes against the cover's rubber band); two fingers moved apart
+    // one phase at a time about their centre, with the book at rest, zoom to 0.5 again.
     EXPECT_TRUE(zoomLines[2].starts_with("zoom 0.5 pan (")) << zoomLines[2];
 }
 
