@@ -72,16 +72,6 @@ struct PlayOptions {
     DeviceOptions device;
 };
 
-bool ParseNumber(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -102,7 +92,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
             double n;
             if (!value(v))
                 return false;
-            if (!ParseNumber(v, n) || n < 0 || n != std::floor(n) || n > 1e9) {
+            if (!ScriptRunner::ParseNumber(v, n) || n < 0 || n != std::floor(n) || n > 1e9) {
                 error = "--frames needs a whole number of frames, not '" + host::text::Excerpt(v) + "'";
                 return false;
             }
@@ -111,7 +101,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
             double s;
             if (!value(v))
                 return false;
-            if (!ParseNumber(v, s) || s <= 0 || s > 10) {
+            if (!ScriptRunner::ParseNumber(v, s) || s <= 0 || s > 10) {
                 error = "--dt needs a step in seconds above 0, not '" + host::text::Excerpt(v) + "'";
                 return false;
             }

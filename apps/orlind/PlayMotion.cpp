@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "apps/orlind/ScriptRunner.hpp"
 #include "motion/Motion.hpp"
 #include "runtime/Runtime.hpp"
 #include "text/Text.hpp"
@@ -12,13 +13,7 @@ namespace {
 constexpr double kMaxG = 16;
 
 bool Number(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && std::abs(out) <= kMaxG;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return ScriptRunner::ParseNumber(text, out) && std::abs(out) <= kMaxG;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "apps/orlind/ScriptRunner.hpp"
 #include "device/Device.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "input/Input.hpp"
@@ -19,13 +20,7 @@ constexpr double kSwipeSpan = 0.6;
 constexpr double kSwipeSeconds = 0.2;
 
 bool Number(const std::string& text, double limit, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && std::abs(out) <= limit;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return ScriptRunner::ParseNumber(text, out) && std::abs(out) <= limit;
 }
 
 // Reads words[first..] as numbers; false with a message naming the first bad one.

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "apps/orlind/Commands.hpp"
+#include "PlayScript.hpp"
 #include "files/Files.hpp"
 #include "platform/cloud/CloudTestFolder.hpp"
 
 namespace {
 
-const std::string kSample = std::string(ORLIND_SOURCE_DIR) + "/samples/titles/lantern-walk";
+using playtest::kSample;
 
 TEST(PackCommand, PacksATitleThatPlaysFromItsBundleAsFromItsFolder) {
     cloudtest::CloudTestFolder dir;

@@ -5,24 +5,12 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "apps/orlind/Commands.hpp"
+#include "PlayScript.hpp"
 
 namespace {
 
-const std::string kSample = std::string(ORLIND_SOURCE_DIR) + "/samples/titles/lantern-walk";
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Play(std::vector<std::string> args, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    int status = RunPlayCommand(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using playtest::kSample;
+using playtest::Play;
 
 TEST(PlayCommand, OpensTheSampleTitleAndTurnsItsPagesFromAScript) {
     auto r = Play({kSample, "--script", "-"}, R"(# a short walk

@@ -2,23 +2,12 @@
 
 #include <sstream>
 
-#include "apps/orlind/Commands.hpp"
+#include "PlayScript.hpp"
 
 namespace {
 
-const std::string kSample = std::string(ORLIND_SOURCE_DIR) + "/samples/titles/lantern-walk";
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Play(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    int status = RunPlayCommand({kSample, "--script", "-"}, in, out, err);
-    return {status, out.str(), err.str()};
+playtest::Result Play(const std::string& script) {
+    return playtest::Play({playtest::kSample, "--script", "-"}, script);
 }
 
 TEST(TouchScript, TappingTheLanternTurnsThePageAndTappingTheFirefliesPlaysTheirGlow) {

@@ -17,6 +17,19 @@ namespace PagesTest {
 HOST_REGISTER_COMPONENT(PageListenerProbe, "Test.PageListenerProbe");
 HOST_REGISTER_COMPONENT(HintSchedulerProbe, "Test.HintSchedulerProbe");
 
+std::vector<PageSpec> Chain(int pages) {
+    std::vector<PageSpec> book;
+    for (int i = 1; i <= pages; ++i) {
+        PageSpec page{"P" + std::to_string(i), {}, i == 1};
+        if (i > 1)
+            page.reachable.push_back("P" + std::to_string(i - 1));
+        if (i < pages)
+            page.reachable.push_back("P" + std::to_string(i + 1));
+        book.push_back(page);
+    }
+    return book;
+}
+
 using Wendle::Engine::MultipageManager;
 using Wendle::Engine::Page;
 

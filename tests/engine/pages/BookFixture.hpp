@@ -62,6 +62,9 @@ struct PageSpec {
     bool blockZooming = false;
 };
 
+// Pages "P1" to "Pn", each reaching the one before and the one after it; "P1" is the first.
+std::vector<PageSpec> Chain(int pages);
+
 // A book in a folder of scene files ("Main" and one scene per page), read by the runtime's scene manager.
 // Resets the engine's statics, records page entries, hooks and events in the journal, and checks the loaded
 // scenes.

@@ -13,19 +13,6 @@ using Wendle::Engine::PageHooks;
 using Lines = std::vector<std::string>;
 using Names = std::set<std::string>;
 
-std::vector<PageSpec> Chain(int pages) {
-    std::vector<PageSpec> book;
-    for (int i = 1; i <= pages; ++i) {
-        PageSpec page{"P" + std::to_string(i), {}, i == 1};
-        if (i > 1)
-            page.reachable.push_back("P" + std::to_string(i - 1));
-        if (i < pages)
-            page.reachable.push_back("P" + std::to_string(i + 1));
-        book.push_back(page);
-    }
-    return book;
-}
-
 Lines Only(const std::vector<std::string>& prefixes) {
     Lines out;
     for (auto& line : Journal())
