@@ -15,6 +15,7 @@
 #include "BookScript.hpp"
 #include "Commands.hpp"
 #include "DataFolder.hpp"
+#include "text/FontLibrary.hpp"
 #include "DeviceOptions.hpp"
 #include "PlayAnalytics.hpp"
 #include "PlayTouches.hpp"
@@ -163,6 +164,7 @@ public:
         ro.appSceneFolder = data.Scenes();
         host::Runtime runtime(ro);
         runtime_ = &runtime;
+        host::FontLibrary::SetFolder(data.Fonts());
         ResetBook();
         ApplyDeviceOptions(options_.device);
         PlayAnalyticsSink analytics;

@@ -10,6 +10,7 @@
 #include "BookScript.hpp"
 #include "Commands.hpp"
 #include "DataFolder.hpp"
+#include "text/FontLibrary.hpp"
 #include "FavouriteScript.hpp"
 #include "Options.hpp"
 #include "TitleScript.hpp"
@@ -94,6 +95,7 @@ int Run(const std::vector<std::string>& args) {
     {
         host::Runtime runtime(ro);
         host::Device::SetAppDataFolder(ro.appDataFolder);
+        host::FontLibrary::SetFolder(data.Fonts());
         ApplyDeviceOptions(options.device);
         if (options.offline)
             host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
