@@ -100,7 +100,7 @@ void TextLayoutEngine::Shape(const std::vector<StyledCharacter>& text, const Tex
     out.chars.assign(text.size(), {});
     out.paragraphs.clear();
     int n = static_cast<int>(text.size());
-    for (int start = 0;;) {
+    for (int start = 0; n > 0;) {
         int end = start;
         while (end < n && text[static_cast<size_t>(end)].code != U'\n')
             ++end;

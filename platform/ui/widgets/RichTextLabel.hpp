@@ -60,6 +60,8 @@ public:
     float ResolvedFontSize() { return GetTextInfo().fontSize; }
     Rect TextBounds() { return GetTextInfo().textBounds; }
     Vector2 RenderedSize() { return GetTextInfo().textBounds.size(); }
+    // Asks the layout to place the label again, after its settings were changed in place.
+    void MarkLayoutDirty() { SetLayoutDirty(); }
     // A point of the label's local space in world space.
     Vector3 LocalToWorld(Vector2 local) const;
 
