@@ -3,6 +3,7 @@
 
 #include "engine/variations/AbstractVariationData.hpp"
 #include "engine/variations/VariationValues.hpp"
+#include "text/FontLibrary.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 
 namespace Wendle::Engine {
@@ -37,7 +38,9 @@ public:
         Margin = {label.margin.left, label.margin.top, label.margin.right, label.margin.bottom};
         Alignment = static_cast<int32_t>(label.alignment);
         FontStyle = static_cast<int32_t>(label.fontStyle);
-        FontAsset = label.font;
+        // A label without a font of its own is laid out in the default one, which the snapshot names, so that
+        // restoring the defaults restores the font too.
+        FontAsset = label.font.IsSet() ? label.font : host::AssetRef{host::FontLibrary::DefaultFaceFile};
         CharacterSpacing = label.characterSpacing;
         LineSpacing = label.lineSpacing;
         WordSpacing = label.wordSpacing;

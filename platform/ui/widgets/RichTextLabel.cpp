@@ -122,16 +122,17 @@ const TextLayout& RichTextLabel::GetTextInfo() {
     inLayout_ = true;
     LayOut(in);
     if (autoSizeTextContainer) {
+        // The width first, so that the height is the text's in its own unwrapped width.
         if (auto* rt = GetRectTransform()) {
-            Vector2 size = rt->Size();
-            if (std::abs(size.x - layout_.preferredWidth) > 1e-3f)
-                rt->SetSizeWithCurrentAnchors(0, layout_.preferredWidth);
-            if (std::abs(size.y - layout_.preferredHeight) > 1e-3f)
-                rt->SetSizeWithCurrentAnchors(1, layout_.preferredHeight);
-            // The new rectangle gives the text room for its unwrapped width, so it lays out once more at most.
-            Inputs resized = CurrentInputs();
-            if (!(resized == in))
-                LayOut(resized);
+            for (int axis = 0; axis < 2; ++axis) {
+                float wanted = axis == 0 ? layout_.preferredWidth : layout_.preferredHeight;
+                if (std::abs(rt->Size().x * (1 - axis) + rt->Size().y * axis - wanted) <= 1e-3f)
+                    continue;
+                rt->SetSizeWithCurrentAnchors(axis, wanted);
+                Inputs resized = CurrentInputs();
+                if (!(resized == *laidOut_))
+                    LayOut(resized);
+            }
         }
     }
     inLayout_ = false;
