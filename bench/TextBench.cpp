@@ -35,7 +35,6 @@ std::vector<std::string> Texts() {
         }
         t.resize(kCharacters);
         texts.push_back(t);
-
     }
     return texts;
 }

@@ -15,7 +15,6 @@
 #include "BookScript.hpp"
 #include "Commands.hpp"
 #include "DataFolder.hpp"
-#include "text/FontLibrary.hpp"
 #include "DeviceOptions.hpp"
 #include "PlayAnalytics.hpp"
 #include "PlayTouches.hpp"
@@ -31,6 +30,7 @@
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
+#include "text/FontLibrary.hpp"
 #include "text/Text.hpp"
 
 namespace {

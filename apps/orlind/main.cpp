@@ -10,7 +10,6 @@
 #include "BookScript.hpp"
 #include "Commands.hpp"
 #include "DataFolder.hpp"
-#include "text/FontLibrary.hpp"
 #include "FavouriteScript.hpp"
 #include "Options.hpp"
 #include "TitleScript.hpp"
@@ -25,6 +24,7 @@
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
+#include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
 
 namespace {

@@ -31,10 +31,10 @@ namespace {
 
 // Tag names that are markup, never text. Only the first few change the layout here.
 constexpr std::array<std::string_view, 33> kTagNames = {
-    "b",      "i",          "u",         "s",      "color",  "size",  "br",    "align",  "alpha",
-    "cspace", "font",       "indent",    "line-height", "line-indent", "lowercase", "uppercase",
-    "smallcaps", "mark",    "mspace",    "nobr",   "noparse", "sub",  "sup",   "voffset", "width",
-    "style",  "margin",     "pos",       "space",  "link",   "rotate", "allcaps", "font-weight"};
+    "b",      "i",     "u",       "s",           "color",       "size",       "br",        "align",     "alpha",
+    "cspace", "font",  "indent",  "line-height", "line-indent", "lowercase",  "uppercase", "smallcaps", "mark",
+    "mspace", "nobr",  "noparse", "sub",         "sup",         "voffset",    "width",     "style",     "margin",
+    "pos",    "space", "link",    "rotate",      "allcaps",     "font-weight"};
 
 // A tag's text stays below this many UTF-16 units; a longer run after '<' is text.
 constexpr size_t kMaxTagLength = 128;
@@ -65,8 +65,8 @@ std::optional<Tag> ReadTag(const std::u16string& text, size_t at) {
         tag.closing = true;
         ++i;
     }
-    while (i < close && ((text[i] >= u'a' && text[i] <= u'z') || (text[i] >= u'A' && text[i] <= u'Z') ||
-                         text[i] == u'-')) {
+    while (i < close &&
+           ((text[i] >= u'a' && text[i] <= u'z') || (text[i] >= u'A' && text[i] <= u'Z') || text[i] == u'-')) {
         tag.name += static_cast<char>(text[i] >= u'A' && text[i] <= u'Z' ? text[i] - u'A' + u'a' : text[i]);
         ++i;
     }
@@ -125,10 +125,14 @@ std::optional<SizeSpec> ReadSize(std::string_view v) {
 }
 
 std::optional<Color> ReadColor(std::string_view v) {
-    static constexpr std::pair<std::string_view, Color> named[] = {
-        {"black", {0, 0, 0, 1}},         {"blue", {0, 0, 1, 1}},      {"green", {0, 1, 0, 1}},
-        {"orange", {1, 0.5f, 0, 1}},     {"purple", {0.63f, 0.13f, 0.94f, 1}}, {"red", {1, 0, 0, 1}},
-        {"white", {1, 1, 1, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}}};
+    static constexpr std::pair<std::string_view, Color> named[] = {{"black", {0, 0, 0, 1}},
+                                                                   {"blue", {0, 0, 1, 1}},
+                                                                   {"green", {0, 1, 0, 1}},
+                                                                   {"orange", {1, 0.5f, 0, 1}},
+                                                                   {"purple", {0.63f, 0.13f, 0.94f, 1}},
+                                                                   {"red", {1, 0, 0, 1}},
+                                                                   {"white", {1, 1, 1, 1}},
+                                                                   {"yellow", {1, 0.92f, 0.016f, 1}}};
     for (auto& [name, c] : named)
         if (v == name)
             return c;

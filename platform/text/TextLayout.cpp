@@ -71,8 +71,8 @@ struct TextLayoutEngine::Shaped {
     struct Paragraph {
         int start = 0, end = 0; // characters, its closing line break included
         std::u16string text;
-        std::vector<int> unitChar;  // the character of each UTF-16 unit
-        std::vector<int> charUnit;  // the first unit of each character, from start
+        std::vector<int> unitChar; // the character of each UTF-16 unit
+        std::vector<int> charUnit; // the first unit of each character, from start
         uint8_t baseLevel = 0;
         bool mixed = false; // holds right-to-left runs (or is one), so lines need reordering
     };
@@ -143,17 +143,17 @@ void TextLayoutEngine::Shape(const std::vector<StyledCharacter>& text, const Tex
             continue;
         // Direction: the paragraph's base level, and each character's embedding level.
         UErrorCode status = U_ZERO_ERROR;
-        ubidi_setPara(t.paragraph, p.text.data(), length,
-                      settings.isRightToLeftText ? UBIDI_RTL : UBIDI_DEFAULT_LTR, nullptr, &status);
+        ubidi_setPara(t.paragraph, p.text.data(), length, settings.isRightToLeftText ? UBIDI_RTL : UBIDI_DEFAULT_LTR,
+                      nullptr, &status);
         if (U_SUCCESS(status)) {
             p.baseLevel = ubidi_getParaLevel(t.paragraph);
             UBiDiDirection direction = ubidi_getDirection(t.paragraph);
             p.mixed = direction != UBIDI_LTR;
             const UBiDiLevel* levels = direction == UBIDI_MIXED ? ubidi_getLevels(t.paragraph, &status) : nullptr;
             for (int i = p.start; i < p.end; ++i)
-                out.chars[static_cast<size_t>(i)].level =
-                    levels && U_SUCCESS(status) ? levels[p.charUnit[static_cast<size_t>(i - p.start)]]
-                                                : (direction == UBIDI_RTL ? 1 : 0);
+                out.chars[static_cast<size_t>(i)].level = levels && U_SUCCESS(status)
+                                                              ? levels[p.charUnit[static_cast<size_t>(i - p.start)]]
+                                                              : (direction == UBIDI_RTL ? 1 : 0);
         }
         // Where lines may wrap.
         if (t.breaks) {
@@ -394,13 +394,13 @@ TextLayout TextLayoutEngine::LayOut(const std::vector<StyledCharacter>& text, co
             float ellipsisWidth = 0;
             if (wantsEllipsis) {
                 int last = std::max(l.start, l.visibleEnd - 1);
-                const FontFace* face = l.start < l.end ? shaped.chars[static_cast<size_t>(last)].face
-                                                       : s.faces.regular.get();
+                const FontFace* face =
+                    l.start < l.end ? shaped.chars[static_cast<size_t>(last)].face : s.faces.regular.get();
                 float em = l.start < l.end ? shaped.size[static_cast<size_t>(last)] : size;
                 if (face)
-                    ellipsisWidth = static_cast<float>(hb_font_get_glyph_h_advance(face->Shaper(),
-                                                                                   face->GlyphOf(kEllipsis))) *
-                                    em / static_cast<float>(face->UnitsPerEm());
+                    ellipsisWidth =
+                        static_cast<float>(hb_font_get_glyph_h_advance(face->Shaper(), face->GlyphOf(kEllipsis))) * em /
+                        static_cast<float>(face->UnitsPerEm());
                 room = width - ellipsisWidth;
             }
             if (l.width > room + kFitSlack || wantsEllipsis) {

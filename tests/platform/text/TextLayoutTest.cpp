@@ -70,15 +70,16 @@ TEST(TextFaces, TheSetupScriptInstallsTheFacesAndTheTextLibraries) {
     std::ifstream in(std::string(ORLIND_SOURCE_DIR) + "/scripts/setup.sh");
     std::stringstream script;
     script << in.rdbuf();
-    for (const char* package : {"fonts-dejavu-core", "fonts-dejavu-extra", "libfreetype-dev", "libharfbuzz-dev",
-                                "libicu-dev"})
+    for (const char* package :
+         {"fonts-dejavu-core", "fonts-dejavu-extra", "libfreetype-dev", "libharfbuzz-dev", "libicu-dev"})
         EXPECT_NE(script.str().find(package), std::string::npos) << package;
     EXPECT_EQ(texttest::CheckPinnedFaces(), "");
 }
 
 TEST(TextFaces, AFaceIsFoundByItsPlainFileNameOnly) {
-    for (const char* bad : {"", ".", "..", "../dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                            "dejavu\\DejaVuSans.ttf", "NoSuchFace.ttf"})
+    for (const char* bad :
+         {"", ".", "..", "../dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+          "dejavu\\DejaVuSans.ttf", "NoSuchFace.ttf"})
         EXPECT_FALSE(host::FindFontFace(texttest::kFaceFolder, bad)) << bad;
     EXPECT_EQ(host::FindFontFace(texttest::kFaceFolder, "DejaVuSans.ttf"),
               std::filesystem::path(texttest::kFaceFolder) / "DejaVuSans.ttf");
@@ -210,8 +211,8 @@ TEST_F(TextLayoutOnDejaVu, AutoSizeTakesTheLargestSizeThatFits) {
         int lines;
     };
     const Case cases[] = {
-        {60, true, 12.36f, 6},  {120, true, 19.46f, 4}, {240, true, 28.63f, 3}, {480, true, 39.75f, 2},
-        {60, false, 10, 1},     // nothing fits: the smallest size, overflowing
+        {60, true, 12.36f, 6},   {120, true, 19.46f, 4},  {240, true, 28.63f, 3},
+        {480, true, 39.75f, 2},  {60, false, 10, 1}, // nothing fits: the smallest size, overflowing
         {240, false, 10.67f, 1}, {480, false, 21.34f, 1}, {2000, false, 40, 1},
     };
     settings.enableAutoSizing = true;
@@ -267,14 +268,14 @@ TEST_F(TextLayoutOnDejaVu, AlignmentMarginsAndSpacingPlaceTheLines) {
     float plain = LayOut("a").characterInfo[0].advance;
     settings.margin = {};
     settings.alignment = TextAlignmentOptions::TopLeft;
-    settings.lineSpacing = 50;      // half an em more between lines
+    settings.lineSpacing = 50;       // half an em more between lines
     settings.paragraphSpacing = 100; // and one em after a paragraph
     settings.characterSpacing = 10;
     auto spaced = LayOut("ab\ncd<br>ef", 1000, 200);
     ASSERT_EQ(spaced.LineCount(), 3);
     EXPECT_NEAR(spaced.lineInfo[0].baseline - spaced.lineInfo[1].baseline, 23.2812f + 10 + 20, 1e-3);
-    EXPECT_NEAR(spaced.characterInfo[1].origin.x - spaced.characterInfo[0].origin.x,
-                spaced.characterInfo[0].advance, 1e-4);
+    EXPECT_NEAR(spaced.characterInfo[1].origin.x - spaced.characterInfo[0].origin.x, spaced.characterInfo[0].advance,
+                1e-4);
     EXPECT_NEAR(spaced.characterInfo[0].advance, plain + 2, 1e-3) << "a tenth of an em";
 }
 

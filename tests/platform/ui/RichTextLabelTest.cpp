@@ -69,9 +69,8 @@ TEST_F(RichTextLabelTest, ItLaysOutAgainWhenItsTextOrRectangleChangesAndGivesThe
 
 TEST_F(RichTextLabelTest, AsALayoutElementItPrefersItsWrappedHeight) {
     auto& column = MakeRect("Column", *canvas, {{"sizeDelta", {120, 400}}});
-    Add<VerticalLayoutGroup>(column, {{"childControlHeight", true},
-                                      {"childControlWidth", true},
-                                      {"childForceExpandHeight", false}});
+    Add<VerticalLayoutGroup>(
+        column, {{"childControlHeight", true}, {"childControlWidth", true}, {"childForceExpandHeight", false}});
     auto& r = MakeRect("Body", column);
     auto& label = Add<RichTextLabel>(r, {{"text", "The quick brown fox jumps over the lazy dog"}, {"fontSize", 20}});
     Build();
@@ -87,7 +86,10 @@ TEST_F(RichTextLabelTest, AsALayoutElementItPrefersItsWrappedHeight) {
 }
 
 TEST_F(RichTextLabelTest, AnAutoSizeContainerTakesTheTextsSize) {
-    auto& label = Label("Chip", 0, 0, 10, 10, {{"text", "Hello"}, {"autoSizeTextContainer", true}, {"margin", {{"left", 4}, {"top", 2}, {"right", 4}, {"bottom", 2}}}});
+    auto& label = Label("Chip", 0, 0, 10, 10,
+                        {{"text", "Hello"},
+                         {"autoSizeTextContainer", true},
+                         {"margin", {{"left", 4}, {"top", 2}, {"right", 4}, {"bottom", 2}}}});
     Build();
     label.ForceMeshUpdate();
     EXPECT_GT(label.GetRectTransform()->Size().x, 49.5996f + 8) << "past the last glyph's ink";
@@ -119,21 +121,20 @@ TEST_F(RichTextLabelTest, SceneFieldsAreReadByNameAndAMissingFaceIsWarnedOnce) {
     EXPECT_EQ(missing.CharacterCount(), 0);
     missing.ForceMeshUpdate();
     EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "No font face '../DejaVuSans.ttf' among the fonts in '" +
-                                                    texttest::kFaceFolder + "'."))
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "No font face '../DejaVuSans.ttf' among the fonts in '" + texttest::kFaceFolder + "'."))
         << log.Dump();
 }
 
 TEST_F(RichTextLabelTest, RawAndVectorImagesAreRaycastTargets) {
     builder->Add<EventSystem>(builder->Object("EventSystem"));
     auto place = [&](const std::string& name, float x) -> RectTransform& {
-        return MakeRect(name, *canvas,
-                        {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {x, 300}},
-                         {"sizeDelta", {100, 100}}});
+        return MakeRect(
+            name, *canvas,
+            {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {x, 300}}, {"sizeDelta", {100, 100}}});
     };
-    auto& raw = Add<RawImage>(place("Cover", 100),
-                              {{"uvRect", {{"x", 0.25}, {"y", 0}, {"width", 0.5}, {"height", 1}}},
-                               {"color", {1, 1, 1, 0.5}}});
+    auto& raw = Add<RawImage>(place("Cover", 100), {{"uvRect", {{"x", 0.25}, {"y", 0}, {"width", 0.5}, {"height", 1}}},
+                                                    {"color", {1, 1, 1, 0.5}}});
     Add<VectorImage>(place("Star", 300));
     auto& hidden = Add<VectorImage>(place("Hidden", 500), {{"raycastTarget", false}});
     Build();
