@@ -79,7 +79,10 @@ public:
         return MakeDetailsScreenView(ClassName());
     }
 };
+// Registered under a namespaced type name, as the app's own screens can be.
+class NamespacedScreen : public TestScreen<NamespacedScreen> {};
 class TestPopup : public Overlay<TestPopup> {};
+HOST_REGISTER_COMPONENT(NamespacedScreen, "Orlind.App.Tests.NamespacedScreen");
 HOST_REGISTER_COMPONENT(HomeScreen, "HomeScreen");
 HOST_REGISTER_COMPONENT(OtherScreen, "OtherScreen");
 HOST_REGISTER_COMPONENT(OwnFadeInScreen, "OwnFadeInScreen");
@@ -284,6 +287,21 @@ TEST_F(Screens, AScreenViewWithTheSelectedTitleCarriesItsIdOrAnEmptyOne) {
         ASSERT_FALSE(Journal().empty());
         EXPECT_EQ(Journal().front(), expected);
     }
+}
+
+TEST_F(Screens, AScreenViewNamesTheScreenByItsClassName) {
+    BuildWorld();
+    host::SceneBuilder b("More");
+    auto& namespaced = AddScreen<NamespacedScreen>(b, b.Object("Canvas"), "Namespaced", false);
+    b.Build();
+    for (auto [screen, expected] : {std::pair<ScreenBase*, const char*>{home, "ScreenTransitionEvent HomeScreen"},
+                                    {&namespaced, "ScreenTransitionEvent NamespacedScreen"}}) {
+        Journal().clear();
+        ScreenBase::OpenScreen(*screen);
+        ASSERT_FALSE(Journal().empty());
+        EXPECT_EQ(Journal().front(), expected);
+    }
+    NamespacedScreen::ResetInstance();
 }
 
 TEST_F(Screens, GoToButtonPlaysItsSoundAndNavigates) {
