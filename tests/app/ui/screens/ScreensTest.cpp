@@ -208,6 +208,31 @@ TEST_F(Screens, SwitchBehindTheCurtainWithScreenViewsAndOneActiveScreen) {
     EXPECT_FALSE(curtain->image->Enabled());
 }
 
+TEST_F(Screens, TwoSwitchesOnConsecutiveFramesEndOnTheSecondTargetAtAnyFrameRate) {
+    for (double fps : {24.0, 30.0, 50.0, 60.0, 90.0, 120.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        TearDown();
+        SetUp();
+        BuildWorld();
+        Step();
+        ScreenBase::OpenScreen(*home);
+        Step(30);
+        Journal().clear();
+        other->GoTo();
+        runtime->Step(1 / fps);
+        home->GoTo();
+        for (int i = 0; i < 2 * fps; ++i)
+            runtime->Step(1 / fps);
+        EXPECT_EQ(JournalText(), "disabled Home ScreenTransitionEvent OtherScreen enabled Other "
+                                 "disabled Other ScreenTransitionEvent HomeScreen enabled Home");
+        EXPECT_EQ(ScreenBase::ActiveScreen(), home);
+        EXPECT_TRUE(home->GetObject().ActiveSelf());
+        EXPECT_FALSE(other->GetObject().ActiveSelf());
+        EXPECT_FLOAT_EQ(curtain->Alpha(), 0);
+        EXPECT_TRUE(events->Enabled());
+    }
+}
+
 TEST_F(Screens, GoToWithoutActiveScreenOrWithoutCurtainSwitchesAtOnce) {
     BuildWorld(false);
     host::LogCapture log;
