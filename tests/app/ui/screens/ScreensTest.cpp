@@ -25,6 +25,7 @@
 #include "ui/RectTransform.hpp"
 #include "ui/events/EventSystem.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
+#include "ui/layout/LayoutRebuilder.hpp"
 #include "ui/widgets/Button.hpp"
 
 using namespace Orlind::App::Screens;
@@ -231,6 +232,38 @@ TEST_F(Screens, TwoSwitchesOnConsecutiveFramesEndOnTheSecondTargetAtAnyFrameRate
         EXPECT_FLOAT_EQ(curtain->Alpha(), 0);
         EXPECT_TRUE(events->Enabled());
     }
+}
+
+TEST_F(Screens, ALayoutPassStretchesTheShownScreenOverItsParentAgain) {
+    BuildWorld();
+    Step();
+    ScreenBase::OpenScreen(*home);
+    Step();
+    auto& rect = *home->GetComponent<host::RectTransform>();
+    auto fillsItsParent = [&rect] {
+        return rect.AnchorMin() == host::Vector2{0, 0} && rect.AnchorMax() == host::Vector2{1, 1} &&
+               rect.SizeDelta() == host::Vector2{0, 0} && rect.Pivot() == host::Vector2{0.5f, 0.5f} &&
+               rect.AnchoredPosition() == host::Vector2{0, 0} &&
+               rect.GetObject().LocalScale() == host::Vector3{1, 1, 1};
+    };
+    ASSERT_TRUE(fillsItsParent());
+    // Something else moves and shrinks the shown screen; the next layout pass puts it back.
+    rect.SetAnchors({0.2f, 0.1f}, {0.6f, 0.5f});
+    rect.SetSizeDelta({40, 30});
+    rect.SetPivot({0, 1});
+    rect.SetAnchoredPosition({15, -5});
+    rect.GetObject().SetLocalScale({2, 2, 1});
+    host::LayoutRebuilder::MarkLayoutForRebuild(rect);
+    Step();
+    EXPECT_TRUE(fillsItsParent());
+    EXPECT_EQ(rect.DrivenBy().Get(), home->GetComponent<AppScreenController>());
+
+    // Hidden, the screen's rect is free again.
+    other->GoTo();
+    Step(40);
+    ASSERT_FALSE(home->GetObject().ActiveSelf());
+    EXPECT_EQ(rect.DrivenBy().Get(), nullptr);
+    EXPECT_EQ(rect.Driven(), host::DrivenProperties::None);
 }
 
 TEST_F(Screens, GoToWithoutActiveScreenOrWithoutCurtainSwitchesAtOnce) {
