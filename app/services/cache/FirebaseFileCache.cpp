@@ -166,7 +166,7 @@ host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference re
     try {
         if (address.Scheme() == "gs") {
             auto& storage = FirebaseIntegration::OrlindFirebase::storage();
-            auto storageReference = storage.GetReferenceFromUrl(address.ToString());
+            auto storageReference = storage.GetReferenceFromUrl(address.UnescapedString());
             resolved = co_await storage.GetDownloadUrlAsync(storageReference);
         }
         request = host::WebRequest::Get(resolved);

@@ -41,6 +41,29 @@ TEST_F(FileCacheTest, ANewVersionReplacesTheOldOnlyOnceItIsComplete) {
     EXPECT_EQ(FirebaseFileCache::BestExistingVersionLocalCacheUri(v2).Scheme(), "file");
 }
 
+TEST_F(FileCacheTest, StoredNamesWithSpacesOrLettersBeyondAsciiDownload) {
+    Store("pics/cover one.png", "a cover with a space");
+    Store("pics/\xc3\xb6rn.png", "an eagle");
+    struct Case {
+        const char* key;
+        std::string address;
+        const char* content;
+    } cases[] = {
+        {"covers/gs-space", "gs://local/pics/cover one.png", "a cover with a space"},
+        {"covers/gs-escaped", "gs://local/pics/cover%20one.png", "a cover with a space"},
+        {"covers/gs-letter", "gs://local/pics/\xc3\xb6rn.png", "an eagle"},
+        {"covers/http-space", Http("pics/cover one.png"), "a cover with a space"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto r = Reference(c.key, c.address);
+        auto task = FirebaseFileCache::DownloadToCacheAsync(r);
+        ASSERT_TRUE(Finish(task));
+        EXPECT_FALSE(task.IsFaulted()) << task.ErrorMessage();
+        EXPECT_EQ(host::files::ReadAll(FirebaseFileCache::ExactLocalCacheLocation(r)), c.content) << log.Dump();
+    }
+}
+
 TEST_F(FileCacheTest, AFailedTransferLeavesTheCacheAsItWas) {
     Store("pics/flag.png", "good");
     auto good = Reference("flags/dk", Http("pics/flag.png"), 4);
