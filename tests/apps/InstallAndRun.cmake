@@ -35,8 +35,8 @@ run(interface 0 "CollectionScreen 'OpenScreen' finished" --dt 0.02 --frames 60 -
 run(play 0 "" play ${data}/samples/titles/lantern-walk --frames 5)
 # The app's faces are among its packaged fonts.
 foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf)
-  if(NOT EXISTS ${data}/resources/fonts/${face})
-    set(failures "${failures}\nfonts: ${data}/resources/fonts/${face} is not installed")
+  if(NOT EXISTS ${data}/fonts/${face})
+    set(failures "${failures}\nfonts: ${data}/fonts/${face} is not installed")
   endif()
 endforeach()
 
