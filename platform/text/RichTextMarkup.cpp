@@ -13,7 +13,7 @@
 
 namespace host {
 
-float SizeSpec::Resolve(float labelSize) const {
+float TagSize::Resolve(float labelSize) const {
     switch (kind) {
     case Kind::Absolute:
         return value;
@@ -93,8 +93,8 @@ std::optional<float> Number(std::string_view s) {
     return v;
 }
 
-std::optional<SizeSpec> ReadSize(std::string_view v) {
-    using K = SizeSpec::Kind;
+std::optional<TagSize> ReadSize(std::string_view v) {
+    using K = TagSize::Kind;
     if (v.empty())
         return std::nullopt;
     auto strip = [&](std::string_view unit) {
@@ -121,7 +121,7 @@ std::optional<SizeSpec> ReadSize(std::string_view v) {
     if (!n || (kind != K::Offset && *n < 0))
         return std::nullopt;
     // A size beyond any screen is held at a bound, so that a hostile tag cannot ask for huge glyphs.
-    return SizeSpec{kind, std::clamp(*n * factor, -10000.0f, 10000.0f)};
+    return TagSize{kind, std::clamp(*n * factor, -10000.0f, 10000.0f)};
 }
 
 std::optional<Color> ReadColor(std::string_view v) {
@@ -173,7 +173,7 @@ std::vector<StyledCharacter> ParseRichText(std::string_view utf8, FontStyles bas
     out.reserve(text.size());
     int bold = 0, italic = 0;
     std::vector<Color> colors;
-    std::vector<SizeSpec> sizes;
+    std::vector<TagSize> sizes;
     auto style = [&] {
         FontStyles s = base;
         if (bold > 0)

@@ -17,11 +17,11 @@ constexpr bool HasStyle(FontStyles set, FontStyles flag) {
 
 // A size a <size> tag sets: the label's own size, a size in canvas units ("20", "20px"), a share of the
 // label's size ("150%", "1.5em") or the label's size plus or minus some units ("+4", "-4").
-struct SizeSpec {
+struct TagSize {
     enum class Kind : uint8_t { Inherit, Absolute, Relative, Offset } kind = Kind::Inherit;
     float value = 0;
     float Resolve(float labelSize) const;
-    bool operator==(const SizeSpec&) const = default;
+    bool operator==(const TagSize&) const = default;
 };
 
 // One character of a label's text with the tags around it applied. Tags themselves are never characters.
@@ -30,7 +30,7 @@ struct StyledCharacter {
     // The position of the character in the source text, in UTF-16 units.
     uint32_t sourceIndex = 0;
     FontStyles style = FontStyles::Normal;
-    SizeSpec size;
+    TagSize size;
     bool hasColor = false;
     Color color;
 };
