@@ -5,7 +5,7 @@
 namespace host {
 
 namespace {
-constexpr std::array<std::string_view, 11> kNames = {"Default",         "UI",
+constexpr std::array<std::string_view, 12> kNames = {"Default",         "UI",              "Ignore Raycast",
                                                      "Image Effects",   "Image Effects 1",
                                                      "Image Effects 2", "Image Effects 3",
                                                      "Image Effects 4", "Image Effects 5",
