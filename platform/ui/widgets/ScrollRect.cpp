@@ -338,8 +338,6 @@ void ScrollRect::LateUpdate() {
                     v = 0;
                 } else {
                     p = SmoothDamp(p, p + o, v, elasticity, std::numeric_limits<float>::infinity(), dt);
-                    if (std::abs(v) < kStopSpeed)
-                        v = 0;
                 }
             } else if (inertia) {
                 v *= std::pow(decelerationRate, dt);
