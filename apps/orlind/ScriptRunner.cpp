@@ -195,15 +195,14 @@ int ScriptRunner::Tap(const std::vector<std::string>& words, int line) {
 // A drag is one finger pressed at the first point, moved in even steps to the second over T seconds (one step
 // a frame) and lifted there; like a tap it reaches the interface through its event system first.
 int ScriptRunner::Drag(const std::vector<std::string>& words, int line) {
-    const char* usage = "drag needs two screen points in pixels and a time from 0 to 60 seconds (drag X1 Y1 X2 Y2 T)";
     if (words.size() != 6)
-        return Fail(line, usage, 2);
+        return Fail(line, "drag needs X1 Y1 X2 Y2 T", 2);
     double n[5];
     for (int i = 0; i < 5; ++i)
         if (!ParseNumber(words[i + 1], n[i]) || std::abs(n[i]) > kMaxCoordinate)
-            return Fail(line, usage, 2);
+            return Fail(line, "'" + host::text::Excerpt(words[i + 1]) + "' is not a number of pixels or seconds", 2);
     if (n[4] < 0 || n[4] > 60)
-        return Fail(line, usage, 2);
+        return Fail(line, "the time must be from 0 to 60 seconds", 2);
     int frames = std::max(1, static_cast<int>(std::lround(n[4] / runtime_.Options().frameDelta)));
     auto at = [](double x, double y) { return host::Vector2{static_cast<float>(x), static_cast<float>(y)}; };
     host::Input::FingerDown(0, at(n[0], n[1]));
