@@ -25,8 +25,8 @@ void DropShadow::Awake() {
     host::ui::CheckField(shadowDistance, {1, -1}, owner, "shadowDistance");
     host::ui::CheckField(shadowSpread, {1, 1}, owner, "shadowSpread");
     if (iterations < 0 || iterations > MaxIterations) {
-        host::Log::Error(owner + ": 'iterations' must be from 0 to 64; " + std::to_string(std::clamp(iterations, 0, MaxIterations)) +
-                         " is used.");
+        host::Log::Error(owner + ": 'iterations' must be from 0 to 64; " +
+                         std::to_string(std::clamp(iterations, 0, MaxIterations)) + " is used.");
         iterations = std::clamp(iterations, 0, MaxIterations);
     }
 }

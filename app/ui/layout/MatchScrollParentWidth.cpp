@@ -24,7 +24,8 @@ void MatchScrollParentWidth::Awake() {
             scrollRect = host::Ref<host::ScrollRect>(parent->GetComponentInParent<host::ScrollRect>());
     if (!scrollParentRectTransform) {
         if (auto* s = scrollRect.Get())
-            scrollParentRectTransform = host::Ref<host::RectTransform>(s->GetObject().GetComponent<host::RectTransform>());
+            scrollParentRectTransform =
+                host::Ref<host::RectTransform>(s->GetObject().GetComponent<host::RectTransform>());
         else
             host::Log::Warning("Object " + GetObject().Name() + " doesn't belong to a scroll rect!");
     }

@@ -154,7 +154,6 @@ private:
 HOST_ENUM_NAMES(host::ScrollRect::MovementType, {host::ScrollRect::MovementType::Unrestricted, "Unrestricted"},
                 {host::ScrollRect::MovementType::Elastic, "Elastic"},
                 {host::ScrollRect::MovementType::Clamped, "Clamped"});
-HOST_ENUM_NAMES(host::ScrollRect::ScrollbarVisibility,
-                {host::ScrollRect::ScrollbarVisibility::Permanent, "Permanent"},
+HOST_ENUM_NAMES(host::ScrollRect::ScrollbarVisibility, {host::ScrollRect::ScrollbarVisibility::Permanent, "Permanent"},
                 {host::ScrollRect::ScrollbarVisibility::AutoHide, "AutoHide"},
                 {host::ScrollRect::ScrollbarVisibility::AutoHideAndExpandViewport, "AutoHideAndExpandViewport"});

@@ -126,10 +126,9 @@ TEST_F(AppScript, DragAndScrollMoveAListOnTheScreen) {
     b.Add<host::Canvas>(canvas);
     b.Add<host::GraphicRaycaster>(canvas);
     auto& list = b.Object("List", &canvas);
-    b.Add<host::RectTransform>(list, {{"anchorMin", {0, 0}},
-                                      {"anchorMax", {0, 0}},
-                                      {"anchoredPosition", {650, 450}},
-                                      {"sizeDelta", {200, 200}}});
+    b.Add<host::RectTransform>(
+        list,
+        {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {650, 450}}, {"sizeDelta", {200, 200}}});
     b.Add<host::Image>(list);
     auto& items = b.Object("Items", &list);
     auto& content = b.Add<host::RectTransform>(

@@ -136,8 +136,7 @@ namespace {
 // A paged group of height 100 in a window of the same size, with children of these heights.
 class PagedTest : public EngineWidgetsTest {
 protected:
-    PagedLayoutGroup& Paged(const std::vector<float>& heights, const Json& fields = Json::object(),
-                            int breakAt = -1) {
+    PagedLayoutGroup& Paged(const std::vector<float>& heights, const Json& fields = Json::object(), int breakAt = -1) {
         auto& window = MakeRect("Window", *canvas, {{"sizeDelta", {200, 100}}});
         auto& group = MakeRect("Pages", window, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
         auto& paged = Add<PagedLayoutGroup>(group, fields);
@@ -233,8 +232,9 @@ class PagedScrollTest : public EngineWidgetsTest {
 protected:
     PagedScrollRect& View(const Json& fields = {{"vertical", false}}, Vector2 strip = {2000, 300}) {
         auto& view = MakeRect("Gallery", *canvas, {{"sizeDelta", {400, 300}}});
-        auto& content = MakeRect("Strip", view,
-                                 {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}}, {"sizeDelta", {strip.x, strip.y}}});
+        auto& content = MakeRect(
+            "Strip", view,
+            {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}}, {"sizeDelta", {strip.x, strip.y}}});
         Json all = fields;
         all["numberOfPages"] = 5;
         auto& s = Add<PagedScrollRect>(view, all);

@@ -57,7 +57,11 @@ TEST_F(UiTest, FlowLayoutWrapsItsRowsAtTheGroupsWidth) {
          {{10, 5}, {120, 5}, {10, 59}, {120, 59}},
          5 + 54 + 54 - 4},
         {"one a row", 100, Json::object(), {100, 100}, {{0, 0}, {0, 50}}, 100},
-        {"wider than the group: it does not move the next one on", 100, Json::object(), {150, 40}, {{0, 50}, {0, 50}},
+        {"wider than the group: it does not move the next one on",
+         100,
+         Json::object(),
+         {150, 40},
+         {{0, 50}, {0, 50}},
          100},
         {"no children: the paddings", 300, {{"padding", {{"top", 7}, {"bottom", 3}}}}, {}, {}, 10},
     };
