@@ -129,7 +129,8 @@ struct Job {
 };
 
 struct Connection {
-    enum class State { Reading, Waiting, Writing };
+    enum class State { Reading, Waiting, Writing, Draining };
+    uint64_t drained = 0;
     int fd = -1;
     State state = State::Reading;
     std::string in;
@@ -392,8 +393,8 @@ struct LoopbackServer::Impl {
             Refuse(c, 400, "The request target is not a path.");
             return;
         }
+        c.head = method == "HEAD"; // before the erase: the views point into the buffer
         c.in.erase(0, end + 4);
-        c.head = method == "HEAD";
         c.closeAfter = !keepAlive;
         c.state = Connection::State::Waiting;
         ++requests;
@@ -434,8 +435,15 @@ struct LoopbackServer::Impl {
             ::close(c.fileFd);
         c.fileFd = -1;
         c.out.clear();
-        if (c.closeAfter)
-            return false;
+        if (c.closeAfter) {
+            // The answer is out: what the client still sends is read and dropped for a moment, so that
+            // closing with unread data does not reset the connection before the client read the answer.
+            ::shutdown(c.fd, SHUT_WR);
+            c.state = Connection::State::Draining;
+            c.in.clear();
+            c.deadline = SteadyClock::now() + std::chrono::seconds(1);
+            return true;
+        }
         c.state = Connection::State::Reading;
         c.deadline = SteadyClock::now() + ReadTimeout;
         TryParse(id, c); // a pipelined request that waits already
@@ -445,6 +453,20 @@ struct LoopbackServer::Impl {
     // False when the connection is to be closed.
     bool Read(uint64_t id, Connection& c) {
         char buffer[16384];
+        if (c.state == Connection::State::Draining) {
+            while (true) {
+                ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    return true;
+                if (n <= 0)
+                    return false;
+                c.drained += static_cast<uint64_t>(n);
+                if (c.drained > (1u << 20))
+                    return false;
+            }
+        }
         while (c.in.size() < MaxHeaderBytes) {
             size_t room = std::min(sizeof buffer, MaxHeaderBytes - c.in.size());
             ssize_t n = ::recv(c.fd, buffer, room, 0);
@@ -528,7 +550,8 @@ struct LoopbackServer::Impl {
             auto next = now + std::chrono::seconds(1);
             for (auto& [id, c] : connections) {
                 short events = 0;
-                if (c->state == Connection::State::Reading && c->in.size() < MaxHeaderBytes)
+                if ((c->state == Connection::State::Reading && c->in.size() < MaxHeaderBytes) ||
+                    c->state == Connection::State::Draining)
                     events = POLLIN;
                 else if (c->state == Connection::State::Writing)
                     events = POLLOUT;
@@ -555,7 +578,8 @@ struct LoopbackServer::Impl {
                 short revents = fds[i + 2].revents;
                 if ((revents & (POLLERR | POLLNVAL)) || (c.state == Connection::State::Waiting && (revents & POLLHUP)))
                     keep = false;
-                else if (c.state == Connection::State::Reading && (revents & (POLLIN | POLLHUP)))
+                else if ((c.state == Connection::State::Reading || c.state == Connection::State::Draining) &&
+                         (revents & (POLLIN | POLLHUP)))
                     keep = Read(ids[i], c);
                 else if (c.state == Connection::State::Writing && (revents & (POLLOUT | POLLHUP)))
                     keep = Write(ids[i], c);
@@ -565,9 +589,10 @@ struct LoopbackServer::Impl {
                         Refuse(c, 408,
                                "The request did not arrive within " + std::to_string(ReadTimeout.count()) +
                                    " seconds.");
-                        Write(ids[i], c);
+                        keep = Write(ids[i], c);
+                    } else {
+                        keep = false;
                     }
-                    keep = false;
                 }
                 if (!keep)
                     connections.erase(it);
