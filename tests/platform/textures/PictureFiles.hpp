@@ -80,8 +80,10 @@ inline std::string PngHeader(uint32_t width, uint32_t height, int bitDepth = 8, 
     return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr);
 }
 
-// A baseline (or progressive) JPEG of `width` x `height` of one colour.
-inline std::string Jpeg(int width, int height, uint32_t rgb, bool progressive = false) {
+// A baseline (or progressive) JPEG of `width` x `height` of one colour. `scanPerCoefficient` writes a
+// progressive file of one scan per coefficient and colour (190 scans), as no encoder does by default.
+inline std::string Jpeg(int width, int height, uint32_t rgb, bool progressive = false,
+                        bool scanPerCoefficient = false) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr error;
     cinfo.err = jpeg_std_error(&error);
@@ -97,6 +99,15 @@ inline std::string Jpeg(int width, int height, uint32_t rgb, bool progressive = 
     jpeg_set_quality(&cinfo, 95, TRUE);
     if (progressive)
         jpeg_simple_progression(&cinfo);
+    std::vector<jpeg_scan_info> scans;
+    if (scanPerCoefficient) {
+        scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+        for (int component = 0; component < 3; ++component)
+            for (int k = 1; k < 64; ++k)
+                scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = static_cast<int>(scans.size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row;
     for (int x = 0; x < width; ++x)

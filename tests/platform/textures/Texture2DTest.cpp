@@ -76,6 +76,7 @@ TEST(Texture2D, RefusesHostilePicturesWithTheirReason) {
         {"JPEG cut in its header", jpeg.substr(0, jpeg.size() / 3), "Not a usable JPEG picture"},
         {"JPEG without its end", jpeg.substr(0, jpeg.size() - 2), "JPEG picture cannot be decoded"},
         {"JPEG of corrupt data", corrupt, "JPEG picture cannot be decoded"},
+        {"JPEG of 190 scans", picturetest::Jpeg(16, 16, 0x336699, false, true), "more than 100 scans"},
         {"JPEG start only", "\xff\xd8\xff", "Not a usable JPEG picture"},
     };
     for (auto& c : cases) {
