@@ -48,7 +48,7 @@ public:
     // Removes the version file at `path` (a version that proved unusable); false when it stays.
     static bool RemoveVersion(const std::string& path);
 
-    // The web time-out of small downloads, in seconds.
+    // The web time-out of small downloads, in seconds: the remote configuration's value.
     static int SmallResourceTimeoutSeconds();
 
     // Forgets the root and the running downloads (tests; a new app data folder).
