@@ -14,7 +14,8 @@ struct DownloadLimits {
     static constexpr uint64_t PictureBytes = host::ImageLimits{}.maxEncodedBytes;
     // Other files of the content cache.
     static constexpr uint64_t ContentFileBytes = 64ull << 20;
-    // A transfer that brings fewer than LowSpeedBytes in LowSpeedSeconds ends.
+    // A bundle transfer (which has no time-out of its own: it may be large) that brings fewer than
+    // LowSpeedBytes in LowSpeedSeconds ends. Content files end at their small-resource time-out.
     static constexpr uint64_t LowSpeedBytes = 1024;
     static constexpr double LowSpeedSeconds = 30;
 

@@ -181,7 +181,6 @@ host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference re
         }
         request = host::WebRequest::Get(resolved);
         request->SetTimeout(SmallResourceTimeoutSeconds());
-        request->SetLowSpeedLimit(DownloadLimits::LowSpeedBytes, DownloadLimits::LowSpeedSeconds);
         host::Log::Info("Downloading " + Describe(key, exact, resolved));
         // The handler writes a temporary file and renames it to the version file only after a complete
         // transfer with a success status: an error page or a cut transfer never becomes a version.

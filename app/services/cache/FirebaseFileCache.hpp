@@ -42,7 +42,7 @@ public:
     // Makes the exact version present when it can; one download per key at a time. Fails only for a
     // reference whose address is not a URI; every other failure is logged with its reason and leaves the
     // cache as it was. A download beyond `maxBytes` is cut and keeps nothing; one that trickles ends at the
-    // low-speed limit (DownloadLimits).
+    // small-resource time-out, which bounds the whole transfer.
     static host::Task<void> DownloadToCacheAsync(Backend::ContentDataReference reference,
                                                  uint64_t maxBytes = DownloadLimits::ContentFileBytes);
     // Removes the version file at `path` (a version that proved unusable); false when it stays.
