@@ -288,16 +288,18 @@ void Animator::Update(float delta, bool takeUp) {
             const int target = ls.pending;
             const float offset = ls.pendingTime;
             ls.pending = -1;
-            ls.settled = takeUp;
-            if (offset == KeepTime && target == ls.state && ls.next < 0)
+            // The current state played again without a time offset plays on as if not asked.
+            if (offset != KeepTime || target != ls.state || ls.next >= 0) {
+                ls.settled = takeUp;
+                if (ls.next >= 0) {
+                    changes_.push_back(Change{i, ls.next, false, Info(i, ls.next, ls.nextTime)});
+                    ls.next = -1;
+                }
+                changes_.push_back(Change{i, ls.state, false, Info(i, ls.state, ls.time)});
+                Enter(i, target,
+                      offset == KeepTime ? 0.0 : std::clamp<double>(offset, 0, AnimatorController::MaxLength));
                 continue;
-            if (ls.next >= 0) {
-                changes_.push_back(Change{i, ls.next, false, Info(i, ls.next, ls.nextTime)});
-                ls.next = -1;
             }
-            changes_.push_back(Change{i, ls.state, false, Info(i, ls.state, ls.time)});
-            Enter(i, target, offset == KeepTime ? 0.0 : std::clamp<double>(offset, 0, AnimatorController::MaxLength));
-            continue;
         }
         if (ls.settled) {
             ls.settled = takeUp;
