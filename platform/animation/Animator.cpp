@@ -159,8 +159,8 @@ int Animator::Find(const std::string& name, AnimatorParameterType type) const {
         return -1;
     int index = controller_->ParameterIndex(name);
     if (index < 0 || controller_->Parameters()[index].type != type) {
-        Log::Warning("Animator on '" + GetObject().Name() + "' has no " + EnumToString(type) + " parameter '" +
-                     name + "'.");
+        Log::Warning("Animator on '" + GetObject().Name() + "' has no " + EnumToString(type) + " parameter '" + name +
+                     "'.");
         return -1;
     }
     return index;

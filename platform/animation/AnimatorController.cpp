@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "hash/Hash128.hpp"
-#include "json/JsonReader.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "json/JsonReader.hpp"
 
 namespace host {
 
@@ -189,8 +189,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string 
             layer.transitions.push_back(std::move(t));
         }
         for (auto& t : layer.transitions) {
-            const std::string what = "the transition from '" + (t.from.empty() ? "any state" : t.from) + "' to '" +
-                                     t.to + "'";
+            const std::string what =
+                "the transition from '" + (t.from.empty() ? "any state" : t.from) + "' to '" + t.to + "'";
             t.fromState = t.from.empty() ? -1 : layer.StateIndex(t.from);
             t.toState = layer.StateIndex(t.to);
             if ((!t.from.empty() && t.fromState < 0) || t.toState < 0)

@@ -58,5 +58,5 @@ private:
 } // namespace host
 
 #include "registry/EnumNames.hpp"
-HOST_ENUM_NAMES(host::DirectorWrapMode, {host::DirectorWrapMode::Hold, "Hold"},
-                {host::DirectorWrapMode::Loop, "Loop"}, {host::DirectorWrapMode::None, "None"});
+HOST_ENUM_NAMES(host::DirectorWrapMode, {host::DirectorWrapMode::Hold, "Hold"}, {host::DirectorWrapMode::Loop, "Loop"},
+                {host::DirectorWrapMode::None, "None"});

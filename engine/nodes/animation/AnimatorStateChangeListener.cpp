@@ -12,9 +12,10 @@ using Mode = AnimatorStateChangeListener::EndDetectionMode;
 }
 
 void AnimatorStateChangeListener::OnEnable() {
+    auto* a = animator.Get();
+    hadAnimator_ = a != nullptr;
     if (endDetectionMode == Mode::OnAnimationEnd)
         return;
-    auto* a = animator.Get();
     link_.Register(*this, a, targetState,
                    "\"" + (a ? a->GetObject().Name() : std::string()) +
                        "\" has no StateChangeBehaviors. For \"On State Change\" to work it needs a "
@@ -25,7 +26,8 @@ void AnimatorStateChangeListener::OnEnable() {
 }
 
 void AnimatorStateChangeListener::OnDisable() {
-    if (!animator.Get())
+    // An animator destroyed with the page (its object goes first) is not a missing one.
+    if (!animator.Get() && !hadAnimator_)
         link_.LogMissingAnimator("There is no animator referenced on the On State Change Listener on " + Name());
     link_.Unregister(*this);
     Listener::OnDisable();
@@ -56,11 +58,10 @@ void AnimatorStateChangeListener::Update() {
 }
 
 std::string AnimatorStateChangeListener::ToString() const {
-    return "Start action when " +
-           StateEventText(endDetectionMode == Mode::OnStateEnter  ? "entering"
-                          : endDetectionMode == Mode::OnStateExit ? "exiting"
-                                                                  : "ending",
-                          targetState, endDetectionMode == Mode::OnAnimationEnd);
+    return "Start action when " + StateEventText(endDetectionMode == Mode::OnStateEnter  ? "entering"
+                                                 : endDetectionMode == Mode::OnStateExit ? "exiting"
+                                                                                         : "ending",
+                                                 targetState, endDetectionMode == Mode::OnAnimationEnd);
 }
 
 void AnimatorStateChangeListener::Fields(host::FieldVisitor& v) {

@@ -35,6 +35,7 @@ protected:
 
 private:
     StateBehaviorLink link_;
+    bool hadAnimator_ = false;
 };
 
 } // namespace Wendle::Engine

@@ -19,8 +19,8 @@ struct StateBehaviorLink {
     // Registers `node` with the animator's behaviour named after `targetState`. Without any such behaviour
     // it logs `noBehaviours` (or the warning naming the state), without an animator `noAnimator`, once.
     template <class Node>
-    void Register(Node& node, host::Animator* animator, const std::string& targetState,
-                  const std::string& noBehaviours, const std::string& noAnimator) {
+    void Register(Node& node, host::Animator* animator, const std::string& targetState, const std::string& noBehaviours,
+                  const std::string& noAnimator) {
         Unregister(node);
         if (!animator) {
             LogMissingAnimator(noAnimator);
@@ -68,8 +68,10 @@ inline std::string ContinuesText(bool hasOnEnd, int mode, const std::string& tar
         return "";
     if (host::text::IsBlank(targetState))
         return ". OnEnd is not triggered; Detection State needs to be set";
-    return " Continues when " +
-           StateEventText(mode == 1 ? "entering" : mode == 2 ? "exiting" : "ending", targetState, mode == 3);
+    return " Continues when " + StateEventText(mode == 1   ? "entering"
+                                               : mode == 2 ? "exiting"
+                                                           : "ending",
+                                               targetState, mode == 3);
 }
 
 } // namespace Wendle::Engine

@@ -26,7 +26,9 @@ std::function<void(Animator&, const std::string&)>& OnStep() {
 
 class Recording : public StateMachineBehaviour {
 public:
-    void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override { Record(a, "enter", info, layer); }
+    void OnStateEnter(Animator& a, const AnimatorStateInfo& info, int layer) override {
+        Record(a, "enter", info, layer);
+    }
     void OnStateExit(Animator& a, const AnimatorStateInfo& info, int layer) override { Record(a, "exit", info, layer); }
 
 private:
@@ -100,7 +102,7 @@ TEST_F(StateMachineTest, ATimedTransitionWithExitTimeKeepsItsSourceCurrentUntilI
         float normalizedTime;
         const char* next; // "" when not in a transition
     } frames[] = {
-        {"Bud", 0.125f, ""},   {"Bud", 0.25f, ""},   {"Bud", 0.375f, ""},
+        {"Bud", 0.125f, ""},   {"Bud", 0.25f, ""},      {"Bud", 0.375f, ""},
         {"Bud", 0.5f, "Open"}, {"Bud", 0.625f, "Open"}, {"Open", 0.125f, ""}, // Open is 2 s long
         {"Open", 0.1875f, ""},
     };
@@ -230,8 +232,8 @@ TEST_F(StateMachineTest, EachAnimatorHasItsOwnBehavioursNamedAfterTheirStates) {
     std::vector<std::string> names;
     for (auto& b : first)
         names.push_back(b->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Bud(Clone)", "Open(Clone)", "Shaking(Clone)", "Calm(Clone)",
-                                               "Smile(Clone)"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Bud(Clone)", "Open(Clone)", "Shaking(Clone)", "Calm(Clone)", "Smile(Clone)"}));
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_NE(first[i], second[i]);
     // Rebinding keeps them, so the nodes registered with them stay registered.
@@ -344,8 +346,8 @@ TEST_F(StateMachineTest, InAFrameTheTasksRunBeforeTheAnimatorsAndTheLateStepsAft
     a.SetController(AnimatorController::Parse("Flower", kFlower));
     auto& recorder = b.Add<hosttest::Recorder>(object);
     std::vector<std::string> order;
-    FrameTask (*inTask)(Ref<Animator>, std::vector<std::string>&) =
-        [](Ref<Animator> animator, std::vector<std::string>& out) -> FrameTask {
+    FrameTask (*inTask)(Ref<Animator>, std::vector<std::string>&) = [](Ref<Animator> animator,
+                                                                       std::vector<std::string>& out) -> FrameTask {
         for (;;) {
             out.push_back("task " + animator->GetCurrentAnimatorStateInfo(0).name);
             co_await NextFrameWait{};

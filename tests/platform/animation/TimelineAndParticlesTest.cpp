@@ -23,7 +23,7 @@ protected:
 TEST_F(TimelineAndParticlesTest, ATimelinesEndFollowsItsWrapMode) {
     struct Case {
         DirectorWrapMode mode;
-        double timeAtEnd;   // after 0.5 s of a 0.4 s timeline
+        double timeAtEnd; // after 0.5 s of a 0.4 s timeline
         bool playingAtEnd;
     } cases[] = {
         {DirectorWrapMode::Hold, 0.4, true},

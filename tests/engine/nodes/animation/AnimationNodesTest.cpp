@@ -131,8 +131,9 @@ TEST_F(AnimationNodesTest, TriggerAndParameterNodesContinueAtTheStateEventTheyWa
         if (c.parameterNode) {
             auto& p = Node<SetAnimationParameterAction>("Node");
             p.animator = frog;
-            p.parameterType = std::string(c.targetState) == "Land" ? SetAnimationParameterAction::ParameterType::Bool
-                                                                   : SetAnimationParameterAction::ParameterType::Trigger;
+            p.parameterType = std::string(c.targetState) == "Land"
+                                  ? SetAnimationParameterAction::ParameterType::Bool
+                                  : SetAnimationParameterAction::ParameterType::Trigger;
             p.typeBool = "Happy";
             p.typeBoolValue = true;
             p.typeTrigger = "Jump";
@@ -189,7 +190,9 @@ TEST_F(AnimationNodesTest, AStateEventReachesTheTriggerThenTheParameterNodesThen
     auto& probe = page->Add<Probe>(listener.GetObject());
     listener.action = &probe;
     std::vector<std::string> seen;
-    probe.call = [&] { seen.push_back(std::string(t.endDetected ? "trigger" : "-") + (p.endDetected ? " parameter" : " -")); };
+    probe.call = [&] {
+        seen.push_back(std::string(t.endDetected ? "trigger" : "-") + (p.endDetected ? " parameter" : " -"));
+    };
     Build();
     frog->SetTrigger("Jump");
     runtime->Step();
