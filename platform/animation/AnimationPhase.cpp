@@ -88,9 +88,9 @@ void AnimationPhase::Remove(ParticleSystem& s) {
         RemoveFrom(p->particles, s);
 }
 void AnimationPhase::AskedBetweenFrames(Animator& a) {
+    // The animator asks once until it has taken its requests up.
     if (auto* p = P())
-        if (std::none_of(p->asked.begin(), p->asked.end(), [&](const Ref<Animator>& r) { return r.Get() == &a; }))
-            p->asked.emplace_back(&a);
+        p->asked.emplace_back(&a);
 }
 
 } // namespace host

@@ -66,6 +66,7 @@ void Animator::Load() {
 
 void Animator::MakeBehaviours() {
     behaviours_.clear();
+    behaviourStates_.clear();
     if (!controller_)
         return;
     const auto& layers = controller_->Layers();
@@ -80,6 +81,7 @@ void Animator::MakeBehaviours() {
                 }
                 made->name_ = layers[l].states[s].name + "(Clone)";
                 behaviours_.push_back(Behaviour{static_cast<int>(l), static_cast<int>(s), std::move(made)});
+                behaviourStates_.insert(static_cast<int64_t>(l) << 32 | static_cast<int64_t>(s));
             }
 }
 
@@ -119,6 +121,7 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    askedBetweenFrames_ = false;
     AnimationPhase::Remove(*this);
 }
 
@@ -131,8 +134,10 @@ const std::vector<AnimatorController::Parameter>& Animator::Parameters() const {
 }
 
 void Animator::Asked() {
-    if (Runtime::Exists() && !Runtime::Current().InFrame() && IsActiveAndEnabled())
+    if (!askedBetweenFrames_ && Runtime::Exists() && !Runtime::Current().InFrame() && IsActiveAndEnabled()) {
+        askedBetweenFrames_ = true;
         AnimationPhase::AskedBetweenFrames(*this);
+    }
 }
 
 int Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
@@ -258,11 +263,17 @@ bool Animator::Holds(const AnimatorController::Condition& c) const {
     return false;
 }
 
+void Animator::Note(int layer, int state, bool enter, double time) {
+    // Only states with behaviours have anyone to tell.
+    if (behaviourStates_.count(static_cast<int64_t>(layer) << 32 | state))
+        changes_.push_back(Change{layer, state, enter, Info(layer, state, time)});
+}
+
 void Animator::Enter(int layer, int state, double time) {
     LayerState& ls = layers_[layer];
     ls.state = state;
     ls.time = time;
-    changes_.push_back(Change{layer, state, true, Info(layer, state, time)});
+    Note(layer, state, true, time);
 }
 
 void Animator::Advance(float delta) {
@@ -270,6 +281,7 @@ void Animator::Advance(float delta) {
 }
 
 void Animator::TakeUpRequests() {
+    askedBetweenFrames_ = false;
     Update(0, true);
 }
 
@@ -282,7 +294,7 @@ void Animator::Update(float delta, bool takeUp) {
         LayerState& ls = layers_[i];
         if (ls.entering) {
             ls.entering = false;
-            changes_.push_back(Change{i, ls.state, true, Info(i, ls.state, ls.time)});
+            Note(i, ls.state, true, ls.time);
         }
         if (ls.pending >= 0) {
             const int target = ls.pending;
@@ -292,10 +304,10 @@ void Animator::Update(float delta, bool takeUp) {
             if (offset != KeepTime || target != ls.state || ls.next >= 0) {
                 ls.settled = takeUp;
                 if (ls.next >= 0) {
-                    changes_.push_back(Change{i, ls.next, false, Info(i, ls.next, ls.nextTime)});
+                    Note(i, ls.next, false, ls.nextTime);
                     ls.next = -1;
                 }
-                changes_.push_back(Change{i, ls.state, false, Info(i, ls.state, ls.time)});
+                Note(i, ls.state, false, ls.time);
                 Enter(i, target,
                       offset == KeepTime ? 0.0 : std::clamp<double>(offset, 0, AnimatorController::MaxLength));
                 continue;
@@ -314,7 +326,7 @@ void Animator::Update(float delta, bool takeUp) {
                 ls.nextTime += static_cast<double>(delta) * next.speed / next.length;
                 ls.transitionTime += delta;
                 if (ls.transitionTime >= ls.transitionDuration - Tolerance) {
-                    changes_.push_back(Change{i, ls.state, false, Info(i, ls.state, ls.time)});
+                    Note(i, ls.state, false, ls.time);
                     ls.state = ls.next;
                     ls.time = ls.nextTime;
                     ls.next = -1;
@@ -340,9 +352,9 @@ void Animator::Update(float delta, bool takeUp) {
                 ls.nextTime = 0;
                 ls.transitionTime = 0;
                 ls.transitionDuration = t.duration;
-                changes_.push_back(Change{i, t.toState, true, Info(i, t.toState, 0)});
+                Note(i, t.toState, true, 0);
             } else {
-                changes_.push_back(Change{i, ls.state, false, Info(i, ls.state, ls.time)});
+                Note(i, ls.state, false, ls.time);
                 Enter(i, t.toState, 0);
             }
             ls.settled = takeUp;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,7 @@ private:
     void MakeBehaviours();
     void Update(float delta, bool takeUp);
     void Enter(int layer, int state, double time);
+    void Note(int layer, int state, bool enter, double time);
     void Dispatch();
     AnimatorStateInfo Info(int layer, int state, double time) const;
     // The parameter of that name and type, or -1 with a warning.
@@ -124,10 +126,12 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     bool loaded_ = false;
+    bool askedBetweenFrames_ = false;
     std::vector<LayerState> layers_;
     std::vector<double> values_;
     std::vector<Behaviour> behaviours_;
     std::vector<Change> changes_;
+    std::set<int64_t> behaviourStates_; // (layer << 32 | state) of the states with behaviours
 };
 
 } // namespace host
