@@ -369,7 +369,11 @@ void Animator::Dispatch() {
     auto changes = std::move(changes_);
     changes_.clear();
     Ref<Animator> self(this);
+    const auto* playing = controller_.get();
     for (auto& change : changes) {
+        // A behaviour that gave the animator another controller ends the steps of the old one.
+        if (!self || controller_.get() != playing)
+            return;
         std::vector<std::shared_ptr<StateMachineBehaviour>> called;
         for (auto& b : behaviours_)
             if (b.layer == change.layer && b.state == change.state)

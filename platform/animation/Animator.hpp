@@ -67,8 +67,10 @@ public:
     // Every layer back at its default state, parameters at their defaults, no request pending.
     void Rebind();
 
-    // The state behaviours of this animator of type T, in layer and state order.
-    template <class T> std::vector<std::shared_ptr<T>> GetBehaviours() const {
+    // The state behaviours of this animator of type T, in layer and state order; an animator not yet
+    // created (its object inactive) loads its controller for them.
+    template <class T> std::vector<std::shared_ptr<T>> GetBehaviours() {
+        Load();
         std::vector<std::shared_ptr<T>> found;
         for (auto& b : behaviours_)
             if (auto typed = std::dynamic_pointer_cast<T>(b.behaviour))

@@ -288,6 +288,22 @@ TEST_F(StateMachineTest, BehavioursMayPlayDisableOrDestroyTheirAnimator) {
                                                  "Shaking(Clone) enter Shaking 0"}));
 }
 
+TEST_F(StateMachineTest, ABehaviourThatSwapsTheControllerEndsTheOldControllersSteps) {
+    auto& a = Flower();
+    auto other = AnimatorController::Parse(
+        "Other", R"({"layers": [{"states": [{"name": "Seed", "behaviours": ["Test.Recording"]}]},
+                              {"name": "Face", "states": [{"name": "Sprout", "behaviours": ["Test.Recording"]}]}]})");
+    OnStep() = [&](Animator& animator, const std::string& step) {
+        if (step == "Bud(Clone) enter Bud 0")
+            animator.SetController(other);
+    };
+    runtime->Step();
+    EXPECT_EQ(Steps(), std::vector<std::string>{"Bud(Clone) enter Bud 0"}) << "Calm's step is not given to Sprout";
+    runtime->Step();
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"Bud(Clone) enter Bud 0", "Seed(Clone) enter Seed 0",
+                                                 "Sprout(Clone) enter Sprout 1"}));
+}
+
 TEST_F(StateMachineTest, EnablingAndRebindingStartAgainAtTheDefaultsAndADisabledAnimatorStandsStill) {
     auto& a = OpenFlower();
     a.SetFloat("Wind", 0.4f);
