@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-// The folder that holds the app's scenes ("scenes/") and the bundled samples ("samples/cloud",
+// The folder that holds the app's scenes ("scenes/"), its packaged resources ("resources/") and the bundled samples ("samples/cloud",
 // "samples/titles"). It is found at run time, never through a path compiled in: $ORLIND_DATA_DIR when it is
 // set, else the folder at ORLIND_DATA_FROM_BIN relative to the running executable, which is the installed
 // share/orlind after `cmake --install` and a folder of links into the sources in a build tree.
@@ -11,6 +11,7 @@ struct DataFolder {
 
     std::string root;
     std::string Scenes() const { return root + "/scenes"; }
+    std::string PackagedResources() const { return root + "/resources"; }
     std::string SampleCloud() const { return root + "/samples/cloud"; }
     std::string SampleTitles() const { return root + "/samples/titles"; }
 

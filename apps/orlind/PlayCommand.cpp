@@ -161,6 +161,7 @@ public:
         host::RuntimeOptions ro;
         ro.frameDelta = options_.dt;
         ro.appSceneFolder = data.Scenes();
+        ro.appResourcesFolder = data.PackagedResources();
         host::Runtime runtime(ro);
         runtime_ = &runtime;
         ResetBook();

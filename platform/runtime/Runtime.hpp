@@ -34,6 +34,7 @@ struct RuntimeOptions {
     double fixedDelta = 0.02;
     std::string appDataFolder;  // preferences and caches; empty keeps preferences in memory
     std::string appSceneFolder; // the app's own scenes
+    std::string appResourcesFolder; // the app's packaged resources (sprites, settings, templates, fonts, terms)
     uint64_t seed = 12345;
 };
 
