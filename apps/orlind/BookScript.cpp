@@ -6,6 +6,7 @@
 #include "PlayMotion.hpp"
 #include "PlayTouches.hpp"
 #include "animation/Animator.hpp"
+#include "engine/audio/AudioManager.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
@@ -14,6 +15,7 @@
 #include "objects/World.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
+#include "text/Text.hpp"
 
 namespace {
 
@@ -166,4 +168,24 @@ void BookScript::Dump() {
     if (Page* page = current->PageComponent.Get())
         if (host::SceneObject* content = page->Content())
             DumpObject(*content, 1, out_);
+    DumpSounds();
+}
+
+// Every sound playing now, in the order of the audio manager's players.
+void BookScript::DumpSounds() {
+    auto* manager = Wendle::Engine::AudioManager::Instance();
+    if (!manager)
+        return;
+    for (auto& ref : manager->audioPlayers) {
+        auto* player = ref.Get();
+        if (!player || !player->IsPlaying())
+            continue;
+        auto clip = player->Clip();
+        out_ << "sound \"" << (clip ? clip->Name() : std::string()) << "\"";
+        if (player->Label)
+            out_ << ", label \"" << *player->Label << "\"";
+        out_ << ", volume " << host::text::Float(player->audioSource->Volume())
+             << (player->isNarration ? ", narration" : ", not narration") << (player->IsStopping() ? ", stopping" : "")
+             << "\n";
+    }
 }

@@ -262,12 +262,17 @@ TEST(PlayCommand, ExpectLogFindsALogLineSinceTheLastExpectLog) {
     // A title whose first page names a page that is not in the book.
     auto folder = std::filesystem::temp_directory_path() / ("orlind-play-expect-log-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(kSample + "/Cover.scene.json", folder / "Cover.scene.json",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* file : {"Cover.scene.json", "lantern-walk.terms.json"})
+        std::filesystem::copy_file(kSample + "/" + file, folder / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    // The cover's narration and music play on the book's audio manager.
+    std::filesystem::copy(kSample + "/audio", folder / "audio",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::ofstream(folder / "Main.scene.json")
         << R"({"name": "Main", "objects": [{"id": 1, "name": "Book", "components": [{"id": 2,)"
         << R"( "type": "Wendle.Engine.MultipageManager", "fields": {"pageWrappers": [)"
-        << R"({"index": 0, "isFirst": true, "name": "Cover", "reachablePages": ["Ghost"]}]}}]}]})";
+        << R"({"index": 0, "isFirst": true, "name": "Cover", "reachablePages": ["Ghost"]}]}},)"
+        << R"( {"id": 3, "type": "Wendle.Engine.AudioManager"}]}]})";
     auto r = Play({folder.string(), "--script", "-"},
                   "expect log \"Page with name Ghost has not been added\"\nexpect log \"Ghost\"\n");
     EXPECT_EQ(r.status, 1);
