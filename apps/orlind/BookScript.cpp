@@ -1,5 +1,6 @@
 #include "BookScript.hpp"
 
+#include <cstdio>
 #include <ostream>
 #include <unordered_map>
 
@@ -15,7 +16,6 @@
 #include "objects/World.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
-#include "text/Text.hpp"
 
 namespace {
 
@@ -184,7 +184,9 @@ void BookScript::DumpSounds() {
         out_ << "sound \"" << (clip ? clip->Name() : std::string()) << "\"";
         if (player->Label)
             out_ << ", label \"" << *player->Label << "\"";
-        out_ << ", volume " << host::text::Float(player->audioSource->Volume())
+        char volume[32];
+        std::snprintf(volume, sizeof volume, "%.2f", player->audioSource->Volume());
+        out_ << ", volume " << volume
              << (player->isNarration ? ", narration" : ", not narration") << (player->IsStopping() ? ", stopping" : "")
              << "\n";
     }

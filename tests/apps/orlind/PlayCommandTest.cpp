@@ -54,9 +54,17 @@ scene "Owl Tree" (page 3, Loaded)
 current page "Meadow"
 zoom 1 pan (0, 0)
   Root
+    Narrator
+    Music
     Grass
     Fireflies
     Signpost
+sound "audio/narration/en/cover.ogg", volume 0.70, narration, stopping
+sound "audio/music/lullaby.ogg", label "music", volume 0.01, not narration, stopping
+sound "audio/narration/en/meadow.ogg", volume 0.77, narration, stopping
+sound "audio/narration/en/owl-tree.ogg", volume 0.77, narration, stopping
+sound "audio/narration/en/meadow.ogg", volume 1.00, narration
+sound "audio/music/lullaby.ogg", label "music", volume 0.06, not narration
 > quit
 )");
 }
@@ -298,8 +306,10 @@ TEST(PlayCommand, AShakeWakesTheOwlOfTheSampleTitleOncePerChangeOfDirection) {
     EXPECT_EQ(r.out, "Entered page: Cover\n> goto \"Owl Tree\"\n> wait 3f\nEntered page: Owl Tree\n> tilt 0 -1 0\n> "
                      "wait 1\n> shake\n> " +
                          hoot + "> " + hoot + "> " + hoot + "> " + hoot + "> wait 1\n> " + hoot);
+    // The hoot's two calls rise above the level listener's threshold and fall below it.
     EXPECT_EQ(r.err, "orlind play: line 11: expect log \"The owl wakes up and hoots.\" failed: no log line since the "
-                     "last expect log contains it; there is none.\n");
+                     "last expect log contains it; they are:\n  [info] The owl's hoot fades away.\n  [info] The owl's "
+                     "hoot rings through the night.\n");
 
     for (auto [script, error] :
          {std::pair{"shake 2\n", "line 1: shake takes no arguments"},
