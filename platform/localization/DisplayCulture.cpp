@@ -17,24 +17,20 @@ std::string DisplayCulture::FormatNumber(double value) {
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    const bool negative = std::signbit(value) && value != 0;
-    // Hundredths as a whole number; values beyond 2^53 hundredths print their digits as the double holds them.
-    const double hundredths = std::round(std::fabs(value) * 100.0);
+    // The digits of the value as the double holds it, rounded to hundredths.
     char digits[400];
-    std::snprintf(digits, sizeof digits, "%.0f", hundredths);
-    std::string whole(digits);
-    while (whole.size() < 3)
-        whole.insert(whole.begin(), '0');
-    const std::string decimals = whole.substr(whole.size() - 2);
-    whole.resize(whole.size() - 2);
+    std::snprintf(digits, sizeof digits, "%.2f", std::fabs(value));
+    const std::string text(digits);
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point), decimals = text.substr(point + 1);
+    const bool negative = value < 0 && (whole != "0" || decimals != "00");
     std::string grouped;
     for (size_t i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0)
             grouped += ',';
         grouped += whole[i];
     }
-    const bool zero = grouped == "0" && decimals == "00";
-    return (negative && !zero ? "-" : "") + grouped + "." + decimals;
+    return (negative ? "-" : "") + grouped + "." + decimals;
 }
 
 } // namespace host

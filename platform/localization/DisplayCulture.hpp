@@ -11,7 +11,8 @@ namespace host {
 class DisplayCulture {
 public:
     static std::string FormatDateTime(const DateTime& date);
-    // Rounded half away from zero; "NaN", "Infinity" and "-Infinity" for values that are no numbers.
+    // Rounded to the nearest hundredth of the value the double holds; "NaN", "Infinity" and "-Infinity" for
+    // values that are no numbers.
     static std::string FormatNumber(double value);
 };
 
