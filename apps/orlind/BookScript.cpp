@@ -186,8 +186,7 @@ void BookScript::DumpSounds() {
             out_ << ", label \"" << *player->Label << "\"";
         char volume[32];
         std::snprintf(volume, sizeof volume, "%.2f", player->audioSource->Volume());
-        out_ << ", volume " << volume
-             << (player->isNarration ? ", narration" : ", not narration") << (player->IsStopping() ? ", stopping" : "")
-             << "\n";
+        out_ << ", volume " << volume << (player->isNarration ? ", narration" : ", not narration")
+             << (player->IsStopping() ? ", stopping" : "") << "\n";
     }
 }

@@ -161,9 +161,10 @@ host::FrameTask AudioManager::RunEndNextFrame(host::Ref<Action> onEnd, host::Ref
 
 // ---- Playing ----
 
-host::Ref<AudioPlayer> AudioManager::Play(host::AudioClipPtr clip, bool repeat, float volume, float pitch, float fadeInTime,
-                        host::Object* owner, RuntimeNode* sender, host::Ref<Action> onEnd, bool global,
-                        bool isNarration, std::shared_ptr<host::AudioMixerGroup> audioGroup) {
+host::Ref<AudioPlayer> AudioManager::Play(host::AudioClipPtr clip, bool repeat, float volume, float pitch,
+                                          float fadeInTime, host::Object* owner, RuntimeNode* sender,
+                                          host::Ref<Action> onEnd, bool global, bool isNarration,
+                                          std::shared_ptr<host::AudioMixerGroup> audioGroup) {
     AudioManager& m = Required();
     host::Object* key = global ? &m : owner;
     // Narration that will not play, or that the owner already plays, still lets its chain go on.

@@ -10,22 +10,22 @@
 
 #include "bundles/AssetBundle.hpp"
 #include "files/Files.hpp"
-#include "json/JsonReader.hpp"
-#include "json/Utf8.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "resources/Resources.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/RuntimeLocal.hpp"
+#include "json/JsonReader.hpp"
+#include "json/Utf8.hpp"
 
 namespace host {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kNames = {{
-    {"ar", "arabic"},     {"da", "danish"},    {"de", "german"},     {"en", "english"}, {"es", "spanish"},
-    {"fa", "persian"},    {"fi", "finnish"},   {"fr", "french"},     {"he", "hebrew"},  {"is", "icelandic"},
-    {"it", "italian"},    {"ja", "japanese"},  {"nb", "norwegian"},  {"nl", "dutch"},   {"pl", "polish"},
-    {"pt", "portuguese"}, {"sv", "swedish"},   {"ur", "urdu"},       {"zh", "chinese"},
+    {"ar", "arabic"},     {"da", "danish"},   {"de", "german"},    {"en", "english"}, {"es", "spanish"},
+    {"fa", "persian"},    {"fi", "finnish"},  {"fr", "french"},    {"he", "hebrew"},  {"is", "icelandic"},
+    {"it", "italian"},    {"ja", "japanese"}, {"nb", "norwegian"}, {"nl", "dutch"},   {"pl", "polish"},
+    {"pt", "portuguese"}, {"sv", "swedish"},  {"ur", "urdu"},      {"zh", "chinese"},
 }};
 
 // A term file: a list of languages and a map of terms to maps of translations.
@@ -134,9 +134,8 @@ std::string ReverseLine(std::string_view line, bool ignoreNumbers) {
         size_t n = CharLength(line, i);
         if (ignoreNumbers && IsDigit(line[i])) {
             size_t j = i + 1;
-            while (j < line.size() &&
-                   (IsDigit(line[j]) || ((line[j] == '.' || line[j] == ',') && j + 1 < line.size() &&
-                                         IsDigit(line[j + 1]))))
+            while (j < line.size() && (IsDigit(line[j]) || ((line[j] == '.' || line[j] == ',') && j + 1 < line.size() &&
+                                                            IsDigit(line[j + 1]))))
                 ++j;
             n = j - i;
         }

@@ -1,7 +1,7 @@
 #include "localization/Localize.hpp"
 
-#include "localization/LocalizedAssets.hpp"
 #include "localization/Localization.hpp"
+#include "localization/LocalizedAssets.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
@@ -72,8 +72,7 @@ bool Localize::OnLocalize() {
         if (mTermSecondary.empty())
             mTermSecondary = ownSecondary;
     }
-    adapter->DoLocalize(*target_.Get(),
-                        TranslationOf(mTerm, adapter->PrimaryTermType(), adapter->AllowRightToLeft()),
+    adapter->DoLocalize(*target_.Get(), TranslationOf(mTerm, adapter->PrimaryTermType(), adapter->AllowRightToLeft()),
                         TranslationOf(mTermSecondary, adapter->SecondaryTermType(), false));
     return true;
 }

@@ -5,11 +5,11 @@
 
 #include "audio/AudioClip.hpp"
 #include "bundles/BundleAsset.hpp"
-#include "json/Json.hpp"
 #include "render/FontAsset.hpp"
 #include "render/Material.hpp"
 #include "render/Sprite.hpp"
 #include "textures/Texture2D.hpp"
+#include "json/Json.hpp"
 
 namespace host {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "files/Files.hpp"
-#include "json/Utf8.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/RuntimeLocal.hpp"
 #include "scenes/SceneFile.hpp"
+#include "json/Utf8.hpp"
 
 namespace host {
 namespace fs = std::filesystem;

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "json/Json.hpp"
-#include "json/JsonLimits.hpp"
-#include "json/JsonReader.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "render/Sprite.hpp"
 #include "tasks/AsyncOperation.hpp"
 #include "textures/Texture2D.hpp"
+#include "json/Json.hpp"
+#include "json/JsonLimits.hpp"
+#include "json/JsonReader.hpp"
 
 namespace host {
 

@@ -244,6 +244,7 @@ TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
         {{kSample, "--dt", "0"}, "", 2, "orlind play: --dt needs a step in seconds above 0, not '0'\n"},
         {{kSample, "--frames", "x"}, "", 2, "orlind play: --frames needs a whole number of frames, not 'x'\n"},
         {{kSample, "--bogus"}, "", 2, "orlind play: unknown option --bogus\n"},
+        {{kSample, "--language", "German"}, "", 2, "orlind play: --language needs a language code such as en or de"},
         {{kSample + "/Main.scene.json"}, "", 1, "is not a valid zip archive"},
         {{std::string(ORLIND_SOURCE_DIR) + "/samples"}, "", 1, "holds no book main scene \"Main\"."},
         {{kSample, "--script", "-"}, "wait soon\n", 2, "orlind play: line 1: wait needs a time"},
@@ -344,6 +345,48 @@ TEST(PlayCommand, WithoutAScriptItOpensTheFirstPageAndRunsTheGivenFrames) {
     auto r = Play({kSample, "--frames", "10", "--dt", "0.05"}, "");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Entered page: Cover\n");
+}
+
+} // namespace
+
+namespace {
+
+// The sounds that one `dump` printed.
+std::vector<std::string> SoundsOf(const std::string& dump) {
+    std::vector<std::string> sounds;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("sound ", 0) == 0)
+            sounds.push_back(line);
+    return sounds;
+}
+
+TEST(PlayCommand, TheSampleTitlesNarrationPlaysInTheChosenLanguageAndStopsOnATurnAndTheMusicFadesAtTheEnd) {
+    for (const char* code : {"en", "de"}) {
+        SCOPED_TRACE(code);
+        const std::string narration = std::string("sound \"audio/narration/") + code + "/";
+        const std::string music = "sound \"audio/music/lullaby.ogg\", label \"music\"";
+        auto r = Play({kSample, "--language", code, "--dt", "0.05", "--script", "-"},
+                      "wait 1.2\ndump\nnext\nwait 0.6\ndump\ngoto \"Owl Tree\"\nwait 3f\nnext\nwait 0.6\ndump\n"
+                      "wait 2\ndump\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> dumps;
+        for (size_t at = r.out.find("> dump\n"); at != std::string::npos; at = r.out.find("> dump\n", at + 1))
+            dumps.push_back(r.out.substr(at, r.out.find("> ", at + 7) - at));
+        ASSERT_EQ(dumps.size(), 4u);
+        // On the cover its narration and the music, faded in.
+        EXPECT_EQ(SoundsOf(dumps[0]), (std::vector<std::string>{narration + "cover.ogg\", volume 1.00, narration",
+                                                                music + ", volume 0.60, not narration"}));
+        // A turn stops the cover's narration (faded out by now) and starts the meadow's.
+        EXPECT_EQ(SoundsOf(dumps[1]), (std::vector<std::string>{music + ", volume 0.60, not narration",
+                                                                narration + "meadow.ogg\", volume 1.00, narration"}));
+        // Leaving the last page fades the music out over two seconds.
+        auto end = SoundsOf(dumps[2]);
+        ASSERT_EQ(end.size(), 1u);
+        EXPECT_EQ(end[0].rfind(music, 0), 0u);
+        EXPECT_NE(end[0].find(", stopping"), std::string::npos);
+        EXPECT_TRUE(SoundsOf(dumps[3]).empty());
+    }
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include "engine/pages/Page.hpp"
 #include "engine/pages/PageHooks.hpp"
 #include "engine/pages/PageUtility.hpp"
-#include "localization/Localization.hpp"
 #include "engine/session/BookSession.hpp"
+#include "localization/Localization.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "scenes/SceneManager.hpp"
 

@@ -160,8 +160,13 @@ TEST(DisplayCulture, DatesAndNumbersShowInOneInvariantCulture) {
     struct Case {
         double value;
         const char* text;
-    } cases[] = {{0, "0.00"},          {1234567.891, "1,234,567.89"}, {999.996, "1,000.00"}, {-0.004, "0.00"},
-                 {-1234.5, "-1,234.50"}, {0.5, "0.50"},               {1e21, "1,000,000,000,000,000,000,000.00"},
+    } cases[] = {{0, "0.00"},
+                 {1234567.891, "1,234,567.89"},
+                 {999.996, "1,000.00"},
+                 {-0.004, "0.00"},
+                 {-1234.5, "-1,234.50"},
+                 {0.5, "0.50"},
+                 {1e21, "1,000,000,000,000,000,000,000.00"},
                  {std::nan(""), "NaN"}};
     for (const Case& c : cases)
         EXPECT_EQ(host::DisplayCulture::FormatNumber(c.value), c.text) << c.value;

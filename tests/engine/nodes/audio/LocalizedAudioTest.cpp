@@ -56,8 +56,8 @@ TEST(LocalizedPlayAudioAction, ATermWithoutAClipInTheLanguagePlaysNothingAndGoes
     AudioWorld world;
     AddTerms();
     auto& end = world.Add<RecordAction>(world.Object("End"));
-    auto& node = world.Add<LocalizedPlayAudioAction>(world.Object("Page"),
-                                                     {{"clips", {{{"mTerm", "pages/english-only"}}}}});
+    auto& node =
+        world.Add<LocalizedPlayAudioAction>(world.Object("Page"), {{"clips", {{{"mTerm", "pages/english-only"}}}}});
     node.onEnd = host::Ref<Action>(&end);
     world.Build();
     Localization::SetCurrentLanguageCode("de");

@@ -141,7 +141,8 @@ TEST(PlayAudioAction, DescriptionsAndMinimumVersions) {
         {{{"clips", Clips({""})}}, "Your AudioClip is not set", "0.0"},
         {{{"clips", Clips({"audio/owl-hoot.ogg"})}, {"oneShot", true}}, "Play AudioClip \"owl-hoot\"", "0.19"},
         {{{"clips", Clips({"a.wav", "b.wav"})}, {"playAll", true}},
-         "Play all audio clips from the playlist,\n all clips will behave the same", "0.0"},
+         "Play all audio clips from the playlist,\n all clips will behave the same",
+         "0.0"},
         {{{"clips", Clips({"a.wav", "b.wav"})}, {"playMode", "Random"}}, "Play a random audio clip", "0.0"},
         {{{"clips", Clips({})}, {"label", "wind"}}, "Play next audio clip from playlist", "0.19"},
     };

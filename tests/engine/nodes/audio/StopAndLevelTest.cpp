@@ -26,13 +26,18 @@ TEST(StopAudioAction, StopsByLabelOrEverythingOfItsObjectOrAllGlobalSound) {
         host::Json fields;
         Sounds left;
     } cases[] = {
-        {"global with a label", {{"global", true}, {"label", "music"}},
+        {"global with a label",
+         {{"global", true}, {"label", "music"}},
          {"bird:long.wav", "wind:long.wav", "long.wav", "long.wav", "long.wav"}},
         {"global without a label", {{"global", true}}, {"bird:long.wav", "wind:long.wav", "long.wav", "long.wav"}},
-        {"global with a label of spaces", {{"global", true}, {"label", "   "}},
+        {"global with a label of spaces",
+         {{"global", true}, {"label", "   "}},
          {"bird:long.wav", "wind:long.wav", "long.wav", "long.wav"}},
-        {"local with a label", {{"label", "bird"}}, {"wind:long.wav", "long.wav", "music:long.wav", "long.wav", "long.wav"}},
-        {"local with the label of an older layout", {{"oldLabelReference", "bird"}},
+        {"local with a label",
+         {{"label", "bird"}},
+         {"wind:long.wav", "long.wav", "music:long.wav", "long.wav", "long.wav"}},
+        {"local with the label of an older layout",
+         {{"oldLabelReference", "bird"}},
          {"wind:long.wav", "long.wav", "music:long.wav", "long.wav", "long.wav"}},
         {"local without a label", host::Json::object(), {"music:long.wav", "long.wav", "long.wav"}},
         {"local with a label of spaces", {{"label", "  "}}, {"music:long.wav", "long.wav", "long.wav"}},
@@ -149,8 +154,8 @@ TEST(AudioLevelListener, RisesAndFallsWithTheSoundOfItsElementAfterTheHoldTime) 
         auto& hoot = world.Add<PlayAudioAction>(owl, {{"clips", host::Json::array({{{"asset", "hoot.wav"}}})}});
         auto& rise = world.Add<RecordAction>(world.Object("Rise"));
         auto& fall = world.Add<RecordAction>(world.Object("Fall"));
-        auto& listener = world.Add<AudioLevelListener>(world.Object("Ears"),
-                                                       {{"amplitudeThreshold", 0.1}, {"hold", c.hold}});
+        auto& listener =
+            world.Add<AudioLevelListener>(world.Object("Ears"), {{"amplitudeThreshold", 0.1}, {"hold", c.hold}});
         if (c.withElement)
             listener.element = host::Ref<host::SceneObject>(&owl);
         listener.onLevelAboveThreshold = host::Ref<Action>(&rise);
