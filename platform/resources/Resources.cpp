@@ -159,6 +159,26 @@ std::optional<std::string> Resources::FontPath(const std::string& name) {
     return path;
 }
 
+std::optional<std::string> Resources::AssetPath(const std::string& relativePath) {
+    const std::string folder = Folder();
+    if (folder.empty() || relativePath.empty() || relativePath.front() == '/' ||
+        relativePath.find_first_of("\\") != std::string::npos || relativePath.find('\0') != std::string::npos)
+        return std::nullopt;
+    fs::path walked = fs::path(folder) / "assets";
+    for (const auto& part : fs::path(relativePath)) {
+        std::error_code ec;
+        if (part == ".." || part == "." || part.empty())
+            return std::nullopt;
+        walked /= part;
+        if (fs::is_symlink(fs::symlink_status(walked, ec)))
+            return std::nullopt;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(walked, ec)))
+        return std::nullopt;
+    return walked.string();
+}
+
 std::vector<std::string> Resources::TermFiles() {
     std::vector<std::string> files;
     const std::string folder = Folder();

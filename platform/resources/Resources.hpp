@@ -57,6 +57,11 @@ public:
     // The term files, in name order.
     static std::vector<std::string> TermFiles();
 
+    // The packaged assets folder ("assets/" in the resources folder): files read by their relative path
+    // (the offline top-banner bundle). The full path of a regular file there; none for a path that leaves
+    // the folder, goes through a link or names no file.
+    static std::optional<std::string> AssetPath(const std::string& relativePath);
+
     // Limits of the settings assets.
     static constexpr JsonLimits SettingsLimits{"settings asset", 4 * json_limits::MiB, 32};
 };

@@ -49,8 +49,9 @@ struct Rating {
 class PackagedResources : public ::testing::Test {
 protected:
     PackagedResources() : folder_(fs::temp_directory_path() / ("orlind-resources-" + std::to_string(::getpid()))) {
-        for (const char* kind : {"sprites", "settings", "templates", "fonts", "terms"})
+        for (const char* kind : {"sprites", "settings", "templates", "fonts", "terms", "assets/Topbanners/android"})
             fs::create_directories(folder_ / kind);
+        std::ofstream(folder_ / "assets" / "Topbanners" / "android" / "banner") << "bundle";
         // A flag of 48 x 32 pixels.
         fs::copy_file(std::string(ORLIND_SOURCE_DIR) + "/app/resources/sprites/german_flag.png",
                       folder_ / "sprites" / "german_flag.png");
@@ -108,6 +109,12 @@ TEST_F(PackagedResources, AMissingOrUnsafeNameGivesNoneAndAWarning) {
     EXPECT_FALSE(host::Resources::FontPath("Serif"));
     EXPECT_EQ(log.Count(host::LogLevel::Warning), 3u);
     EXPECT_TRUE(log.Contains("The packaged settings asset 'StaticSettings' was not found."));
+    // Packaged assets are read by path, inside their folder only.
+    EXPECT_EQ(host::Resources::AssetPath("Topbanners/android/banner"),
+              (folder_ / "assets" / "Topbanners" / "android" / "banner").string());
+    for (const char* path : {"Topbanners/android", "Topbanners/../Topbanners/android/banner", "/etc/passwd",
+                             "../sprites/german_flag.png", "Topbanners/ios/banner", ""})
+        EXPECT_FALSE(host::Resources::AssetPath(path)) << path;
     // A value the record cannot hold is logged and the field keeps its value.
     ASSERT_TRUE(host::Resources::LoadSettings("Broken", rating));
     EXPECT_EQ(rating.MinHoursBetweenRatingRequest, 48);
