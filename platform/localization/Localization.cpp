@@ -12,6 +12,8 @@
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
+#include "registry/FieldCodec.hpp"
+#include "registry/FieldVisitor.hpp"
 #include "resources/Resources.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/RuntimeLocal.hpp"
@@ -43,6 +45,18 @@ bool IsUpper(char c) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+// A language entry of a term file.
+struct LanguageRecord {
+    std::string name;
+    std::string code;
+    bool enabled = true;
+    void Fields(FieldVisitor& v) {
+        v.Field("name", name);
+        v.Field("code", code);
+        v.Field("enabled", enabled);
+    }
+};
 
 std::vector<Language> DefaultLanguages() {
     return {Language{"english", "en", true}};
@@ -336,18 +350,18 @@ std::shared_ptr<TermSource> Localization::ParseTermFile(std::string name, std::s
     if (languages == doc.end() || !languages->is_array())
         return fail("has no list of languages");
     for (const Json& entry : *languages) {
-        auto field = [&](const char* key) -> const Json* {
-            auto it = entry.is_object() ? entry.find(key) : entry.end();
-            return entry.is_object() && it != entry.end() ? &*it : nullptr;
-        };
-        const Json* nameField = field("name");
-        const Json* codeField = field("code");
-        const Json* enabled = field("enabled");
-        if (!nameField || !nameField->is_string() || !codeField || !codeField->is_string() ||
-            !IsValidLanguageCode(codeField->get<std::string>()) || (enabled && !enabled->is_boolean()))
+        // Each language through the field codec: a name, a language code and an optional enabled flag.
+        LanguageRecord record;
+        try {
+            Json data = entry;
+            FieldVisitor reader(true, data, nullptr, name, FieldErrorPolicy::Refuse);
+            record.Fields(reader);
+        } catch (const std::exception&) {
             return fail("has a language without a name, a language code or a true or false \"enabled\"");
-        source->languages.push_back(Language{nameField->get<std::string>(), codeField->get<std::string>(),
-                                             enabled ? enabled->get<bool>() : true});
+        }
+        if (!entry.is_object() || record.name.empty() || !IsValidLanguageCode(record.code))
+            return fail("has a language without a name, a language code or a true or false \"enabled\"");
+        source->languages.push_back(Language{record.name, record.code, record.enabled});
     }
     auto terms = doc.find("terms");
     if (terms == doc.end() || !terms->is_object())
@@ -357,9 +371,10 @@ std::shared_ptr<TermSource> Localization::ParseTermFile(std::string name, std::s
             return fail("gives the term '" + QuoteForMessage(term) + "' no map of translations");
         TermSource::Translations list;
         for (const auto& [language, translated] : translations.items()) {
-            if (!translated.is_string())
+            std::string text;
+            if (FieldDecode(translated, text) != FieldFault::None)
                 return fail("gives the term '" + QuoteForMessage(term) + "' a translation that is no text");
-            list.emplace_back(language, translated.get<std::string>());
+            list.emplace_back(language, std::move(text));
         }
         source->Add(term, std::move(list));
     }

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "files/Files.hpp"
-#include "json/JsonReader.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "resources/Resources.hpp"
 #include "runtime/Runtime.hpp"
+#include "json/JsonReader.hpp"
 
 namespace {
 
