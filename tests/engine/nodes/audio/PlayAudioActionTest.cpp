@@ -89,6 +89,23 @@ TEST(PlayAudioAction, AMissingEntryWarnsAndGoesOnAtOnceAndPlayAllPlaysTheSequenc
     EXPECT_EQ(world.Playing(), (std::multiset<std::string>{"b.wav"}));
 }
 
+// Narration that the reader switched off plays nothing; the node's end chain follows on the next frame, as
+// the audio manager defers every skipped end, so that a chain looping through it cannot recurse.
+TEST(PlayAudioAction, NarrationSwitchedOffGoesOnWithItsEndChainOnTheNextFrame) {
+    AudioWorld world;
+    auto& end = world.Add<RecordAction>(world.Object("End"));
+    auto& narrator =
+        world.Add<PlayAudioAction>(world.Object("Narrator"), {{"clips", Clips({"a.wav"})}, {"isNarration", true}});
+    narrator.onEnd = host::Ref<Action>(&end);
+    world.Build();
+    BookSession::SetNarrationIsEnabled(false);
+    ActionExtensions::Do(&narrator, nullptr);
+    EXPECT_TRUE(world.Playing().empty());
+    EXPECT_TRUE(Journal().empty());
+    world.Step();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"End@" + std::to_string(world.Frame())}));
+}
+
 // A one-shot node waits for its own sound only: global music, or other unlabelled nodes of its object,
 // do not block it, and a pooled player that another request took over no longer counts as its sound.
 TEST(PlayAudioAction, AOneShotNodeWaitsForItsOwnSoundOnly) {
