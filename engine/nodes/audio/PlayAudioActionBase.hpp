@@ -139,9 +139,6 @@ public:
         v.Field("playAll", playAll);
     }
 
-protected:
-    bool RunsAndThenItself() const override { return false; }
-
 private:
     size_t ChooseIndex() {
         const int count = static_cast<int>(clips.size());
