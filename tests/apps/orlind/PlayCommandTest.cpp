@@ -390,3 +390,19 @@ TEST(PlayCommand, TheSampleTitlesNarrationPlaysInTheChosenLanguageAndStopsOnATur
 }
 
 } // namespace
+
+namespace {
+
+// The packed bundle carries the same narration, terms and music as the folder.
+TEST(PlayCommand, TheSampleBundleIsNarratedInTheChosenLanguageToo) {
+    const std::string bundle =
+        std::string(ORLIND_SOURCE_DIR) + "/samples/cloud/storage/orlind-samples/titles/lantern-walk/assets/android/1";
+    auto r = Play({bundle, "--language", "de", "--dt", "0.05", "--script", "-"}, "wait 1.2\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(SoundsOf(r.out), (std::vector<std::string>{
+                                   "sound \"audio/narration/de/cover.ogg\", volume 1.00, narration",
+                                   "sound \"audio/music/lullaby.ogg\", label \"music\", volume 0.60, not narration"}));
+    EXPECT_EQ(r.err, "");
+}
+
+} // namespace
