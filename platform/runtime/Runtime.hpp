@@ -32,8 +32,9 @@ struct RuntimeOptions {
     // Virtual clock step for Step(); the executable may run on the wall clock instead.
     double frameDelta = 1.0 / 60.0;
     double fixedDelta = 0.02;
-    std::string appDataFolder;  // preferences and caches; empty keeps preferences in memory
-    std::string appSceneFolder; // the app's own scenes
+    std::string appDataFolder;      // preferences and caches; empty keeps preferences in memory
+    std::string appSceneFolder;     // the app's own scenes
+    std::string appResourcesFolder; // the app's packaged resources (sprites, settings, templates, fonts, terms)
     uint64_t seed = 12345;
 };
 
@@ -59,6 +60,9 @@ public:
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 10000);
     // Runs on the wall clock at `fps` until a limit (negative: none) or Quit(). Returns the frames run.
     int64_t RunWallClock(int64_t maxFrames, double maxSeconds, double fps = 60);
+
+    // True while Step runs a frame; code called between frames (a test, a script line) sees false.
+    bool InFrame() const { return inFrame_; }
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -88,6 +92,7 @@ private:
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool quitRaised_ = false;
+    bool inFrame_ = false;
 };
 
 } // namespace host
