@@ -53,6 +53,13 @@ std::shared_ptr<AssetBundle::Contents> ReadContents(const std::string& path, con
         if (!c->zip->Contains(entry))
             throw BundleError("Bundle '" + path + "': the manifest names the scene '" + entry +
                               "', which the archive does not hold.");
+        // Checked before it is inflated: a scene of mostly white space would hold up every opening.
+        const uint64_t declared = c->zip->DeclaredSize(entry);
+        const uint64_t compressed = std::max<uint64_t>(c->zip->CompressedSize(entry), 1);
+        if (declared > limits.sceneRatioFreeBytes && declared / limits.maxSceneRatio > compressed)
+            throw BundleError("Bundle '" + path + "': the scene file '" + entry + "' inflates from " +
+                              std::to_string(compressed) + " to " + std::to_string(declared) + " bytes, more than " +
+                              std::to_string(limits.maxSceneRatio) + " times its compressed size.");
         std::string text = c->zip->Read(entry, json_limits::SceneFile.maxBytes);
         SceneRecords records;
         try {
