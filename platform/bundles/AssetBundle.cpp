@@ -111,6 +111,14 @@ public:
         return out;
     }
 
+    std::vector<std::string> SceneNames() const override {
+        std::vector<std::string> out;
+        out.reserve(c_->manifest.scenes.size());
+        for (auto& entry : c_->manifest.scenes)
+            out.push_back(c_->nameOfEntry.at(entry));
+        return out;
+    }
+
 private:
     std::shared_ptr<AssetBundle::Contents> c_;
 };
@@ -173,6 +181,9 @@ const std::string& AssetBundle::FilePath() const {
 
 std::vector<std::string> AssetBundle::GetAllScenePaths() const {
     return source_->ScenePaths();
+}
+std::vector<std::string> AssetBundle::GetAllSceneNames() const {
+    return source_->SceneNames();
 }
 const std::vector<std::string>& AssetBundle::GetAllAssetNames() const {
     return contents_->manifest.assets;

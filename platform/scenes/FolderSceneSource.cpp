@@ -98,4 +98,12 @@ std::vector<std::string> FolderSceneSource::ScenePaths() const {
     return out;
 }
 
+std::vector<std::string> FolderSceneSource::SceneNames() const {
+    Index();
+    std::vector<std::string> out;
+    for (auto& e : entries_)
+        out.push_back(e.name);
+    return out;
+}
+
 } // namespace host
