@@ -92,6 +92,7 @@ int Run(const std::vector<std::string>& args) {
         return 2;
     }
     ro.appSceneFolder = data.Scenes();
+    ro.appResourcesFolder = data.PackagedResources();
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;

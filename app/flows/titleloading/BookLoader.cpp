@@ -21,6 +21,7 @@
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
 #include "engine/session/UnreadableSavedStateError.hpp"
+#include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "objects/Ref.hpp"
 #include "prefs/Prefs.hpp"
@@ -232,6 +233,8 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         if (auto clash = host::SceneManager::AppSceneNamedLike(bundle->GetAllSceneNames()))
             throw std::runtime_error("The title " + title->Id + " names a scene \"" + *clash +
                                      "\" after a scene of the app; it is not opened.");
+        // The title's own terms (its localised narration among them) join the app's while it is open.
+        host::Localization::LoadTitleSources();
 
         // The book main scene, then the app's overlay.
         const std::vector<std::string> scenes{paths.front(), BookOverlaySceneName};
@@ -369,6 +372,7 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
         // The bundle goes; a replay forgets the reading state.
         host::Log::Info("Unloading asset bundle");
         handler->UnloadLoadedAssetBundle();
+        host::Localization::RemoveTitleSources();
         if (reason == BookExitReason::Restarting)
             DeletePersistedBookSession(*title);
     } catch (...) {
