@@ -16,6 +16,7 @@
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "DeviceOptions.hpp"
+#include "NowOption.hpp"
 #include "PlayAnalytics.hpp"
 #include "PlayTouches.hpp"
 #include "ScriptRunner.hpp"
@@ -44,6 +45,7 @@ options:
   --dt S            the virtual clock's step in seconds (default 1/60)
   --screen WxH      the screen's size in pixels
   --dpi N           the screen's density in dots per inch
+  --now DATE        today on the host clock: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time
 script commands:
   wait T            let T seconds ("0.5") or frames ("3f") pass
   tap X Y, tap "PATH"  tap a screen point, or the centre of the interface object or artwork at PATH
@@ -70,6 +72,7 @@ struct PlayOptions {
     long long frames = 0;
     double dt = 1.0 / 60.0;
     DeviceOptions device;
+    std::optional<host::DateTime> now;
 };
 
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options, std::string& error) {
@@ -106,6 +109,9 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
                 return false;
             }
             options.dt = s;
+        } else if (a == "--now") {
+            if (!value(v) || !ParseNowOption(v, options.now, error))
+                return false;
         } else if (a == "--screen" || a == "--dpi") {
             if (!value(v) || !ParseDeviceOption(a, v, options.device, error))
                 return false;
@@ -165,6 +171,7 @@ public:
         runtime_ = &runtime;
         ResetBook();
         ApplyDeviceOptions(options_.device);
+        ApplyNowOption(options_.now);
         PlayAnalyticsSink analytics;
         analytics_ = &analytics;
         IdentifyTitle(options_.path);
