@@ -36,8 +36,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (time >= keys_.back().time)
         return keys_.back().value;
     // The first key after `time`; the one before it starts the segment, which has a positive length.
-    auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                 [](float t, const Keyframe& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     double span = static_cast<double>(b.time) - a.time;

@@ -72,8 +72,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
         if (hour == 0 && minute == 0 && second == 0)
             std::snprintf(text, sizeof text, "There is no date %04d-%02d-%02d.", year, month, day);
         else
-            std::snprintf(text, sizeof text, "There is no date %04d-%02d-%02d %02d:%02d:%02d.", year, month, day,
-                          hour, minute, second);
+            std::snprintf(text, sizeof text, "There is no date %04d-%02d-%02d %02d:%02d:%02d.", year, month, day, hour,
+                          minute, second);
         throw InvalidDateError(text);
     }
     int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));

@@ -100,5 +100,6 @@ protected:
 
 } // namespace Wendle::Engine
 
-HOST_ENUM_NAMES(Wendle::Engine::HasLayersActionBase::PlayMode, {Wendle::Engine::HasLayersActionBase::PlayMode::All, "All"},
+HOST_ENUM_NAMES(Wendle::Engine::HasLayersActionBase::PlayMode,
+                {Wendle::Engine::HasLayersActionBase::PlayMode::All, "All"},
                 {Wendle::Engine::HasLayersActionBase::PlayMode::Random, "Random"});

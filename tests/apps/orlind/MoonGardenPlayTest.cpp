@@ -10,8 +10,7 @@ const std::string kMoonGarden = std::string(ORLIND_SOURCE_DIR) + "/samples/title
 TEST(MoonGardenPlay, ThePathPansToTheGardenGateWhichOpensAtTheEnd) {
     const std::string toThePath = "goto \"Moonlit Path\"\nwait 3f\n";
     // Not there yet after a second.
-    auto early = Play({kMoonGarden, "--script", "-"},
-                      toThePath + "wait 1\nexpect log \"the gate swings open\"\n");
+    auto early = Play({kMoonGarden, "--script", "-"}, toThePath + "wait 1\nexpect log \"the gate swings open\"\n");
     EXPECT_EQ(early.status, 1) << early.out << early.err;
 
     auto r = Play({kMoonGarden, "--script", "-"}, toThePath + "wait 4\nexpect log \"the gate swings open\"\ndump\n");
@@ -20,17 +19,16 @@ TEST(MoonGardenPlay, ThePathPansToTheGardenGateWhichOpensAtTheEnd) {
     EXPECT_EQ(r.out.find("Gate Closed"), std::string::npos) << r.out;
 
     // Coming back, the path starts again closed and pans anew.
-    r = Play({kMoonGarden, "--script", "-"}, toThePath +
-                                                 "wait 4\ngoto \"Night Moth\"\nwait 3f\ngoto \"Moonlit Path\"\nwait 3f\n"
-                                                 "dump\nwait 4\nexpect log \"the gate swings open\"\n");
+    r = Play({kMoonGarden, "--script", "-"},
+             toThePath + "wait 4\ngoto \"Night Moth\"\nwait 3f\ngoto \"Moonlit Path\"\nwait 3f\n"
+                         "dump\nwait 4\nexpect log \"the gate swings open\"\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("      Gate Closed\n"), std::string::npos) << r.out;
 }
 
 TEST(MoonGardenPlay, TheMothLeadsUpToTheMoonWhenTapped) {
-    auto r = Play({kMoonGarden, "--script", "-"},
-                  "goto \"Night Moth\"\nwait 0.5\ntap \"Page/Root/Moth\"\nwait 2.5\n"
-                  "expect log \"The moth flutters up to the moon.\"\n");
+    auto r = Play({kMoonGarden, "--script", "-"}, "goto \"Night Moth\"\nwait 0.5\ntap \"Page/Root/Moth\"\nwait 2.5\n"
+                                                  "expect log \"The moth flutters up to the moon.\"\n");
     EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
@@ -39,7 +37,7 @@ TEST(MoonGardenPlay, SnowFallsOnlyInDecember) {
         const char* now;
         bool snow;
     } cases[] = {
-        {"2026-12-24", true}, {"2026-12-01", true},  {"2026-12-31T23:59:00", true},
+        {"2026-12-24", true},  {"2026-12-01", true},  {"2026-12-31T23:59:00", true},
         {"2026-06-21", false}, {"2026-11-30", false}, {"2027-01-01", false},
     };
     for (const Case& c : cases) {

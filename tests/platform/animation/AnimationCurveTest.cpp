@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "animation/AnimationCurve.hpp"
-#include "json/Json.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "json/Json.hpp"
 
 namespace {
 
@@ -25,10 +25,14 @@ TEST(AnimationCurve, HermiteSegmentsThroughKeysWithTheirTangents) {
         float value;
     } rows[] = {
         // Flat at both ends: the smooth step 3t^2 - 2t^3.
-        {&ease, 0, 0},       {&ease, 0.25f, 0.15625f}, {&ease, 0.5f, 0.5f},  {&ease, 0.75f, 0.84375f},
-        {&ease, 1, 1},       {&ease, -3, 0},           {&ease, 7, 1},        {&ease, nan, 0},
-        {&line, 1, 4},       {&line, 3, 8},            {&line, 9, 10},
-        {&hill, 0.5f, 0.375f}, {&hill, 1, 1},          {&hill, 1.5f, 0.625f}, {&hill, 2, 0},
+        {&ease, 0, 0},       {&ease, 0.25f, 0.15625f},
+        {&ease, 0.5f, 0.5f}, {&ease, 0.75f, 0.84375f},
+        {&ease, 1, 1},       {&ease, -3, 0},
+        {&ease, 7, 1},       {&ease, nan, 0},
+        {&line, 1, 4},       {&line, 3, 8},
+        {&line, 9, 10},      {&hill, 0.5f, 0.375f},
+        {&hill, 1, 1},       {&hill, 1.5f, 0.625f},
+        {&hill, 2, 0},
     };
     for (const Row& row : rows)
         EXPECT_NEAR(row.curve->Evaluate(row.time), row.value, 1e-6f) << row.time;

@@ -60,8 +60,8 @@ TEST_F(LayerNodes, LeavingThePageRestoresTheStateTheLayerHadBeforeTheNodeFirstCh
         {"show a shown layer", "EnableAction", R"("replayOnReEnter": true)", true, 1, true, true},
         {"hide a shown layer", "DisableAction", R"("replayOnReEnter": true)", true, 1, false, true},
         {"set shown", "SetActiveAction", R"("replayOnReEnter": true, "active": true)", false, 1, true, false},
-        {"set hidden on a hidden layer", "SetActiveAction", R"("replayOnReEnter": true, "active": false)", false,
-         1, false, false},
+        {"set hidden on a hidden layer", "SetActiveAction", R"("replayOnReEnter": true, "active": false)", false, 1,
+         false, false},
         {"no replay", "EnableAction", R"("replayOnReEnter": false)", false, 1, true, true},
         {"toggle without replay", "ToggleAction", "", true, 1, false, false},
     };
@@ -161,8 +161,7 @@ protected:
         return changes;
     }
     std::string Blinker(const std::string& ranges, bool playOnEnable = true) {
-        return LayerAndNode(true, "Blink",
-                            ranges + R"(, "playOnEnable": )" + (playOnEnable ? "true" : "false"));
+        return LayerAndNode(true, "Blink", ranges + R"(, "playOnEnable": )" + (playOnEnable ? "true" : "false"));
     }
 };
 
@@ -170,8 +169,8 @@ TEST_F(Blinking, LayersAreHiddenForOpenTimesAndShownForClosedTimes) {
     OpenOn(Blinker(R"("openMinimum": 0.5, "openMaximum": 0.5, "closedMinimum": 0.25, "closedMaximum": 0.25)"));
     auto changes = Watch(2.1, 0.05);
     // From the page's entry: hidden after the first open time, then shown for closed times between open ones.
-    std::vector<std::pair<double, bool>> expected = {{0.5, false}, {1.0, true}, {1.25, false}, {1.75, true},
-                                                     {2.0, false}};
+    std::vector<std::pair<double, bool>> expected = {
+        {0.5, false}, {1.0, true}, {1.25, false}, {1.75, true}, {2.0, false}};
     ASSERT_EQ(changes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(changes[i].first, expected[i].first, 1e-6) << i;

@@ -51,7 +51,7 @@ TEST_F(MotionNodes, APanTakesItsTimeOrGoesAtItsSpeedAndEndsExactlyOnTheTarget) {
         float distance;
         double seconds; // how long the move takes
     } rows[] = {
-        {"ConstantTime", 0.5f, 0, 0.5}, {"ConstantTime", 0.5f, 1, 0.5},  {"ConstantTime", 0.5f, 4, 0.5},
+        {"ConstantTime", 0.5f, 0, 0.5},  {"ConstantTime", 0.5f, 1, 0.5}, {"ConstantTime", 0.5f, 4, 0.5},
         {"ConstantTime", 0.5f, 10, 0.5}, {"ConstantSpeed", 2, 1, 0.5},   {"ConstantSpeed", 2, 4, 2},
         {"ConstantSpeed", 2, 10, 5},     {"ConstantSpeed", 2, 0, 0.01},
     };
@@ -203,8 +203,8 @@ TEST_F(MotionNodes, AHoverSwingsOutAndBackOncePerPeriodAndStaysWithoutOne) {
         const char* period;
         host::Vector3 atHalfSecond, atOneAndAHalf;
     } rows[] = {
-        {"2", {1, 4, 5}, {1, 2, 5}},         // the far end at a quarter of the period, the start at three quarters
-        {"0", {1, 2, 5}, {1, 2, 5}},         // no period: no movement
+        {"2", {1, 4, 5}, {1, 2, 5}}, // the far end at a quarter of the period, the start at three quarters
+        {"0", {1, 2, 5}, {1, 2, 5}}, // no period: no movement
         {"-1", {1, 2, 5}, {1, 2, 5}},
         {"\"NaN\"", {1, 2, 5}, {1, 2, 5}},
     };

@@ -180,9 +180,9 @@ TEST_F(Calendar, AnImpossibleDateFailsTheStepWithoutABranch) {
         int y, m, d;
         const char* message;
     } rows[] = {
-        {2023, 2, 29, "There is no date 2023-02-29"}, {2100, 2, 29, "There is no date 2100-02-29"},
-        {2024, 4, 31, "There is no date 2024-04-31"}, {2024, 13, 1, "There is no date 2024-13-01"},
-        {2024, 1, 0, "There is no date 2024-01-00"},  {0, 1, 1, "There is no date 0000-01-01"},
+        {2023, 2, 29, "There is no date 2023-02-29"},  {2100, 2, 29, "There is no date 2100-02-29"},
+        {2024, 4, 31, "There is no date 2024-04-31"},  {2024, 13, 1, "There is no date 2024-13-01"},
+        {2024, 1, 0, "There is no date 2024-01-00"},   {0, 1, 1, "There is no date 0000-01-01"},
         {10000, 1, 1, "There is no date 10000-01-01"},
     };
     for (const Row& row : rows) {
