@@ -1,16 +1,10 @@
 #include "engine/nodes/layers/HasLayersActionBase.hpp"
 
 #include "engine/pages/PageUtility.hpp"
-#include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "time/Random.hpp"
 
 namespace Wendle::Engine {
-
-HOST_REGISTER_COMPONENT(EnableAction, "Wendle.Engine.EnableAction");
-HOST_REGISTER_COMPONENT(DisableAction, "Wendle.Engine.DisableAction");
-HOST_REGISTER_COMPONENT(ToggleAction, "Wendle.Engine.ToggleAction");
-HOST_REGISTER_COMPONENT(SetActiveAction, "Wendle.Engine.SetActiveAction");
 
 void HasLayersActionBase::Fields(host::FieldVisitor& v) {
     Action::Fields(v);
@@ -111,36 +105,6 @@ void HasLayersActionBase::OnValidate() {
         if (auto* object = element.Get(); object && !PageUtility::AreObjectsOnSamePage(&GetObject(), object))
             errors += (errors.empty() ? "" : "\n") + object->Name() + " is not on this page!";
     errorBoxMessage = errors;
-}
-
-std::string EnableAction::ToString() const {
-    if (auto name = OnlyElementName(); !name.empty())
-        return "Show layer \"" + name + "\"";
-    return "Show " + std::to_string(elements.size()) + " layer(s)";
-}
-
-std::string DisableAction::ToString() const {
-    if (auto name = OnlyElementName(); !name.empty())
-        return "Hide layer \"" + name + "\"";
-    return "Hide " + std::to_string(elements.size()) + " layer(s)";
-}
-
-std::string ToggleAction::ToString() const {
-    if (auto name = OnlyElementName(); !name.empty())
-        return "Toggle \"" + name + "\" to be shown/hidden";
-    return "Toggle " + std::to_string(elements.size()) + " layers to be shown/hidden";
-}
-
-void SetActiveAction::Fields(host::FieldVisitor& v) {
-    HasLayersActionBase::Fields(v);
-    v.Field("active", active);
-}
-
-std::string SetActiveAction::ToString() const {
-    std::string verb = active ? "Show" : "Hide";
-    if (auto name = OnlyElementName(); !name.empty())
-        return verb + " \"" + name + "\"";
-    return verb + " " + std::to_string(elements.size()) + " elements";
 }
 
 } // namespace Wendle::Engine

@@ -56,48 +56,6 @@ private:
     std::vector<bool> firstSeenActive_;
 };
 
-// Shows its layers.
-class EnableAction : public HasLayersActionBase {
-public:
-    WENDLE_NODE_INFO("Show Layer", "Layers", false)
-    std::string ToString() const override;
-
-protected:
-    void Apply(host::SceneObject& element) override { element.SetActive(true); }
-};
-
-// Hides its layers.
-class DisableAction : public HasLayersActionBase {
-public:
-    WENDLE_NODE_INFO("Hide Layer", "Layers", false)
-    std::string ToString() const override;
-
-protected:
-    void Apply(host::SceneObject& element) override { element.SetActive(false); }
-};
-
-// Flips each layer between shown and hidden.
-class ToggleAction : public HasLayersActionBase {
-public:
-    WENDLE_NODE_INFO("Toggle Layer", "Layers", false)
-    std::string ToString() const override;
-
-protected:
-    void Apply(host::SceneObject& element) override { element.SetActive(!element.ActiveSelf()); }
-};
-
-// Shows or hides its layers by `active`; older books use it where newer ones have the show and hide nodes.
-class SetActiveAction : public HasLayersActionBase {
-public:
-    WENDLE_NODE_INFO("Show or Hide Layer", "Layers", false)
-    bool active = false;
-    std::string ToString() const override;
-    void Fields(host::FieldVisitor& v) override;
-
-protected:
-    void Apply(host::SceneObject& element) override { element.SetActive(active); }
-};
-
 } // namespace Wendle::Engine
 
 HOST_ENUM_NAMES(Wendle::Engine::HasLayersActionBase::PlayMode,

@@ -4,9 +4,12 @@
 
 #include "../bookflow/BookFlowFixture.hpp"
 #include "engine/nodes/layers/Blink.hpp"
-#include "engine/nodes/layers/HasLayersActionBase.hpp"
+#include "engine/nodes/layers/DisableAction.hpp"
+#include "engine/nodes/layers/EnableAction.hpp"
 #include "engine/nodes/layers/OnDisableListener.hpp"
 #include "engine/nodes/layers/OnEnableListener.hpp"
+#include "engine/nodes/layers/SetActiveAction.hpp"
+#include "engine/nodes/layers/ToggleAction.hpp"
 #include "time/Clock.hpp"
 #include "time/Random.hpp"
 
