@@ -143,7 +143,7 @@ TEST_F(MotionNodes, SetTransformPutsItsObjectIntoItsOwnAReferencesOrACustomPose)
                        "reference": {"ref": 30}}},
                       {"id": 23, "type": "Wendle.Engine.SetTransformAction", "fields": {"use": "Custom",
                        "position": [5, 6, 0], "rotation": [30, 40, 50], "scale": [3, 1, 1]}}]},
-      {"id": 30, "name": "Perch", "transform": {"position": [-4, 3, 0], "rotation": [0, 0, 90], "scale": [0.5, 0.5, 1]},
+      {"id": 30, "name": "Perch", "transform": {"position": [-4, 3, 0], "rotation": [10, 20, 90], "scale": [0.5, 0.5, 1]},
        "components": []}])";
     OpenOn(objects);
     auto& kite = ObjectOnPage("P1", "Node");
@@ -162,7 +162,10 @@ TEST_F(MotionNodes, SetTransformPutsItsObjectIntoItsOwnAReferencesOrACustomPose)
     ActionExtensions::Do(nodes[1], nullptr);
     auto& perch = ObjectOnPage("P1", "Perch");
     ExpectNear(kite.Position(), perch.Position());
-    ExpectNear(kite.Rotation().Rotate({1, 0, 0}), {0, 1, 0});
+    // A scene file's Euler angles turn in the same order as the node's: Z, then X, then Y.
+    auto perchTurn = host::Quaternion::AxisAngle({0, 1, 0}, 20) * host::Quaternion::AxisAngle({1, 0, 0}, 10) *
+                     host::Quaternion::AxisAngle({0, 0, 1}, 90);
+    ExpectNear(kite.Rotation().Rotate({1, 2, 3}), perchTurn.Rotate({1, 2, 3}));
     EXPECT_EQ(kite.LocalScale(), (host::Vector3{0.5f, 0.5f, 1}));
 
     // Its own pose is the world pose it had when created, before the page moved.

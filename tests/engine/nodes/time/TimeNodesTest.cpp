@@ -175,6 +175,16 @@ TEST_F(Calendar, TheConfiguredDateIsComparedWithTodaysLocalDate) {
     }
 }
 
+TEST_F(Calendar, ANewNodeIsSetToTheDayItIsAdded) {
+    OpenOn("[]");
+    host::Clock::SetNow(host::DateTime(2024, 2, 28, 23, 30, 0, host::DateTimeKind::Utc), 3600);
+    auto& node = ObjectOnPage("P1", "").AddComponent<CalendarAction>();
+    node.Reset();
+    EXPECT_EQ(node.year, 2024);
+    EXPECT_EQ(node.month, 2);
+    EXPECT_EQ(node.day, 29);
+}
+
 TEST_F(Calendar, AnImpossibleDateFailsTheStepWithoutABranch) {
     struct Row {
         int y, m, d;
