@@ -31,6 +31,7 @@
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
+#include "text/FontLibrary.hpp"
 #include "text/Text.hpp"
 
 namespace {
@@ -169,6 +170,7 @@ public:
         ro.appSceneFolder = data.Scenes();
         host::Runtime runtime(ro);
         runtime_ = &runtime;
+        host::FontLibrary::SetFolder(data.Fonts());
         ResetBook();
         ApplyDeviceOptions(options_.device);
         ApplyNowOption(options_.now);
