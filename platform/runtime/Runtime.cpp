@@ -10,6 +10,7 @@
 #include "prefs/Prefs.hpp"
 #include "render/Shader.hpp"
 #include "resources/Resources.hpp"
+#include "runtime/AppStart.hpp"
 #include "scenes/SceneManager.hpp"
 #include "time/Clock.hpp"
 #include "time/Random.hpp"
@@ -39,6 +40,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         Prefs::Open("");
     }
     world_ = std::make_unique<World>();
+    // The app's start hooks run before any scene can load.
+    AppStart::RunHooks();
 }
 
 Runtime::~Runtime() {
