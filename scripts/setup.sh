@@ -7,6 +7,7 @@ packages=(
   libxxhash-dev libcpp-httplib-dev libsodium-dev libcurl4-openssl-dev
   libzip-dev libstb-dev libsndfile1-dev libbox2d-dev libicu-dev
   clang-format
+  jq
 )
 missing=()
 for p in "${packages[@]}"; do

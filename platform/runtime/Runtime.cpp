@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "bundles/AssetBundle.hpp"
+#include "files/FileWriter.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "render/Shader.hpp"
@@ -19,7 +20,8 @@ namespace {
 Runtime* g_runtime = nullptr;
 }
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), writer_(std::make_unique<files::FileWriter>()) {
     if (g_runtime)
         throw std::logic_error("Only one host::Runtime may exist at a time.");
     g_runtime = this;
@@ -34,9 +36,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (!options_.appDataFolder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.appDataFolder, ec);
-        Prefs::Open((std::filesystem::path(options_.appDataFolder) / "prefs.json").string());
+        Prefs::Open((std::filesystem::path(options_.appDataFolder) / "prefs.json").string(), writer_.get());
     } else {
-        Prefs::Open("");
+        Prefs::Open("", writer_.get());
     }
     world_ = std::make_unique<World>();
 }
@@ -45,10 +47,14 @@ Runtime::~Runtime() {
     if (!quitRaised_) {
         quitRaised_ = true;
         quitting.Raise();
+        // What the quit notification's listeners stored is on disk before the app goes on quitting.
+        Prefs::SaveIfChanged();
+        writer_->WaitAll();
     }
     // The world goes first: disable and destruction steps may still set preferences, which the close saves.
     world_.reset();
     Prefs::Close();
+    writer_->WaitAll();
     timers_.clear();
     MainThread::Clear();
     MainThread::DestroyAllFrames();
@@ -105,6 +111,7 @@ void Runtime::Step(double delta) {
     Clock::Advance(delta);
     World& w = *world_;
 
+    writer_->Collect();
     SceneManager::Process();
     RunPhase(FramePhase::PollIO);
     RunPhase(FramePhase::Input);

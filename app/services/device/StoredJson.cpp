@@ -3,10 +3,12 @@
 #include <filesystem>
 
 #include "device/Device.hpp"
+#include "files/FileWriter.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "json/JsonLimits.hpp"
 #include "json/JsonReader.hpp"
+#include "runtime/Runtime.hpp"
 
 namespace Orlind::App::Utility {
 
@@ -28,8 +30,11 @@ std::string AppDataPath(const std::string& relativePath) {
 
 std::optional<std::string> ReadAppDataFile(const std::string& relativePath) {
     std::string path = AppDataPath(relativePath);
+    if (path.empty())
+        return std::nullopt;
+    WaitForAppDataWrite(path);
     std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec))
+    if (!fs::is_regular_file(path, ec))
         return std::nullopt;
     return host::files::ReadAll(path);
 }
@@ -40,15 +45,24 @@ bool WriteAppDataFile(const std::string& relativePath, const std::string& text) 
         host::Log::Warning("'" + relativePath + "' cannot be written: there is no app data folder.");
         return false;
     }
-    std::error_code ec;
-    if (fs::path(path).has_parent_path())
-        fs::create_directories(fs::path(path).parent_path(), ec);
+    if (host::Runtime::Exists()) {
+        host::Runtime::Current().Writer().Submit(path, text, 0644, [path](bool written, const std::string& error) {
+            if (!written)
+                host::Log::Warning("'" + path + "' cannot be written: " + error);
+        });
+        return true;
+    }
     std::string error;
     if (!host::files::WriteAtomically(path, text, &error)) {
         host::Log::Warning("'" + path + "' cannot be written: " + error);
         return false;
     }
     return true;
+}
+
+void WaitForAppDataWrite(const std::string& path) {
+    if (host::Runtime::Exists())
+        host::Runtime::Current().Writer().WaitFor(path);
 }
 
 } // namespace Orlind::App::Utility
