@@ -38,7 +38,8 @@ void WriteBook(const std::filesystem::path& folder, int pages, int objects) {
         host::Json list = host::Json::array();
         list.push_back({{"id", 1},
                         {"name", "Page"},
-                        {"components", {{{"id", 2}, {"type", "Wendle.Engine.Page"}, {"fields", {{"contentRoot", {{"ref", 3}}}}}}}}});
+                        {"components",
+                         {{{"id", 2}, {"type", "Wendle.Engine.Page"}, {"fields", {{"contentRoot", {{"ref", 3}}}}}}}}});
         list.push_back({{"id", 3}, {"name", "Root"}, {"parent", 1}});
         for (int a = 0; a < objects; ++a)
             list.push_back({{"id", 100 + a},
@@ -80,8 +81,9 @@ void BM_SwipeTurnWorstFrameOverOnePageLoad(benchmark::State& state) {
         host::Runtime rt;
         host::SceneManager::AddSource(std::make_shared<host::FolderSceneSource>(folder.string()));
         host::SceneManager::LoadSceneAsync("Main");
-        rt.StepUntil([] { return host::SceneManager::PendingCount() == 0 && Wendle::Engine::MultipageManager::Instance(); },
-                     100);
+        rt.StepUntil(
+            [] { return host::SceneManager::PendingCount() == 0 && Wendle::Engine::MultipageManager::Instance(); },
+            100);
         WorstFrameOfTurn(rt);
         auto* book = Wendle::Engine::MultipageManager::Instance();
         double worst = 0, onePage = 0;

@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
-#include <ctime>
 
 #include "app/flows/titleloading/BookLoader.hpp"
 #include "app/services/bundles/FirebaseAssetBundleCache.hpp"

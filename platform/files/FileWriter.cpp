@@ -28,12 +28,12 @@ void FileWriter::Submit(std::string path, std::string content, unsigned mode, Do
             earlier = std::move(queued->done);
             queue_.erase(queued);
         }
-        Done both = earlier && done ? Done([earlier = std::move(earlier), done = std::move(done)](
-                                               bool ok, const std::string& e) {
-            earlier(ok, e);
-            done(ok, e);
-        })
-                                    : Done(earlier ? std::move(earlier) : std::move(done));
+        Done both = earlier && done
+                        ? Done([earlier = std::move(earlier), done = std::move(done)](bool ok, const std::string& e) {
+                              earlier(ok, e);
+                              done(ok, e);
+                          })
+                        : Done(earlier ? std::move(earlier) : std::move(done));
         queue_.push_back(Job{std::move(path), std::move(content), mode, std::move(both)});
         if (!thread_.joinable())
             thread_ = std::thread([this] { Run(); });

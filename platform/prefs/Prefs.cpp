@@ -262,9 +262,8 @@ void Hand() {
         Written(opening, version, ok, error);
         return;
     }
-    p.writer->Submit(p.path, std::move(text), 0644, [opening, version](bool ok, const std::string& error) {
-        Written(opening, version, ok, error);
-    });
+    p.writer->Submit(p.path, std::move(text), 0644,
+                     [opening, version](bool ok, const std::string& error) { Written(opening, version, ok, error); });
 }
 } // namespace
 

@@ -6,9 +6,9 @@
 #include "files/FileWriter.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
+#include "runtime/Runtime.hpp"
 #include "json/JsonLimits.hpp"
 #include "json/JsonReader.hpp"
-#include "runtime/Runtime.hpp"
 
 namespace Orlind::App::Utility {
 

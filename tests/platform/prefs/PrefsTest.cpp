@@ -58,7 +58,7 @@ TEST_F(PrefsTest, SurvivesAProcessKilledRightAfterTheFrameInWhichAKeyWasSet) {
             Prefs::SetInt("level", -2147483647 - 1);
             Prefs::SetFloat("volume", 0.1f);
             rt->Step();
-            rt->Writer().WaitAll(); // the frame's save is off the main thread: killed once it is on disk
+            rt->Writer().WaitAll();      // the frame's save is off the main thread: killed once it is on disk
             Prefs::SetInt("unsaved", 1); // set after the last frame: may be lost
             if (sigkill)
                 ::kill(::getpid(), SIGKILL);
