@@ -272,6 +272,9 @@ void MultipageManager::TurnTo(int position, bool oneStep) {
         RegisterOpenPageEvent();
     uint32_t move = ++moveGeneration_;
     CancelPendingEntry();
+    // The page being left blocks swiping no more: the zoom reset gives swiping back, and the page entered
+    // next sets its own block.
+    BookSession::swipeIsDisabledOnPage = BookSession::swipeIsDisabledGlobally;
     PageHooks::ResetZoom();
     RegisterClosePageEvent();
     RunExitSteps();

@@ -48,7 +48,7 @@ host::Task<std::shared_ptr<host::AssetBundle>> AssetBundleHandler::Run(std::shar
         std::string url = address.ToString();
         if (!self->ExistsInCache() && address.Scheme() == "gs") {
             auto& storage = FirebaseIntegration::OrlindFirebase::storage();
-            url = co_await storage.GetDownloadUrlAsync(storage.GetReferenceFromUrl(address.ToString()));
+            url = co_await storage.GetDownloadUrlAsync(storage.GetReferenceFromUrl(address.UnescapedString()));
         }
         if (self->cancellations_ != cancellations) {
             host::Log::Info(key + " Cancellation detected");

@@ -8,6 +8,7 @@
 #include "app/services/cache/CacheErrors.hpp"
 #include "app/services/cloud/OrlindFirebase.hpp"
 #include "app/services/config/RemoteConfigValues.hpp"
+#include "app/services/session/Session.hpp"
 #include "device/Device.hpp"
 #include "http/LoopbackServer.hpp"
 #include "log/Log.hpp"
@@ -57,9 +58,11 @@ const std::string& FirebaseFileCache::LocalCachePath() {
 }
 
 int FirebaseFileCache::SmallResourceTimeoutSeconds() {
-    // The remote configuration's value; its built-in default until the catalogue session provides it.
-    static const int seconds = Backend::RemoteConfigValues{}.WebTimeoutSmallResources;
-    return seconds;
+    // The current record's value, read for every download: each catalogue load replaces the record. A value
+    // of no seconds would fail or hold every download: the built-in value stands in for it.
+    const int builtIn = Backend::RemoteConfigValues{}.WebTimeoutSmallResources;
+    auto config = Session::RemoteConfig();
+    return config && config->WebTimeoutSmallResources > 0 ? config->WebTimeoutSmallResources : builtIn;
 }
 
 bool FirebaseFileCache::IsVersionFileName(const std::string& name) {
@@ -163,7 +166,7 @@ host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference re
     try {
         if (address.Scheme() == "gs") {
             auto& storage = FirebaseIntegration::OrlindFirebase::storage();
-            auto storageReference = storage.GetReferenceFromUrl(address.ToString());
+            auto storageReference = storage.GetReferenceFromUrl(address.UnescapedString());
             resolved = co_await storage.GetDownloadUrlAsync(storageReference);
         }
         request = host::WebRequest::Get(resolved);

@@ -42,7 +42,7 @@ public:
     // reference whose address is not a URI; every other failure is logged and leaves the cache as it was.
     static host::Task<void> DownloadToCacheAsync(Backend::ContentDataReference reference);
 
-    // The web time-out of small downloads, in seconds.
+    // The web time-out of small downloads, in seconds: the remote configuration's value.
     static int SmallResourceTimeoutSeconds();
 
     // Forgets the root and the running downloads (tests; a new app data folder).

@@ -184,6 +184,16 @@ TEST_F(BundleHandlerTest, ACachedVersionLoadsOfflineWithoutResolvingItsAddressAn
     EXPECT_FALSE(h2->ExistsInCache());
 }
 
+TEST_F(BundleHandlerTest, ABundleStoredUnderANameWithASpaceDownloads) {
+    cloud.Write("storage/local/bundles/lantern walk", bundle);
+    auto h =
+        FirebaseAssetBundleCache::GetAssetBundleHandler(Title(Ref("titles/w", "gs://local/bundles/lantern walk", 9)));
+    auto task = h->LoadOrDownloadAsync(false);
+    ASSERT_TRUE(Finish(task));
+    EXPECT_NE(task.Result(), nullptr) << log.Dump();
+    EXPECT_TRUE(h->ExistsInCache());
+}
+
 TEST_F(BundleHandlerTest, CancellingDeletingOrReplacingAHandlerStopsItsDownloadAndCachesNothing) {
     cloud.Write("storage/local/bundles/new", bundle);
     struct Case {

@@ -116,6 +116,42 @@ TEST_F(OfflineFiles, TheSampleCatalogueRoundTripsWithTheSameReferenceHashes) {
     }
 }
 
+TEST_F(OfflineFiles, AddressesWithSpacesOrLettersBeyondAsciiRoundTripPercentEncoded) {
+    Load();
+    auto titles = *Session::TitleMetaData();
+    struct Case {
+        const char* written;
+        const char* canonical;
+    } cases[] = {
+        {"gs://orlind-samples/titles/a b.png", "gs://orlind-samples/titles/a%20b.png"},
+        {"gs://orlind-samples/titles/a%20b.png", "gs://orlind-samples/titles/a%20b.png"},
+        {"gs://orlind-samples/B\xc3\xbc"
+         "cher/\xc3\xb6.png",
+         "gs://orlind-samples/B%C3%BCcher/%C3%B6.png"},
+        {"https://Example.org/x y.png?q=\xc3\xa4", "https://example.org/x%20y.png?q=%C3%A4"},
+    };
+    titles[0]->Screenshots.clear();
+    for (const Case& c : cases) {
+        ContentDataReference r;
+        r.Key = "shots/" + std::to_string(titles[0]->Screenshots.size());
+        r.path = c.written;
+        r.SizeBytes = 10;
+        ASSERT_EQ(r.Path().ToString(), c.canonical);
+        titles[0]->Screenshots.push_back(r);
+    }
+    host::LogCapture log;
+    TitleJsonSerializer::Serialize({titles[0]}, Path("Favorites.json"));
+    EXPECT_FALSE(log.Contains(host::LogLevel::Warning, "is not a URI")) << log.Dump();
+    auto read = TitleJsonSerializer::DeserializeTitleData(Path("Favorites.json"));
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->Screenshots.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].written);
+        EXPECT_EQ(read[0]->Screenshots[i].path, cases[i].canonical);
+        ExpectSameReference(titles[0]->Screenshots[i], read[0]->Screenshots[i], "screenshot");
+    }
+}
+
 TEST_F(OfflineFiles, FileConventions) {
     // No items.
     TitleJsonSerializer::Serialize(std::vector<TitleJsonSerializer::TitlePtr>{}, Path("empty.json"));
