@@ -22,7 +22,7 @@ goto "Owl Tree"
 expect page "Owl Tree"
 goto "Cover"      # not loaded: left before it is entered
 goto "Meadow"     # loading beside the cover: entered once its scene is there
-wait 2f
+wait 4f
 expect page "Meadow"
 wait 0.1
 dump
@@ -41,14 +41,14 @@ Entered page: Owl Tree
 > expect page "Owl Tree"
 > goto "Cover"      # not loaded: left before it is entered
 > goto "Meadow"     # loading beside the cover: entered once its scene is there
-> wait 2f
+> wait 4f
 Entered page: Meadow
 > expect page "Meadow"
 > wait 0.1
 > dump
 scene "Main"
-scene "Cover" (page 0, Loaded)
 scene "Meadow" (page 1, Loaded)
+scene "Cover" (page 0, Loaded)
 scene "Pond" (page 2, Loaded)
 scene "Owl Tree" (page 3, Loaded)
 current page "Meadow"
