@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/pages/MultipageManager.hpp"
 #include "runtime/Runtime.hpp"
@@ -69,13 +70,15 @@ double WorstFrameOfTurn(host::Runtime& rt) {
     return worst;
 }
 
-// Per iteration: a turn forward and one back on a chain of four pages (each turn loads one page and unloads
-// one); worst_frame_ms is the worst frame of a turn, one_page_ms the frame that loads one page alone.
+// Per iteration: a move by `jump` pages forward and back on a chain of seven pages (a swipe, 1, loads one
+// page and unloads one; a go-to of 4 loads three); worst_frame_ms is the worst frame of a move, one_page_ms
+// the frame that loads one page alone.
 void BM_SwipeTurnWorstFrameOverOnePageLoad(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
+    const int jump = static_cast<int>(state.range(1));
     auto folder = std::filesystem::temp_directory_path() / ("orlind-bench-swipe-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    WriteBook(folder, 4, objects);
+    WriteBook(folder, 7, objects);
     Wendle::Engine::MultipageManager::AddBookEndPageOnLoad = false;
     {
         host::Runtime rt;
@@ -86,29 +89,43 @@ void BM_SwipeTurnWorstFrameOverOnePageLoad(benchmark::State& state) {
             100);
         WorstFrameOfTurn(rt);
         auto* book = Wendle::Engine::MultipageManager::Instance();
-        double worst = 0, onePage = 0;
+        double worst = 0, onePage = 0, threeAtOnce = 0;
         for (auto _ : state) {
-            book->NextPage();
+            book->GoToPage("P" + std::to_string(1 + jump));
             double forward = WorstFrameOfTurn(rt);
-            book->PreviousPage();
+            book->GoToPage("P1");
             double back = WorstFrameOfTurn(rt);
             worst += std::max(forward, back);
             // One page alone: a second copy of a page's scene, loaded and unloaded.
-            auto load = host::SceneManager::LoadSceneAsync("P3", host::LoadSceneMode::Additive);
+            auto load = host::SceneManager::LoadSceneAsync("P6", host::LoadSceneMode::Additive);
             double one = WorstFrameOfTurn(rt);
             if (load->scene.Get())
                 host::SceneManager::UnloadSceneAsync(load->scene.Get());
             WorstFrameOfTurn(rt);
             onePage += one;
+            // What a move cost when its pages were built in one frame: three copies loaded at once.
+            std::vector<std::shared_ptr<host::SceneOperation>> three;
+            for (const char* name : {"P4", "P5", "P6"})
+                three.push_back(host::SceneManager::LoadSceneAsync(name, host::LoadSceneMode::Additive));
+            threeAtOnce += WorstFrameOfTurn(rt);
+            for (auto& op : three)
+                if (op->scene.Get())
+                    host::SceneManager::UnloadSceneAsync(op->scene.Get());
+            WorstFrameOfTurn(rt);
         }
         const double n = static_cast<double>(state.iterations());
         state.counters["worst_frame_ms"] = worst / n;
         state.counters["one_page_ms"] = onePage / n;
         state.counters["worst_over_one_page"] = worst / onePage;
+        state.counters["three_pages_in_one_frame_ms"] = threeAtOnce / n;
     }
     Wendle::Engine::MultipageManager::ResetStatics();
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SwipeTurnWorstFrameOverOnePageLoad)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwipeTurnWorstFrameOverOnePageLoad)
+    ->Args({10000, 1})
+    ->Args({10000, 4})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
