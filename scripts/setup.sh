@@ -6,6 +6,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   libxxhash-dev libcpp-httplib-dev libsodium-dev libcurl4-openssl-dev
   libzip-dev libstb-dev libsndfile1-dev libbox2d-dev libicu-dev
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra
   clang-format
   jq
 )

@@ -1,11 +1,14 @@
 #include "BookScript.hpp"
 
+#include <cstdio>
 #include <ostream>
 #include <unordered_map>
 
 #include "PlayMotion.hpp"
 #include "PlayTouches.hpp"
 #include "animation/Animator.hpp"
+#include "animation/ParticleSystem.hpp"
+#include "animation/PlayableDirector.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
@@ -20,6 +23,13 @@ namespace {
 using Wendle::Engine::MultipageManager;
 using Wendle::Engine::Page;
 
+// Two decimals: enough to follow a clock, and the same on every machine.
+std::string Fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
 // Prints the active objects of a subtree, indented by depth, through the host's walker: a deep
 // hierarchy never deepens the call stack.
 void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
@@ -30,9 +40,17 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
             size_t d = &o == &object ? static_cast<size_t>(depth) : depths.at(o.Parent()) + 1;
             depths[&o] = d;
             out << std::string(d * 2, ' ') << o.Name();
-            // A playing animator shows its state.
-            if (auto* animator = o.GetComponent<host::Animator>(); animator && animator->IsActiveAndEnabled())
-                out << " (animator state \"" << animator->GetCurrentAnimatorStateInfo(0).name << "\")";
+            // A playing animator shows its state, a director its timeline, a particle system whether it plays.
+            if (auto* animator = o.GetComponent<host::Animator>(); animator && animator->IsActiveAndEnabled()) {
+                auto info = animator->GetCurrentAnimatorStateInfo(0);
+                out << " (animator state \"" << info.name << "\", normalised time " << Fixed(info.normalizedTime)
+                    << ")";
+            }
+            if (auto* director = o.GetComponent<host::PlayableDirector>(); director && director->IsActiveAndEnabled())
+                out << " (timeline " << (director->IsPlaying() ? "playing" : "stopped") << " at "
+                    << Fixed(director->Time()) << " of " << Fixed(director->Duration()) << ")";
+            if (auto* particles = o.GetComponent<host::ParticleSystem>(); particles && particles->IsPlaying())
+                out << " (particles playing)";
             out << "\n";
         });
 }

@@ -30,6 +30,7 @@
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
+#include "text/FontLibrary.hpp"
 #include "text/Text.hpp"
 
 namespace {
@@ -163,6 +164,7 @@ public:
         ro.appSceneFolder = data.Scenes();
         host::Runtime runtime(ro);
         runtime_ = &runtime;
+        host::FontLibrary::SetFolder(data.Fonts());
         ResetBook();
         ApplyDeviceOptions(options_.device);
         PlayAnalyticsSink analytics;

@@ -24,6 +24,7 @@
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
+#include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
 
 namespace {
@@ -94,6 +95,7 @@ int Run(const std::vector<std::string>& args) {
     {
         host::Runtime runtime(ro);
         host::Device::SetAppDataFolder(ro.appDataFolder);
+        host::FontLibrary::SetFolder(data.Fonts());
         ApplyDeviceOptions(options.device);
         if (options.offline)
             host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);

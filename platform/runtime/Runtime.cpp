@@ -110,6 +110,11 @@ void Runtime::Step(double delta) {
         delta = options_.frameDelta;
     Clock::Advance(delta);
     World& w = *world_;
+    struct FrameScope {
+        bool& flag;
+        explicit FrameScope(bool& f) : flag(f) { flag = true; }
+        ~FrameScope() { flag = false; }
+    } scope(inFrame_);
 
     writer_->Collect();
     SceneManager::Process();

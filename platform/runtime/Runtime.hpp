@@ -65,6 +65,9 @@ public:
     // Runs on the wall clock at `fps` until a limit (negative: none) or Quit(). Returns the frames run.
     int64_t RunWallClock(int64_t maxFrames, double maxSeconds, double fps = 60);
 
+    // True while Step runs a frame; code called between frames (a test, a script line) sees false.
+    bool InFrame() const { return inFrame_; }
+
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
     Event<> quitting;
@@ -94,6 +97,7 @@ private:
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool quitRaised_ = false;
+    bool inFrame_ = false;
 };
 
 } // namespace host
