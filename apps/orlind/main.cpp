@@ -86,6 +86,7 @@ int Run(const std::vector<std::string>& args) {
     host::RuntimeOptions ro;
     ro.appDataFolder = options.appData.empty() ? DefaultAppDataFolder() : options.appData;
     ro.appSceneFolder = data.Scenes();
+    ro.appResourcesFolder = data.PackagedResources();
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;

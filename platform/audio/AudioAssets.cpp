@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bundles/AssetBundle.hpp"
 #include "files/Files.hpp"
 
 namespace host {
@@ -67,6 +68,15 @@ std::string AudioAssets::Read(const std::string& path, const char* kind) {
                 throw std::runtime_error("The audio asset '" + path + "' is larger than " +
                                          std::to_string(MaxFileBytes) + " bytes.");
             return std::move(*bytes);
+        }
+    // A title opened as a bundle carries its clips inside.
+    for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles())
+        if (bundle->IsLoaded() && bundle->Contains(path)) {
+            auto asset = bundle->LoadAsset(path);
+            if (asset->Bytes().size() > MaxFileBytes)
+                throw std::runtime_error("The audio asset '" + path + "' is larger than " +
+                                         std::to_string(MaxFileBytes) + " bytes.");
+            return asset->Bytes();
         }
     throw std::runtime_error(std::string("The ") + kind + " '" + path + "' was not found.");
 }

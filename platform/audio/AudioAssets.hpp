@@ -10,7 +10,7 @@
 namespace host {
 
 // The one place audio clips and mixer files are loaded from: an ordered list of sources (the app's resources,
-// the open title's folder; loaded bundles add theirs), searched in the order they were added. A loaded asset
+// the open title's folder), searched in the order they were added, then the loaded bundles. A loaded asset
 // is kept by its path, so every request for one path gets the same clip or mixer.
 class AudioAssets {
 public:

@@ -1,6 +1,7 @@
 #include "cloud/FolderBackend.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -352,6 +353,44 @@ Task<std::string> FolderBackend::GetDownloadUrl(StorageReference reference) {
     if (server_.IsRunning())
         co_return server_.BaseUrl() + "/" + http::LoopbackServer::EncodePath(relative.generic_string());
     co_return FileUrl(file);
+}
+
+bool FolderBackend::IsStoredFileAddress(const std::string& url) const {
+    std::string_view rest(url);
+    if (rest.size() < 8 || text::ToLower(rest.substr(0, 7)) != "file://")
+        return false;
+    rest.remove_prefix(7);
+    if (rest.empty() || rest.front() != '/')
+        return false; // a host part, or no absolute path
+    // Percent-decoded as the web layer reads it; a NUL or a bad escape names nothing.
+    std::string path;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            path += rest[i];
+            continue;
+        }
+        auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        if (i + 2 >= rest.size() || !hex(rest[i + 1]) || !hex(rest[i + 2]))
+            return false;
+        char c = static_cast<char>(std::stoi(std::string(rest.substr(i + 1, 2)), nullptr, 16));
+        if (c == '\0')
+            return false;
+        path += c;
+        i += 2;
+    }
+    // Under the storage folder as its addresses are written (absolute, not resolved), or resolved.
+    std::error_code ec;
+    fs::path file = fs::path(path).lexically_normal();
+    for (fs::path storage :
+         {fs::absolute(StorageFolder(), ec).lexically_normal(), fs::weakly_canonical(StorageFolder(), ec)}) {
+        fs::path relative = file.lexically_relative(storage);
+        if (ec || relative.empty() || *relative.begin() == ".." || relative == ".")
+            continue;
+        // Inside by every link on the way too.
+        if (files::FindInside(storage.string(), relative.string()) == files::InsideRead::Status::Read)
+            return true;
+    }
+    return false;
 }
 
 bool FolderBackend::StartHttpServer(int port, std::string* error) {

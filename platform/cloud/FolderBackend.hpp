@@ -60,6 +60,7 @@ public:
     StorageReference StorageRoot() const override;
     StorageReference GetReferenceFromUrl(const std::string& url) const override;
     Task<std::string> GetDownloadUrlAsync(const StorageReference& reference) override;
+    bool IsStoredFileAddress(const std::string& url) const override;
 
     Task<void> SetConfigSettingsAsync(ConfigSettings settings) override;
     Task<void> SetDefaultsAsync(std::map<std::string, nlohmann::ordered_json> defaults) override;

@@ -73,7 +73,8 @@ struct FdCloser {
     }
 };
 
-// Opens `relative` below `root` for reading; `fd` is the open regular file when the status is Read.
+} // namespace
+
 InsideRead::Status OpenInside(const std::string& root, const std::string& relative, int& fd) {
     fd = -1;
     std::error_code ec;
@@ -104,7 +105,6 @@ InsideRead::Status OpenInside(const std::string& root, const std::string& relati
     opened.fd = -1;
     return InsideRead::Status::Read;
 }
-} // namespace
 
 InsideRead ReadInside(const std::string& root, const std::string& relative) {
     InsideRead result;

@@ -20,6 +20,9 @@ struct InsideRead {
     std::string content;
 };
 InsideRead ReadInside(const std::string& root, const std::string& relative);
+// Opens the file as ReadInside would; `fd` is the open regular file (the caller closes it) when the
+// status is Read, else -1.
+InsideRead::Status OpenInside(const std::string& root, const std::string& relative, int& fd);
 // What ReadInside would find, without reading the file (Read: it is there and inside).
 InsideRead::Status FindInside(const std::string& root, const std::string& relative);
 // A name beside `path` that no file has yet: path + suffix, then path + suffix + ".1", ".2" ...

@@ -11,6 +11,7 @@
 #include "prefs/Prefs.hpp"
 #include "render/Shader.hpp"
 #include "resources/Resources.hpp"
+#include "runtime/AppStart.hpp"
 #include "scenes/SceneManager.hpp"
 #include "time/Clock.hpp"
 #include "time/Random.hpp"
@@ -41,6 +42,8 @@ Runtime::Runtime(RuntimeOptions options)
         Prefs::Open("", writer_.get());
     }
     world_ = std::make_unique<World>();
+    // The app's start hooks run before any scene can load.
+    AppStart::RunHooks();
 }
 
 Runtime::~Runtime() {

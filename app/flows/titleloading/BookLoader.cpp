@@ -21,6 +21,7 @@
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
 #include "engine/session/UnreadableSavedStateError.hpp"
+#include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "objects/Ref.hpp"
 #include "prefs/Prefs.hpp"
@@ -227,6 +228,8 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         const auto paths = bundle->GetAllScenePaths();
         if (paths.empty())
             throw std::runtime_error("The asset bundle of " + title->Id + " holds no scenes.");
+        // The title's own terms (its localised narration among them) join the app's while it is open.
+        host::Localization::LoadTitleSources();
 
         // The book main scene, then the app's overlay.
         const std::vector<std::string> scenes{paths.front(), BookOverlaySceneName};
@@ -364,6 +367,7 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
         // The bundle goes; a replay forgets the reading state.
         host::Log::Info("Unloading asset bundle");
         handler->UnloadLoadedAssetBundle();
+        host::Localization::RemoveTitleSources();
         if (reason == BookExitReason::Restarting)
             DeletePersistedBookSession(*title);
     } catch (...) {

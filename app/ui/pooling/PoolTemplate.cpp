@@ -6,6 +6,7 @@
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "objects/World.hpp"
+#include "resources/Resources.hpp"
 #include "scenes/SceneFile.hpp"
 
 namespace Orlind::App::Pooling {
@@ -50,7 +51,14 @@ bool IsPlainName(const std::string& name) {
 } // namespace
 
 std::optional<PoolTemplate> TemplateResources::Load(const std::string& name) {
-    if (folder_.empty() || !IsPlainName(name))
+    if (folder_.empty()) {
+        // The app's own templates are among its packaged resources.
+        auto doc = host::Resources::LoadTemplate(name);
+        if (!doc)
+            return std::nullopt;
+        return PoolTemplate::FromDocument(name, std::move(*doc), "'" + name + "' of the packaged resources");
+    }
+    if (!IsPlainName(name))
         return std::nullopt;
     fs::path file = fs::path(folder_) / (name + ".scene.json");
     std::error_code ec;
