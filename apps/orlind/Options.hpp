@@ -24,5 +24,10 @@ struct RunOptions {
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
 // The frames a virtual-clock run steps: --frames, or --seconds over --dt if fewer, else 600; -1 without --dt.
 long long VirtualFrameCount(const RunOptions& options);
-// The default app data folder: $XDG_DATA_HOME/orlind or ~/.local/share/orlind.
+// The default app data folder: $XDG_DATA_HOME/orlind, else $HOME/.local/share/orlind, else (neither set)
+// ".orlind" in the current folder.
 std::string DefaultAppDataFolder();
+// The app data folder as an absolute path, resolved once at start-up: everything kept in it, the bundle
+// cache's file addresses too, must name the same folder in every run. Empty, with `error` set, when it
+// cannot be resolved.
+std::string ResolveAppDataFolder(const std::string& folder, std::string& error);

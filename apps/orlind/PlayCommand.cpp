@@ -43,7 +43,7 @@ const char* kPlayUsage = R"(usage: orlind play PATH [options]
 options:
   --script FILE     run the commands of FILE ("-": standard input), one a line
   --frames N        run N more frames after the script (or after the first page, without a script)
-  --dt S            the virtual clock's step in seconds (default 1/60)
+  --dt S            the virtual clock's step in seconds, from 0.0001 to 10 (default 1/60)
   --screen WxH      the screen's size in pixels
   --dpi N           the screen's density in dots per inch
   --language CODE   the interface language, whose narration plays (default: en)
@@ -105,8 +105,12 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
             double s;
             if (!value(v))
                 return false;
-            if (!ScriptRunner::ParseNumber(v, s) || s <= 0 || s > 10) {
+            if (!ScriptRunner::ParseNumber(v, s) || s <= 0) {
                 error = "--dt needs a step in seconds above 0, not '" + host::text::Excerpt(v) + "'";
+                return false;
+            }
+            if (std::string refusal = ScriptRunner::FrameStepRefusal(s); !refusal.empty()) {
+                error = refusal + ", not '" + host::text::Excerpt(v) + "'";
                 return false;
             }
             options.dt = s;

@@ -36,8 +36,10 @@ const char* kUsage = R"(usage: orlind [run] [options]      start the app from "P
 options of run:
   --frames N        stop after N frames
   --seconds S       stop after S seconds
-  --dt S            run on a virtual clock with a step of S seconds
-  --app-data DIR    the app data folder (preferences, caches)
+  --dt S            run on a virtual clock with a step of S seconds (from 0.0001 to 10)
+  --app-data DIR    the app data folder (preferences, caches, offline files; a relative DIR is taken from
+                    the current folder at start): default $XDG_DATA_HOME/orlind, else
+                    $HOME/.local/share/orlind, else .orlind in the current folder
   --cloud DIR       the local cloud back end's folder (default: the bundled samples/cloud)
   --offline         the device reports no network
   --language CODE   the device's language (default: en)
@@ -84,7 +86,11 @@ int Run(const std::vector<std::string>& args) {
     host::Log::SetMinimumEchoLevel(LevelOf(options.logLevel));
 
     host::RuntimeOptions ro;
-    ro.appDataFolder = options.appData.empty() ? DefaultAppDataFolder() : options.appData;
+    ro.appDataFolder = ResolveAppDataFolder(options.appData.empty() ? DefaultAppDataFolder() : options.appData, error);
+    if (ro.appDataFolder.empty()) {
+        std::cerr << "orlind: " << error << "\n";
+        return 2;
+    }
     ro.appSceneFolder = data.Scenes();
     ro.appResourcesFolder = data.PackagedResources();
     ro.seed = options.seed;

@@ -5,6 +5,7 @@
 #include "device/Device.hpp"
 #include "files/FileWriter.hpp"
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "json/JsonLimits.hpp"
@@ -32,11 +33,19 @@ std::optional<std::string> ReadAppDataFile(const std::string& relativePath) {
     std::string path = AppDataPath(relativePath);
     if (path.empty())
         return std::nullopt;
-    WaitForAppDataWrite(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return std::nullopt;
-    return host::files::ReadAll(path);
+    WaitForAppDataWrite(path); // a write still pending would be read as the old file
+    auto stored = host::files::ReadStored(path, host::json_limits::StoredRecord.maxBytes);
+    if (stored)
+        return std::move(stored.content);
+    if (stored.status != host::files::StoredFile::Status::Missing) {
+        // A pipe, a device or a huge file there is kept aside, so that it is not met again at every start.
+        std::string error;
+        auto aside = stored.status == host::files::StoredFile::Status::Unreadable ? std::nullopt
+                                                                                  : host::files::SetAside(path, error);
+        host::Log::Warning("The file '" + path + "' " + stored.reason + "; it is ignored" +
+                           (aside ? " and kept as '" + *aside + "'." : "."));
+    }
+    return std::nullopt;
 }
 
 bool WriteAppDataFile(const std::string& relativePath, const std::string& text) {
