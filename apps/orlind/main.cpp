@@ -11,6 +11,7 @@
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "FavouriteScript.hpp"
+#include "NowOption.hpp"
 #include "Options.hpp"
 #include "TitleScript.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
@@ -44,6 +45,7 @@ options of run:
   --offline         the device reports no network
   --language CODE   the device's language (default: en)
   --seed N          the random source's seed
+  --now DATE        today on the host clock: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time
   --screen WxH      the device's screen in pixels
   --dpi N           the screen's density in dots per inch
   --orientation O   portrait or landscape: how the device is held
@@ -104,6 +106,7 @@ int Run(const std::vector<std::string>& args) {
         host::Device::SetAppDataFolder(ro.appDataFolder);
         host::FontLibrary::SetFolder(data.Fonts());
         ApplyDeviceOptions(options.device);
+        ApplyNowOption(options.now);
         if (options.offline)
             host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
         host::Localization::SetCurrentLanguageCode(options.language);
