@@ -10,6 +10,7 @@
 #include "app/services/cloud/TitleData.hpp"
 #include "app/ui/covers/ColumnLayout.hpp"
 #include "app/ui/covers/CoverButton.hpp"
+#include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "app/ui/pooling/PoolManager.hpp"
 #include "app/ui/pooling/PoolTemplate.hpp"
 #include "device/Device.hpp"
@@ -127,6 +128,13 @@ TEST_F(Covers, APopulatedLayoutPlacesCoversInBalancedColumnsAndReportsTheTallest
     layout.Clear();
     EXPECT_EQ(CoversHandedOut(), 0);
     EXPECT_TRUE(layout.Columns().empty());
+
+    // Turned to landscape: the columns are made again, three of them.
+    Orlind::App::Orientation::DeviceOrientationManager::SetAllowedOrientations(host::ScreenOrientation::LandscapeLeft);
+    layout.GenerateLayout();
+    EXPECT_EQ(layout.Columns().size(), 3u);
+    EXPECT_NEAR(layout.Columns()[2]->GetObject().LocalPosition().x, 2 * (380.0f / 3 + 20), 1e-3);
+    Orlind::App::Orientation::DeviceOrientationManager::Reset();
 }
 
 TEST_F(Covers, ASupersededPopulateHandsItsCoversBackAndReportsNothing) {
