@@ -15,6 +15,7 @@
 #include "objects/HierarchyWalk.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
+#include "physics2d/Rigidbody2D.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
 
@@ -25,6 +26,8 @@ using Wendle::Engine::Page;
 
 // Two decimals: enough to follow a clock, and the same on every machine.
 std::string Fixed(double value) {
+    if (value > -0.005 && value < 0.005)
+        value = 0; // no "-0.00"
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
@@ -51,6 +54,11 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
                     << Fixed(director->Time()) << " of " << Fixed(director->Duration()) << ")";
             if (auto* particles = o.GetComponent<host::ParticleSystem>(); particles && particles->IsPlaying())
                 out << " (particles playing)";
+            // A 2D rigid body shows where its object stands, and whether it sleeps.
+            if (auto* body = o.GetComponent<host::Rigidbody2D>(); body && body->IsActiveAndEnabled()) {
+                host::Vector3 p = o.Position();
+                out << " (body at " << Fixed(p.x) << ", " << Fixed(p.y) << (body->IsAwake() ? "" : ", asleep") << ")";
+            }
             out << "\n";
         });
 }

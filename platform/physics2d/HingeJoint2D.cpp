@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "objects/SceneObject.hpp"
 #include "physics2d/PhysicsWorld.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
