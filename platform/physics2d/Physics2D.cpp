@@ -211,9 +211,12 @@ void Physics2D::World::ApplySettings(BodyEntry& entry) {
     body->SetAngularDamping(std::max(0.0f, finiteOr(r.angularDrag, 0)));
     if (body->IsFixedRotation() != r.freezeRotation)
         body->SetFixedRotation(r.freezeRotation);
+    if (r.mass != entry.appliedMass)
+        entry.massDirty = true;
     if (!entry.massDirty || body->GetType() != b2_dynamicBody)
         return;
     entry.massDirty = false;
+    entry.appliedMass = r.mass;
     body->ResetMassData();
     float mass = std::isfinite(r.mass) && r.mass > 0 ? std::min(r.mass, 1e6f) : 1;
     b2MassData data;
@@ -391,6 +394,9 @@ void Physics2D::World::SyncIn() {
             continue;
         e->synced = now;
         e->body->SetTransform(b2Vec2(now.position.x, now.position.y), now.degrees / kDegrees);
+        // What rested on it notices that it moved.
+        for (b2ContactEdge* edge = e->body->GetContactList(); edge; edge = edge->next)
+            edge->other->SetAwake(true);
     }
 }
 

@@ -34,6 +34,7 @@ struct Physics2D::World : b2ContactListener {
         b2Body* body = nullptr;
         Pose2D synced;
         bool massDirty = true;
+        float appliedMass = 0;
     };
     struct ColliderEntry {
         uint64_t id = 0;
