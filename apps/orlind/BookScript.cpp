@@ -10,6 +10,7 @@
 #include "animation/ParticleSystem.hpp"
 #include "animation/PlayableDirector.hpp"
 #include "engine/cameras/PinchListener.hpp"
+#include "engine/drag/DraggableElement.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "objects/HierarchyWalk.hpp"
@@ -54,11 +55,12 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
                     << Fixed(director->Time()) << " of " << Fixed(director->Duration()) << ")";
             if (auto* particles = o.GetComponent<host::ParticleSystem>(); particles && particles->IsPlaying())
                 out << " (particles playing)";
-            // A 2D rigid body shows where its object stands, and whether it sleeps.
-            if (auto* body = o.GetComponent<host::Rigidbody2D>(); body && body->IsActiveAndEnabled()) {
-                host::Vector3 p = o.Position();
+            // A 2D rigid body and a draggable picture show where their object stands; a body, whether it sleeps.
+            host::Vector3 p = o.Position();
+            if (auto* body = o.GetComponent<host::Rigidbody2D>(); body && body->IsActiveAndEnabled())
                 out << " (body at " << Fixed(p.x) << ", " << Fixed(p.y) << (body->IsAwake() ? "" : ", asleep") << ")";
-            }
+            else if (auto* drag = o.GetComponent<Wendle::Engine::DraggableElement>(); drag && drag->IsActiveAndEnabled())
+                out << " (picture at " << Fixed(p.x) << ", " << Fixed(p.y) << ")";
             out << "\n";
         });
 }

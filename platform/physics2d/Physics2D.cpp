@@ -424,7 +424,14 @@ void Physics2D::World::SyncOut() {
 
 void Physics2D::World::StepOnce(float seconds) {
     Reconcile();
-    world.SetGravity(b2Vec2(gravity.x, gravity.y));
+    // A change of gravity wakes what sleeps, so that resting bodies feel it.
+    if (!(gravity == appliedGravity)) {
+        appliedGravity = gravity;
+        world.SetGravity(b2Vec2(gravity.x, gravity.y));
+        for (BodyEntry* e : bodyOrder)
+            if (e->body->GetType() == b2_dynamicBody && !(e->frozen && !e->body->IsAwake()))
+                e->body->SetAwake(true);
+    }
     world.Step(seconds, kVelocityIterations, kPositionIterations);
     SyncOut();
     DeliverTriggers();

@@ -35,6 +35,8 @@ struct Physics2D::World : b2ContactListener {
         Pose2D synced;
         bool massDirty = true;
         float appliedMass = 0;
+        // Put to sleep on purpose: a change of gravity leaves it asleep.
+        bool frozen = false;
     };
     struct ColliderEntry {
         uint64_t id = 0;
@@ -62,6 +64,7 @@ struct Physics2D::World : b2ContactListener {
 
     b2World world{b2Vec2(DefaultGravity.x, DefaultGravity.y)};
     Vector2 gravity = DefaultGravity;
+    Vector2 appliedGravity = DefaultGravity;
     std::vector<Ref<Rigidbody2D>> enabledBodies;
     std::vector<Ref<HingeJoint2D>> enabledJoints;
     std::unordered_map<const Rigidbody2D*, std::unique_ptr<BodyEntry>> bodies;

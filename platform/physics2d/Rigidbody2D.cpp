@@ -58,13 +58,17 @@ void Rigidbody2D::OnDestroy() {
 }
 
 void Rigidbody2D::Sleep() {
-    if (auto* e = EntryOf(*this))
+    if (auto* e = EntryOf(*this)) {
         e->body->SetAwake(false);
+        e->frozen = true;
+    }
 }
 
 void Rigidbody2D::WakeUp() {
-    if (auto* e = EntryOf(*this))
+    if (auto* e = EntryOf(*this)) {
         e->body->SetAwake(true);
+        e->frozen = false;
+    }
 }
 
 bool Rigidbody2D::IsAwake() const {
@@ -80,6 +84,7 @@ void Rigidbody2D::AddImpulse(Vector2 impulse) {
         auto* w = Physics2D::World::Get();
         w->Reconcile();
         e->body->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
+        e->frozen = false;
     }
 }
 
