@@ -59,7 +59,8 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
             host::Vector3 p = o.Position();
             if (auto* body = o.GetComponent<host::Rigidbody2D>(); body && body->IsActiveAndEnabled())
                 out << " (body at " << Fixed(p.x) << ", " << Fixed(p.y) << (body->IsAwake() ? "" : ", asleep") << ")";
-            else if (auto* drag = o.GetComponent<Wendle::Engine::DraggableElement>(); drag && drag->IsActiveAndEnabled())
+            else if (auto* drag = o.GetComponent<Wendle::Engine::DraggableElement>();
+                     drag && drag->IsActiveAndEnabled())
                 out << " (picture at " << Fixed(p.x) << ", " << Fixed(p.y) << ")";
             out << "\n";
         });

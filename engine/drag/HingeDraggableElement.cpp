@@ -32,7 +32,8 @@ void HingeDraggableElement::Awake() {
     if (!joint)
         joint = GetComponent<host::HingeJoint2D>();
     if (!joint) {
-        host::Log::Error("HingeDraggableElement on '" + GetObject().Name() + "' needs a HingeJoint2D; it drags nothing.");
+        host::Log::Error("HingeDraggableElement on '" + GetObject().Name() +
+                         "' needs a HingeJoint2D; it drags nothing.");
         return;
     }
     joint->autoConfigureConnectedAnchor = false;

@@ -528,8 +528,8 @@ void Physics2D::World::DropBody(const Rigidbody2D& rigidbody) {
             e->owner = nullptr;
             if (auto* c = e->collider.Get())
                 c->inWorld_ = false;
-            auto found = std::find_if(colliders.begin(), colliders.end(),
-                                      [e](const auto& kv) { return kv.second.get() == e; });
+            auto found =
+                std::find_if(colliders.begin(), colliders.end(), [e](const auto& kv) { return kv.second.get() == e; });
             std::erase(colliderOrder, e);
             colliders.erase(found);
         }

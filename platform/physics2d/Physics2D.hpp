@@ -27,8 +27,7 @@ public:
 
     // The colliders that overlap `collider` (not itself, nor those of its own body), in the world's
     // order, at most `max` (and at most MaxOverlapResults). Transforms moved since the last step count.
-    static std::vector<Collider2D*> OverlapCollider(const Collider2D& collider,
-                                                    size_t max = MaxOverlapResults);
+    static std::vector<Collider2D*> OverlapCollider(const Collider2D& collider, size_t max = MaxOverlapResults);
     // The colliders that contain the world point.
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point);
 

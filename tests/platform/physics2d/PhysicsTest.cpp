@@ -48,8 +48,8 @@ protected:
         Told().clear();
     }
     // A box of `size` at (x, y), with a rigid body of `type` unless none is asked for.
-    SceneObject& Box(SceneBuilder& b, const std::string& name, Vector2 at, Vector2 size,
-                     const char* type = "Dynamic", bool trigger = false) {
+    SceneObject& Box(SceneBuilder& b, const std::string& name, Vector2 at, Vector2 size, const char* type = "Dynamic",
+                     bool trigger = false) {
         auto& o = b.Object(name);
         o.SetLocalPosition({at.x, at.y, 0});
         b.Add<BoxCollider2D>(o, {{"size", {size.x, size.y}}, {"isTrigger", trigger}});
@@ -138,7 +138,7 @@ TEST_F(PhysicsTest, TriggersTellBothSidesOnceOnEntryEveryStepInsideAndOnceOnExit
     b.Build();
     runtime->StepSeconds(2);
     EXPECT_EQ(hosttest::Joined(Told()), "Gate enter Drop Drop enter Gate Gate stay Drop Drop stay Gate "
-                                         "Gate exit Drop Drop exit Gate");
+                                        "Gate exit Drop Drop exit Gate");
     // The fall through the gate takes several steps, each a stay on both sides.
     EXPECT_EQ(gate.GetComponent<TriggerProbe>()->stays, drop.GetComponent<TriggerProbe>()->stays);
     EXPECT_GE(gate.GetComponent<TriggerProbe>()->stays, 3);
