@@ -24,6 +24,19 @@ bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// Shapes and places beyond this many units from the origin are left out of the world: Box2D's tree and
+// solver lose all precision there.
+constexpr float kMaxCoordinate = 1e6f;
+bool InRange(float v) {
+    return std::isfinite(v) && std::abs(v) <= kMaxCoordinate;
+}
+bool InRange(b2Vec2 v) {
+    return InRange(v.x) && InRange(v.y);
+}
+bool InRange(const Pose2D& pose) {
+    return InRange(pose.position.x) && InRange(pose.position.y) && std::isfinite(pose.degrees);
+}
+
 Pose2D PoseOf(const SceneObject& o) {
     Vector3 p = o.Position();
     return {{p.x, p.y}, o.Rotation().EulerAngles().z};
@@ -185,6 +198,8 @@ Physics2D::World::BodyEntry* Physics2D::World::BodyFor(const Rigidbody2D& rigidb
     auto entry = std::make_unique<BodyEntry>();
     entry->rigidbody = const_cast<Rigidbody2D*>(&rigidbody);
     entry->synced = PoseOf(rigidbody.GetObject());
+    if (!InRange(entry->synced))
+        entry->synced = {};
     b2BodyDef def;
     def.type = TypeOf(rigidbody.bodyType);
     def.position.Set(entry->synced.position.x, entry->synced.position.y);
@@ -254,11 +269,15 @@ void Physics2D::World::BuildFixtures(ColliderEntry& entry, Collider2D& collider,
     def.density = 1;
     def.friction = 0.4f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&entry);
+    if (!InRange(bodyPose))
+        return;
     if (shape.circle) {
-        if (!(shape.radius > 0) || !std::isfinite(shape.radius))
+        if (!(shape.radius > 0) || !InRange(shape.radius))
             return;
         b2CircleShape circle;
         circle.m_p = IntoBody(bodyPose, o.TransformPoint({shape.center.x, shape.center.y, 0}));
+        if (!InRange(circle.m_p))
+            return;
         circle.m_radius = shape.radius;
         def.shape = &circle;
         entry.fixtures.push_back(body->CreateFixture(&def));
@@ -267,6 +286,8 @@ void Physics2D::World::BuildFixtures(ColliderEntry& entry, Collider2D& collider,
     std::vector<b2Vec2> points;
     for (Vector2 p : shape.points)
         points.push_back(IntoBody(bodyPose, o.TransformPoint({p.x, p.y, 0})));
+    if (!std::all_of(points.begin(), points.end(), [](b2Vec2 p) { return InRange(p); }))
+        return;
     for (auto& piece : Pieces(points)) {
         // Box2D refuses pieces too small or too thin to have a hull; such a piece is left out.
         if (!HasHull(piece))
@@ -310,6 +331,8 @@ void Physics2D::World::ReconcileCollider(Collider2D& collider) {
         body->massDirty = true;
     } else {
         entry->synced = PoseOf(collider.GetObject());
+        if (!InRange(entry->synced))
+            entry->synced = {};
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(entry->synced.position.x, entry->synced.position.y);
@@ -334,7 +357,7 @@ void Physics2D::World::ReconcileJoint(HingeJoint2D& joint) {
         Vector3 anchorWorld = o.TransformPoint({joint.anchor.x, joint.anchor.y, 0});
         if (joint.autoConfigureConnectedAnchor)
             joint.connectedAnchor = {anchorWorld.x, anchorWorld.y};
-        if (!Finite(joint.connectedAnchor))
+        if (!InRange(b2Vec2(joint.connectedAnchor.x, joint.connectedAnchor.y)))
             return;
         auto made = std::make_unique<JointEntry>();
         made->joint = &joint;
@@ -356,7 +379,7 @@ void Physics2D::World::ReconcileJoint(HingeJoint2D& joint) {
         joints.emplace(&joint, std::move(made));
         return;
     }
-    if (Finite(joint.connectedAnchor) && !(entry->pinAt == joint.connectedAnchor)) {
+    if (InRange(b2Vec2(joint.connectedAnchor.x, joint.connectedAnchor.y)) && !(entry->pinAt == joint.connectedAnchor)) {
         entry->pinAt = joint.connectedAnchor;
         entry->pin->SetTransform(b2Vec2(entry->pinAt.x, entry->pinAt.y), 0);
         body->body->SetAwake(true);
@@ -380,7 +403,7 @@ void Physics2D::World::Reconcile() {
 void Physics2D::World::SyncIn() {
     for (BodyEntry* e : bodyOrder) {
         Pose2D now = PoseOf(e->rigidbody->GetObject());
-        if (now == e->synced || !Finite(now.position) || !std::isfinite(now.degrees))
+        if (now == e->synced || !InRange(now))
             continue;
         e->synced = now;
         e->body->SetTransform(b2Vec2(now.position.x, now.position.y), now.degrees / kDegrees);
@@ -390,7 +413,7 @@ void Physics2D::World::SyncIn() {
         if (e->owner)
             continue;
         Pose2D now = PoseOf(e->collider->GetObject());
-        if (now == e->synced || !Finite(now.position) || !std::isfinite(now.degrees))
+        if (now == e->synced || !InRange(now))
             continue;
         e->synced = now;
         e->body->SetTransform(b2Vec2(now.position.x, now.position.y), now.degrees / kDegrees);

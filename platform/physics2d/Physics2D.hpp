@@ -14,7 +14,8 @@ class HingeJoint2D;
 // scaled time a step, leftover time carried to the next frame), after the components' fixed steps; the same
 // inputs give the same positions. Enabled colliders take part: a collider with a rigid body on its object or
 // above is that body's shape, one without follows its object. Trigger callbacks (ITriggerHandler2D) are
-// delivered after each step.
+// delivered after each step; as in Box2D, a pair touches only when one of its bodies is dynamic. Shapes and
+// places more than a million units from the origin, or not finite, are left out.
 class Physics2D {
 public:
     static constexpr Vector2 DefaultGravity{0, -9.81f};

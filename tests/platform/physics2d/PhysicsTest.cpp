@@ -245,6 +245,21 @@ TEST_F(PhysicsTest, AHingeHoldsItsBodyAtTheConnectedAnchorAndPullsItAlongWhenThe
     EXPECT_LT(Y(sign), 0);
 }
 
+TEST_F(PhysicsTest, ShapesAndPlacesFarOutOfRangeAreLeftOutAndTheRestSteps) {
+    SceneBuilder b("World");
+    Box(b, "Ground", {0, -0.5f}, {40, 1}, nullptr);
+    auto& huge = Box(b, "Huge", {0, 3}, {1e30f, 1});
+    auto& far = Box(b, "Far", {1e20f, 0}, {1, 1});
+    auto& box = Box(b, "Box", {5, 2}, {1, 1});
+    b.Build();
+    runtime->StepSeconds(1);
+    EXPECT_NEAR(Y(box), 0.5f, 0.02f);
+    EXPECT_TRUE(std::isfinite(Y(huge))); // without its shape it falls, but stays a number
+    far.SetPosition({INFINITY, 0, 0});
+    runtime->StepSeconds(0.5);
+    EXPECT_NEAR(Y(box), 0.5f, 0.02f);
+}
+
 } // namespace
 
 HOST_REGISTER_COMPONENT(TriggerProbe, "Test.TriggerProbe");
