@@ -9,6 +9,7 @@
 #include "animation/Animator.hpp"
 #include "animation/ParticleSystem.hpp"
 #include "animation/PlayableDirector.hpp"
+#include "engine/audio/AudioManager.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "engine/drag/DraggableElement.hpp"
 #include "engine/pages/MultipageManager.hpp"
@@ -195,4 +196,25 @@ void BookScript::Dump() {
     if (Page* page = current->PageComponent.Get())
         if (host::SceneObject* content = page->Content())
             DumpObject(*content, 1, out_);
+    DumpSounds();
+}
+
+// Every sound playing now, in the order of the audio manager's players.
+void BookScript::DumpSounds() {
+    auto* manager = Wendle::Engine::AudioManager::Instance();
+    if (!manager)
+        return;
+    for (auto& ref : manager->audioPlayers) {
+        auto* player = ref.Get();
+        if (!player || !player->IsPlaying())
+            continue;
+        auto clip = player->Clip();
+        out_ << "sound \"" << (clip ? clip->Name() : std::string()) << "\"";
+        if (player->Label)
+            out_ << ", label \"" << *player->Label << "\"";
+        char volume[32];
+        std::snprintf(volume, sizeof volume, "%.2f", player->audioSource->Volume());
+        out_ << ", volume " << volume << (player->isNarration ? ", narration" : ", not narration")
+             << (player->IsStopping() ? ", stopping" : "") << "\n";
+    }
 }

@@ -135,7 +135,17 @@ Uri FirebaseFileCache::BestExistingVersionLocalCacheUri(const ContentDataReferen
     return Uri("file://" + host::http::LoopbackServer::EncodePath(BestExistingVersionLocation(reference)));
 }
 
-host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference reference) {
+bool FirebaseFileCache::RemoveVersion(const std::string& path) {
+    const std::string& root = LocalCachePath();
+    if (root.empty() || path.empty() || !IsVersionFileName(fs::path(path).filename().string()) ||
+        !path.starts_with(root + "/"))
+        return false;
+    std::error_code ec;
+    fs::remove(path, ec);
+    return !ec;
+}
+
+host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference reference, uint64_t maxBytes) {
     const std::string key = reference.Key;
     auto& inProgress = downloadsInProgress();
     if (LocalCachePath().empty())
@@ -174,7 +184,7 @@ host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference re
         host::Log::Info("Downloading " + Describe(key, exact, resolved));
         // The handler writes a temporary file and renames it to the version file only after a complete
         // transfer with a success status: an error page or a cut transfer never becomes a version.
-        request->SetDownloadHandler(std::make_unique<host::DownloadHandlerFile>(exact));
+        request->SetDownloadHandler(std::make_unique<host::DownloadHandlerFile>(exact, maxBytes));
         co_await AsyncOperationExtensionMethods::GetAwaiter(request->SendWebRequest());
         if (ExactVersionExistsInCache(reference)) {
             host::Log::Info("Finished " + Describe(key, exact, resolved));
@@ -184,7 +194,8 @@ host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference re
                     fs::remove(old, ec);
             }
         } else {
-            host::Log::Info("Failed " + Describe(key, exact, resolved));
+            std::string why = request->Error().empty() ? std::string("no file arrived") : request->Error();
+            host::Log::Info("Failed " + Describe(key, exact, resolved) + ": " + why);
         }
     } catch (const std::exception& e) {
         host::Log::Error("Threw Exception " + Describe(key, exact, resolved));

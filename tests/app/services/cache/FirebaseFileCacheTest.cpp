@@ -271,4 +271,43 @@ TEST(FileCacheWithoutAppData, CachesNothingAndWritesNowhere) {
     cachetest::FirebaseFileCache::Reset();
 }
 
+// A content file past its kind's limit (announced, or sent without a length), one that trickles, and a
+// redirect loop each leave no version and log their own reason; the pictures' limit is what the picture
+// decoder takes.
+TEST_F(FileCacheTest, DownloadsPastTheirLimitOrTooSlowLeaveNothingAndSayWhy) {
+    EXPECT_EQ(Orlind::App::Caching::DownloadLimits::PictureBytes, host::ImageLimits{}.maxEncodedBytes);
+    Store("pics/big.png", std::string(3000, 'b'));
+    scripted.Serve("/endless.png", {200, std::string(300000, 'e'), 0, std::string::npos, {}, true});
+    scripted.Serve("/trickle.png", {200, std::string(100000, 't'), 10});
+    scripted.Serve("/loop.png", {302, "", 0, std::string::npos, {{"Location", "/loop.png"}}});
+    struct Case {
+        const char* key;
+        std::string address;
+        double seconds; // of virtual time to run
+        std::string reason;
+    } cases[] = {
+        {"covers/big", Http("pics/big.png"), 1, "is 3000 bytes, more than the limit of 2048."},
+        {"covers/endless", scripted.Url("/endless.png"), 1, "more than the limit of 2048 bytes; it was cut"},
+        // A small file ends at the small-resource time-out first.
+        {"covers/trickle", scripted.Url("/trickle.png"), 31, ": Request timeout"},
+        {"covers/loop", scripted.Url("/loop.png"), 1, "a redirect loop, more than 10 redirects"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        log.Clear();
+        auto r = Reference(c.key, c.address);
+        auto task = FirebaseFileCache::DownloadToCacheAsync(r, 2048);
+        for (int frame = 0; frame < c.seconds * 60 + 10 && !task.IsDone(); ++frame) {
+            host::WebRequest::WaitForActivity(frame < 120 ? 2 : 0); // then the virtual clock alone
+            rt->Step();
+        }
+        ASSERT_TRUE(task.IsDone());
+        EXPECT_FALSE(FirebaseFileCache::AnyVersionExistsInCache(r));
+        EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Failed " + std::string(c.key) + " => ")) << log.Dump();
+        EXPECT_NE(log.Dump().find(c.reason), std::string::npos) << log.Dump();
+    }
+    for (auto& file : AppDataFiles())
+        EXPECT_EQ(file.find("content-cache"), std::string::npos) << file;
+}
+
 } // namespace
