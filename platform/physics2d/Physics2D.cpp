@@ -37,9 +37,28 @@ bool InRange(const Pose2D& pose) {
     return InRange(pose.position.x) && InRange(pose.position.y) && std::isfinite(pose.degrees);
 }
 
+// The turn about z in degrees, from 0 to 360, as Quaternion::EulerAngles gives it, without the other two.
+float ZDegrees(const Quaternion& q) {
+    float z = std::atan2(2 * (q.w * q.z + q.x * q.y), 1 - 2 * (q.x * q.x + q.z * q.z)) * 57.2957795131f;
+    return z < 0 ? z + 360.0f : z;
+}
+
 Pose2D PoseOf(const SceneObject& o) {
     Vector3 p = o.Position();
-    return {{p.x, p.y}, o.Rotation().EulerAngles().z};
+    return {{p.x, p.y}, ZDegrees(o.Rotation())};
+}
+
+// Turns the object to `degrees` about z, keeping its turns about x and y.
+void TurnTo(SceneObject& o, float degrees) {
+    Quaternion r = o.Rotation();
+    if (r.x == 0 && r.y == 0) {
+        // What Quaternion::Euler(0, 0, degrees) gives, with one sine and cosine.
+        float half = degrees * 3.14159265358979f / 360.0f;
+        o.SetRotation({0, 0, std::sin(half), std::cos(half)});
+        return;
+    }
+    Vector3 euler = r.EulerAngles();
+    o.SetRotation(Quaternion::Euler(euler.x, euler.y, degrees));
 }
 
 b2Transform TransformOf(const Pose2D& pose) {
@@ -205,6 +224,7 @@ Physics2D::World::BodyEntry* Physics2D::World::BodyFor(const Rigidbody2D& rigidb
     def.position.Set(entry->synced.position.x, entry->synced.position.y);
     def.angle = entry->synced.degrees / kDegrees;
     entry->body = world.CreateBody(&def);
+    entry->writtenAngle = entry->body->GetAngle();
     const_cast<Rigidbody2D&>(rigidbody).inWorld_ = true;
     ApplySettings(*entry);
     auto* raw = entry.get();
@@ -407,6 +427,7 @@ void Physics2D::World::SyncIn() {
             continue;
         e->synced = now;
         e->body->SetTransform(b2Vec2(now.position.x, now.position.y), now.degrees / kDegrees);
+        e->writtenAngle = e->body->GetAngle();
         e->body->SetAwake(true);
     }
     for (ColliderEntry* e : colliderOrder) {
@@ -429,16 +450,15 @@ void Physics2D::World::SyncOut() {
         if (body->GetType() == b2_staticBody || !body->IsAwake())
             continue;
         b2Vec2 p = body->GetPosition();
-        float degrees = body->GetAngle() * kDegrees;
-        if (e->synced.position.x == p.x && e->synced.position.y == p.y && e->synced.degrees == degrees)
+        const float angle = body->GetAngle();
+        if (e->synced.position.x == p.x && e->synced.position.y == p.y && e->writtenAngle == angle)
             continue;
         SceneObject& o = e->rigidbody->GetObject();
         Vector3 position = o.Position();
         o.SetPosition({p.x, p.y, position.z});
-        if (!body->IsFixedRotation() || e->synced.degrees != degrees) {
-            Vector3 euler = o.Rotation().EulerAngles();
-            if (euler.z != degrees)
-                o.SetRotation(Quaternion::Euler(euler.x, euler.y, degrees));
+        if (e->writtenAngle != angle) {
+            TurnTo(o, angle * kDegrees);
+            e->writtenAngle = angle;
         }
         // What the object reads back, so that only a move by something else counts as one.
         e->synced = PoseOf(o);

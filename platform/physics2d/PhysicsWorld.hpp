@@ -37,6 +37,7 @@ struct Physics2D::World : b2ContactListener {
         float appliedMass = 0;
         // Put to sleep on purpose: a change of gravity leaves it asleep.
         bool frozen = false;
+        float writtenAngle = 0; // the body's angle (radians) the object's turn was last set from
     };
     struct ColliderEntry {
         uint64_t id = 0;
