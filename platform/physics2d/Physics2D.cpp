@@ -268,9 +268,12 @@ void Physics2D::World::ApplySettings(BodyEntry& entry) {
 }
 
 void Physics2D::World::DestroyFixtures(ColliderEntry& entry) {
-    for (b2Fixture* f : entry.fixtures)
+    // Each leaves the list before it goes, so that the end-of-contact step only sees live pieces.
+    while (!entry.fixtures.empty()) {
+        b2Fixture* f = entry.fixtures.back();
+        entry.fixtures.pop_back();
         entry.body->DestroyFixture(f);
-    entry.fixtures.clear();
+    }
     if (!entry.owner && entry.body)
         world.DestroyBody(entry.body);
     else if (auto it = bodies.find(entry.owner); it != bodies.end())
@@ -334,6 +337,7 @@ void Physics2D::World::ReconcileCollider(Collider2D& collider) {
         auto made = std::make_unique<ColliderEntry>();
         made->id = nextId++;
         made->collider = &collider;
+        made->key = &collider;
         entry = made.get();
         colliders.emplace(&collider, std::move(made));
         colliderOrder.push_back(entry);
@@ -564,17 +568,12 @@ void Physics2D::World::DropBody(const Rigidbody2D& rigidbody) {
     // Its colliders and joints go with it; those still enabled come back on their own bodies.
     for (ColliderEntry* e : std::vector<ColliderEntry*>(colliderOrder))
         if (e->owner == &rigidbody) {
-            for (b2Fixture* f : e->fixtures)
-                e->body->DestroyFixture(f);
-            e->fixtures.clear();
-            e->body = nullptr;
+            DestroyFixtures(*e); // the body itself goes below
             e->owner = nullptr;
             if (auto* c = e->collider.Get())
                 c->inWorld_ = false;
-            auto found =
-                std::find_if(colliders.begin(), colliders.end(), [e](const auto& kv) { return kv.second.get() == e; });
             std::erase(colliderOrder, e);
-            colliders.erase(found);
+            colliders.erase(e->key);
         }
     std::vector<const HingeJoint2D*> pinned;
     for (auto& [j, e] : joints)

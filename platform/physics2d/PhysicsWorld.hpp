@@ -42,6 +42,7 @@ struct Physics2D::World : b2ContactListener {
     struct ColliderEntry {
         uint64_t id = 0;
         Ref<Collider2D> collider;
+        const Collider2D* key = nullptr;    // its place in the map, also once the collider is gone
         const Rigidbody2D* owner = nullptr; // nullptr: the collider's own static body
         b2Body* body = nullptr;
         std::vector<b2Fixture*> fixtures;

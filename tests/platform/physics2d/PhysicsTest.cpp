@@ -150,6 +150,20 @@ TEST_F(PhysicsTest, TriggersTellBothSidesOnceOnEntryEveryStepInsideAndOnceOnExit
     drop.GetComponent<BoxCollider2D>()->SetEnabled(false);
     runtime->Step();
     EXPECT_NE(std::find(Told().begin(), Told().end(), "Gate exit Drop"), Told().end()) << hosttest::Joined(Told());
+
+    // A body of several pieces (a concave shape) inside leaves once, when its body goes.
+    Told().clear();
+    auto& hook = b.Object("Hook");
+    b.Add<PolygonCollider2D>(hook, {{"points", {{0, 0}, {0.6, 0}, {0.6, 0.6}, {0.3, 0.2}, {0, 0.6}}}});
+    auto& hookBody = b.Add<Rigidbody2D>(hook, {{"gravityScale", 0}});
+    b.Add<TriggerProbe>(hook);
+    runtime->Step();
+    runtime->Step();
+    hookBody.SetEnabled(false);
+    hook.GetComponent<PolygonCollider2D>()->SetEnabled(false);
+    runtime->Step();
+    // (The gate told its first stay above.)
+    EXPECT_EQ(hosttest::Joined(Told()), "Gate enter Hook Hook enter Gate Hook stay Gate Gate exit Hook Hook exit Gate");
 }
 
 TEST_F(PhysicsTest, OverlapQueriesCountMovedTransformsAndStopAtTheirLimit) {
