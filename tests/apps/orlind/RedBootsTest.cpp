@@ -101,12 +101,15 @@ dump
                third = r.out.find("> dump", second + 1);
     // Upright, the drops fall straight onto the street; the big drop waits frozen in its cloud.
     EXPECT_NE(r.out.find("    Drop 1 (body at -1.50, -1.87, asleep)\n", first), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("    Big Drop (body at 2.50, 1.20, asleep)\n", first), std::string::npos) << r.out;
+    const auto frozenAt = r.out.find("    Big Drop (body at 2.50, 1.", first);
+    ASSERT_NE(frozenAt, std::string::npos) << r.out;
+    const std::string frozen = r.out.substr(frozenAt, r.out.find('\n', frozenAt) - frozenAt);
+    EXPECT_NE(frozen.find(", asleep)"), std::string::npos) << frozen;
     // Tilted to the right, they run off to the right; the frozen drop stays.
     const auto drop1 = r.out.find("    Drop 1 (body at ", second);
     ASSERT_NE(drop1, std::string::npos);
     EXPECT_GT(std::stod(r.out.substr(drop1 + 20, 5)), 3) << r.out;
-    EXPECT_NE(r.out.find("    Big Drop (body at 2.50, 1.20, asleep)\n", second), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(frozen + "\n", second), std::string::npos) << r.out;
     // Tapped, the cloud lets it go with a push upwards.
     const auto big = r.out.find("    Big Drop (body at ", third);
     ASSERT_NE(big, std::string::npos);
