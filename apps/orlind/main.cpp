@@ -97,9 +97,7 @@ int Run(const std::vector<std::string>& args) {
         host::Runtime runtime(ro);
         host::Device::SetAppDataFolder(ro.appDataFolder);
         host::FontLibrary::SetFolder(data.Fonts());
-        // Nothing is run for an external address: the reader sees which one the app opened.
-        host::Device::URLOpened().Subscribe(
-            [](const std::string& address) { std::cout << "Opened address: " << address << "\n"; });
+        EchoOpenedAddresses(std::cout);
         ApplyDeviceOptions(options.device);
         if (options.offline)
             host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
