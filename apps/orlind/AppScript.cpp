@@ -33,7 +33,6 @@ ScriptRunner::Commands AppScriptCommands(ScriptRunner& runner) {
 }
 
 void EchoOpenedAddresses(std::ostream& out) {
-    host::Device::URLOpened().Subscribe([&out](const std::string& address) {
-        out << "Opened address: " << address << "\n";
-    });
+    host::Device::URLOpened().Subscribe(
+        [&out](const std::string& address) { out << "Opened address: " << address << "\n"; });
 }

@@ -86,7 +86,6 @@ TEST_F(ParentGate, AWrongDigitShakesAndAsksAgainTheRightOneClosesThenCallsBackOn
     EXPECT_EQ(gate->currentState, State::IdleWithoutDeniedText);
     StepSeconds(1.0); // the slide-in and the background's fade
     const int answer = gate->randomAnswerValue;
-    const std::string question = Question();
     const host::Quaternion rest = gate->headingLabel->GetObject().LocalRotation();
 
     const int wrong = answer + 1;
@@ -108,7 +107,6 @@ TEST_F(ParentGate, AWrongDigitShakesAndAsksAgainTheRightOneClosesThenCallsBackOn
     EXPECT_NE(gate->randomAnswerValue, wrong) << "the new answer is not the digit pressed";
     EXPECT_TRUE(gate->keypad->ActiveSelf());
     EXPECT_EQ(callbacks, 0);
-    (void)question;
     StepSeconds(0.5);
     const host::Quaternion now = gate->headingLabel->GetObject().LocalRotation();
     EXPECT_NEAR(now.x, rest.x, 1e-5);

@@ -109,11 +109,9 @@ TEST_F(InterfacePopups, TheErrorOverlayExplainsEachStateAndStopsTheCaller) {
         {S::defaultState, "defaultState", "Something went wrong. Let's start again."},
         {S::notOnline, "notOnline", "We can't reach the internet. Check the connection and start again."},
         {S::couldNotLoadBooksError, "couldNotLoadBooksError", "The books could not be loaded. Let's try again."},
-        {S::MemoryWarning, "MemoryWarning",
-         "The device is running out of memory. Close other apps and start again."},
+        {S::MemoryWarning, "MemoryWarning", "The device is running out of memory. Close other apps and start again."},
         {S::NoBookMetadataSelected, "NoBookMetadataSelected", "No book was chosen. Let's go back to the library."},
-        {S::InvalidBookMetadataArray, "InvalidBookMetadataArray",
-         "The list of books is damaged. Let's load it again."},
+        {S::InvalidBookMetadataArray, "InvalidBookMetadataArray", "The list of books is damaged. Let's load it again."},
         {S::IncompleteLibraryCache, "IncompleteLibraryCache",
          "Some books are missing from the library. Connect to the internet and start again."},
     };
