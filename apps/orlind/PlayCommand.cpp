@@ -16,6 +16,7 @@
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "DeviceOptions.hpp"
+#include "NowOption.hpp"
 #include "PlayAnalytics.hpp"
 #include "PlayTouches.hpp"
 #include "ScriptRunner.hpp"
@@ -43,10 +44,11 @@ const char* kPlayUsage = R"(usage: orlind play PATH [options]
 options:
   --script FILE     run the commands of FILE ("-": standard input), one a line
   --frames N        run N more frames after the script (or after the first page, without a script)
-  --dt S            the virtual clock's step in seconds (default 1/60)
+  --dt S            the virtual clock's step in seconds, from 0.0001 to 10 (default 1/60)
   --screen WxH      the screen's size in pixels
   --dpi N           the screen's density in dots per inch
   --language CODE   the interface language, whose narration plays (default: en)
+  --now DATE        today on the host clock: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time
 script commands:
   wait T            let T seconds ("0.5") or frames ("3f") pass
   tap X Y, tap "PATH"  tap a screen point, or the centre of the interface object or artwork at PATH
@@ -74,6 +76,7 @@ struct PlayOptions {
     double dt = 1.0 / 60.0;
     std::string language = "en";
     DeviceOptions device;
+    std::optional<host::DateTime> now;
 };
 
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options, std::string& error) {
@@ -105,8 +108,12 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
             double s;
             if (!value(v))
                 return false;
-            if (!ScriptRunner::ParseNumber(v, s) || s <= 0 || s > 10) {
+            if (!ScriptRunner::ParseNumber(v, s) || s <= 0) {
                 error = "--dt needs a step in seconds above 0, not '" + host::text::Excerpt(v) + "'";
+                return false;
+            }
+            if (std::string refusal = ScriptRunner::FrameStepRefusal(s); !refusal.empty()) {
+                error = refusal + ", not '" + host::text::Excerpt(v) + "'";
                 return false;
             }
             options.dt = s;
@@ -118,6 +125,9 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
                 return false;
             }
             options.language = v;
+        } else if (a == "--now") {
+            if (!value(v) || !ParseNowOption(v, options.now, error))
+                return false;
         } else if (a == "--screen" || a == "--dpi") {
             if (!value(v) || !ParseDeviceOption(a, v, options.device, error))
                 return false;
@@ -179,6 +189,7 @@ public:
         host::FontLibrary::SetFolder(data.Fonts());
         ResetBook();
         ApplyDeviceOptions(options_.device);
+        ApplyNowOption(options_.now);
         PlayAnalyticsSink analytics;
         analytics_ = &analytics;
         IdentifyTitle(options_.path);

@@ -74,6 +74,12 @@ std::ostream& ScriptRunner::Err() {
     return err_;
 }
 
+std::string ScriptRunner::FrameStepRefusal(double step) {
+    if (step >= MinFrameStep && step <= MaxFrameStep)
+        return {};
+    return "--dt needs a step from 0.0001 to 10 seconds";
+}
+
 int ScriptRunner::Fail(int line, const std::string& text, int status) {
     err_ << program_ << ": line " << line << ": " << text << "\n";
     return status;

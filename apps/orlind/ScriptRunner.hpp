@@ -39,6 +39,13 @@ public:
     static bool SplitWords(const std::string& line, std::vector<std::string>& words);
     static bool ParseNumber(const std::string& text, double& out);
 
+    // The virtual clock's step (--dt) of every command: from a tenth of a millisecond, so that a wait's
+    // frames stay countable, to ten seconds.
+    static constexpr double MinFrameStep = 1e-4;
+    static constexpr double MaxFrameStep = 10;
+    // The words of a step out of that range, for the option's error; empty when `step` is within it.
+    static std::string FrameStepRefusal(double step);
+
 private:
     int RunLine(const std::vector<std::string>& words, int line);
     int Wait(const std::vector<std::string>& words, int line);

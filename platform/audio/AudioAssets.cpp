@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bundles/AssetBundle.hpp"
-#include "files/Files.hpp"
+#include "files/TitleAsset.hpp"
 
 namespace host {
 namespace {
@@ -43,15 +43,12 @@ void AudioAssets::AddSource(std::string name, Reader reader) {
 
 void AudioAssets::AddFolder(std::string name, std::string folder) {
     AddSource(std::move(name), [folder = std::move(folder)](const std::string& path) -> std::optional<std::string> {
-        std::filesystem::path file = std::filesystem::path(folder) / path;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec))
+        auto asset = files::ReadTitleAsset(folder, path, MaxFileBytes);
+        if (asset.status == files::TitleAsset::Status::Missing)
             return std::nullopt;
-        auto size = std::filesystem::file_size(file, ec);
-        if (ec || size > MaxFileBytes)
-            throw std::runtime_error("The audio asset '" + path + "' is larger than " + std::to_string(MaxFileBytes) +
-                                     " bytes.");
-        return files::ReadAll(file.string());
+        if (!asset)
+            throw std::runtime_error("The audio asset '" + path + "' " + asset.reason + ".");
+        return std::move(asset.content);
     });
 }
 

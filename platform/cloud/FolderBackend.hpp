@@ -121,8 +121,13 @@ private:
     void CheckRead(const std::string& path) const;
     std::string DocumentFile(const DocumentReference& document) const;
     std::string CollectionFolder(const CollectionReference& collection) const;
-    // The document file's text; none when it is missing or a link out of the documents folder.
-    std::optional<std::string> ReadDocumentFile(const DocumentReference& document) const;
+    // The document file's text, or why it is not read (a file beyond the document limit is refused before it
+    // is read); none when it is missing or a link out of the documents folder.
+    struct DocumentText {
+        std::string content;
+        std::string refusal;
+    };
+    std::optional<DocumentText> ReadDocumentFile(const DocumentReference& document) const;
     DocumentSnapshot ReadDocument(const DocumentReference& document) const;
     QuerySnapshot ReadCollection(const CollectionReference& collection) const;
     void AppendAnalyticsLine(const Json& line);

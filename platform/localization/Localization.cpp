@@ -9,7 +9,8 @@
 #include <utility>
 
 #include "bundles/AssetBundle.hpp"
-#include "files/Files.hpp"
+#include "files/StoredFile.hpp"
+#include "files/TitleAsset.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "registry/FieldCodec.hpp"
@@ -87,12 +88,13 @@ struct LocalizationState {
     static std::vector<std::shared_ptr<const TermSource>> ReadAppSources() {
         std::vector<std::shared_ptr<const TermSource>> sources;
         for (const std::string& file : Resources::TermFiles()) {
-            auto text = files::ReadAll(file);
-            if (!text) {
-                Log::Error("The term file '" + file + "' cannot be read.");
+            auto stored = files::ReadStored(file, kTermFileLimits.maxBytes);
+            if (!stored) {
+                Log::Error("The term file '" + file + "' cannot be read" +
+                           (stored.reason.empty() ? std::string() : ": it " + stored.reason) + ".");
                 continue;
             }
-            if (auto source = Localization::ParseTermFile(file, *text))
+            if (auto source = Localization::ParseTermFile(file, stored.content))
                 sources.push_back(std::move(source));
         }
         return sources;
@@ -429,9 +431,10 @@ void Localization::LoadTitleSources(const std::string& titleFolder) {
     }
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
-        auto read = files::ReadInside(titleFolder, file);
-        if (read.status != files::InsideRead::Status::Read) {
-            Log::Error("The term file '" + file + "' of the title cannot be read.");
+        // The rule of every file a title names: inside its folder, through no link, within its limit.
+        auto read = files::ReadTitleAsset(titleFolder, file, kTermFileLimits.maxBytes);
+        if (!read) {
+            Log::Error("The term file '" + file + "' of the title cannot be read: it " + read.reason + ".");
             continue;
         }
         if (auto source = ParseTermFile(file, read.content))

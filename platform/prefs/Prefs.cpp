@@ -9,6 +9,7 @@
 #include <set>
 
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldCodec.hpp"
 #include "json/JsonReader.hpp"
@@ -92,20 +93,22 @@ void Prefs::Open(const std::string& filePath) {
     p.path = filePath;
     if (filePath.empty())
         return;
-    auto text = files::ReadAll(filePath);
-    if (!text) {
-        std::error_code ec;
-        if (std::filesystem::exists(filePath, ec)) {
-            // There but not readable: never save over it.
-            Log::Error("The preferences file '" + filePath +
-                       "' cannot be read; the preferences start with their defaults and are not saved.");
-            p.path.clear();
-        }
+    // Checked before it is read: a pipe, a device or a huge file in its place never holds up the start.
+    auto stored = files::ReadStored(filePath, json_limits::Prefs.maxBytes);
+    if (stored.status == files::StoredFile::Status::Missing)
+        return;
+    if (stored.status == files::StoredFile::Status::Unreadable) {
+        // There but not readable: never save over it.
+        Log::Error("The preferences file '" + filePath +
+                   "' cannot be read; the preferences start with their defaults and are not saved.");
+        p.path.clear();
         return;
     }
     // Too deep, too big, not UTF-8 or not JSON: unreadable like any other bad file.
-    auto read = TryReadJson(*text, json_limits::Prefs, filePath);
-    std::string reason = read ? "" : read.detail;
+    JsonReadResult read;
+    if (stored)
+        read = TryReadJson(stored.content, json_limits::Prefs, filePath);
+    std::string reason = !stored ? "it " + stored.reason : read ? "" : read.detail;
     const Json* entries = nullptr;
     if (read && read.value->is_object())
         if (auto it = read.value->find("values"); it != read.value->end() && it->is_object())
@@ -126,17 +129,16 @@ void Prefs::Open(const std::string& filePath) {
         reason = "it has no object 'values'";
     }
     if (!ok) {
-        std::string aside = files::FreeNameBeside(filePath, ".unreadable");
-        std::error_code ec;
-        std::filesystem::rename(filePath, aside, ec);
-        if (ec) {
+        std::string error;
+        auto aside = files::SetAside(filePath, error);
+        if (!aside) {
             // It stays where it is; saving over it would lose it, so these preferences live in memory only.
-            Log::Error("The preferences file '" + filePath + "' is unreadable and could not be kept aside (" +
-                       ec.message() + "); the preferences start with their defaults and are not saved.");
+            Log::Error("The preferences file '" + filePath + "' is unreadable and could not be kept aside (" + error +
+                       "); the preferences start with their defaults and are not saved.");
             p.path.clear();
             return;
         }
-        Log::Warning("The preferences file '" + filePath + "' is unreadable; it was kept as '" + aside +
+        Log::Warning("The preferences file '" + filePath + "' is unreadable; it was kept as '" + *aside +
                      "' and the preferences start with their defaults.");
         Log::Info("The preferences file '" + filePath + "': " + reason + ".");
         return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/RuntimeLocal.hpp"
 #include "scenes/SceneFile.hpp"
@@ -55,16 +55,13 @@ void Missing(const char* what, const std::string& name) {
 constexpr uintmax_t MaxPackagedFileBytes = 32ull << 20;
 
 std::optional<std::string> ReadSmall(const std::string& path) {
-    std::error_code ec;
-    auto size = fs::file_size(path, ec);
-    if (ec || size > MaxPackagedFileBytes) {
-        Log::Error("The packaged resource '" + path + "' cannot be read or is too large.");
+    auto stored = files::ReadStored(path, MaxPackagedFileBytes);
+    if (!stored) {
+        Log::Error("The packaged resource '" + path + "' cannot be read or is too large" +
+                   (stored.reason.empty() ? std::string() : " (it " + stored.reason + ")") + ".");
         return std::nullopt;
     }
-    auto text = files::ReadAll(path);
-    if (!text)
-        Log::Error("The packaged resource '" + path + "' cannot be read.");
-    return text;
+    return std::move(stored.content);
 }
 } // namespace
 

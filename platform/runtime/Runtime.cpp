@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "bundles/AssetBundle.hpp"
@@ -14,6 +15,7 @@
 #include "scenes/SceneManager.hpp"
 #include "time/Clock.hpp"
 #include "time/Random.hpp"
+#include "web/UnfinishedDownloads.hpp"
 
 namespace host {
 namespace {
@@ -35,6 +37,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (!options_.appDataFolder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.appDataFolder, ec);
+        // No transfer of this run has started yet: what looks like one was left by a run that was killed.
+        RemoveUnfinishedDownloads(options_.appDataFolder);
         Prefs::Open((std::filesystem::path(options_.appDataFolder) / "prefs.json").string());
     } else {
         Prefs::Open("");
@@ -153,8 +157,13 @@ void Runtime::StepFrames(int frames) {
 }
 
 void Runtime::StepSeconds(double seconds) {
-    int frames = static_cast<int>(std::ceil(seconds / options_.frameDelta - 1e-9));
-    StepFrames(frames);
+    // Counted in 64 bits and saturated: a long wait on a small step never overflows into no wait at all.
+    double frames = std::ceil(seconds / options_.frameDelta - 1e-9);
+    int64_t count = !(frames > 0)      ? 0
+                    : frames >= 9.2e18 ? std::numeric_limits<int64_t>::max()
+                                       : static_cast<int64_t>(frames);
+    for (int64_t i = 0; i < count && !quitRequested_; ++i)
+        Step();
 }
 
 bool Runtime::StepUntil(const std::function<bool()>& done, int maxFrames) {

@@ -45,6 +45,17 @@ std::optional<SceneFileData> SceneManager::FindScene(const std::string& nameOrPa
     return std::nullopt;
 }
 
+std::optional<std::string> SceneManager::AppSceneNamedLike(const std::vector<std::string>& names) {
+    if (!M().appFolder)
+        return std::nullopt;
+    auto appNames = M().appFolder->SceneNames();
+    std::sort(appNames.begin(), appNames.end());
+    for (auto& name : names)
+        if (std::binary_search(appNames.begin(), appNames.end(), name))
+            return name;
+    return std::nullopt;
+}
+
 bool SceneManager::IsLoadingOrLoaded(const std::string& nameOrPath) {
     for (auto* s : LoadedScenes())
         if (Matches(*s, nameOrPath))

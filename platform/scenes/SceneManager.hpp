@@ -46,6 +46,9 @@ public:
     static void AddSource(std::shared_ptr<SceneSource> source);
     static void RemoveSource(const std::shared_ptr<SceneSource>& source);
     static std::optional<SceneFileData> FindScene(const std::string& nameOrPath);
+    // The first of `names` that a scene of the app's scene folder has: a title may not name a scene so, for
+    // the app finds its own scenes by name while a title is open.
+    static std::optional<std::string> AppSceneNamedLike(const std::vector<std::string>& names);
 
     static inline Event<Scene&, LoadSceneMode> sceneLoaded;
     static inline Event<Scene&> sceneUnloaded;

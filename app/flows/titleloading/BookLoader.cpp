@@ -228,6 +228,11 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         const auto paths = bundle->GetAllScenePaths();
         if (paths.empty())
             throw std::runtime_error("The asset bundle of " + title->Id + " holds no scenes.");
+        // The app finds its own scenes by name while the title is open; a page of the same name would stand
+        // in for one of them, or one of them for the page.
+        if (auto clash = host::SceneManager::AppSceneNamedLike(bundle->GetAllSceneNames()))
+            throw std::runtime_error("The title " + title->Id + " names a scene \"" + *clash +
+                                     "\" after a scene of the app; it is not opened.");
         // The title's own terms (its localised narration among them) join the app's while it is open.
         host::Localization::LoadTitleSources();
 

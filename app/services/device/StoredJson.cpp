@@ -4,6 +4,7 @@
 
 #include "device/Device.hpp"
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "json/JsonLimits.hpp"
 #include "json/JsonReader.hpp"
@@ -28,10 +29,20 @@ std::string AppDataPath(const std::string& relativePath) {
 
 std::optional<std::string> ReadAppDataFile(const std::string& relativePath) {
     std::string path = AppDataPath(relativePath);
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec))
+    if (path.empty())
         return std::nullopt;
-    return host::files::ReadAll(path);
+    auto stored = host::files::ReadStored(path, host::json_limits::StoredRecord.maxBytes);
+    if (stored)
+        return std::move(stored.content);
+    if (stored.status != host::files::StoredFile::Status::Missing) {
+        // A pipe, a device or a huge file there is kept aside, so that it is not met again at every start.
+        std::string error;
+        auto aside = stored.status == host::files::StoredFile::Status::Unreadable ? std::nullopt
+                                                                                  : host::files::SetAside(path, error);
+        host::Log::Warning("The file '" + path + "' " + stored.reason + "; it is ignored" +
+                           (aside ? " and kept as '" + *aside + "'." : "."));
+    }
+    return std::nullopt;
 }
 
 bool WriteAppDataFile(const std::string& relativePath, const std::string& text) {

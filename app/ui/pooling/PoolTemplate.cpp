@@ -3,11 +3,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "objects/World.hpp"
 #include "resources/Resources.hpp"
 #include "scenes/SceneFile.hpp"
+#include "json/JsonLimits.hpp"
 
 namespace Orlind::App::Pooling {
 
@@ -61,15 +62,14 @@ std::optional<PoolTemplate> TemplateResources::Load(const std::string& name) {
     if (!IsPlainName(name))
         return std::nullopt;
     fs::path file = fs::path(folder_) / (name + ".scene.json");
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    auto stored = host::files::ReadStored(file.string(), host::json_limits::SceneFile.maxBytes);
+    if (stored.status == host::files::StoredFile::Status::Missing)
         return std::nullopt;
-    auto text = host::files::ReadAll(file.string());
-    if (!text) {
-        host::Log::Error("The template '" + file.string() + "' cannot be read.");
+    if (!stored) {
+        host::Log::Error("The template '" + file.string() + "' " + stored.reason + ".");
         return std::nullopt;
     }
-    host::Json doc = host::SceneFile::Parse(*text, file.string());
+    host::Json doc = host::SceneFile::Parse(stored.content, file.string());
     if (doc.is_discarded())
         return std::nullopt;
     return PoolTemplate::FromDocument(name, std::move(doc), "'" + file.string() + "'");
