@@ -50,7 +50,8 @@ options of run:
   --dpi N           the screen's density in dots per inch
   --orientation O   portrait or landscape: how the device is held
   --script FILE     run the commands of FILE ("-": standard input) on a virtual clock (--dt, default 1/60):
-                    wait T, tap X Y, tap "PATH", expect screen "NAME", expect log "TEXT",
+                    wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, expect screen "NAME",
+                    expect log "TEXT",
                     favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", exit back|library|restart,
                     and inside an open title next, previous, goto "NAME", expect page "NAME",
                     expect event "NAME", dump and the touch lines of play; quit; then --frames or --seconds
