@@ -5,8 +5,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   libxxhash-dev libcpp-httplib-dev libsodium-dev libcurl4-openssl-dev
-  libzip-dev libstb-dev libsndfile1-dev libbox2d-dev libicu-dev
+  libzip-dev libpng-dev libjpeg62-turbo-dev libsndfile1-dev libbox2d-dev libicu-dev
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra
   clang-format
+  jq
 )
 missing=()
 for p in "${packages[@]}"; do

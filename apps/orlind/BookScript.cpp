@@ -1,11 +1,15 @@
 #include "BookScript.hpp"
 
+#include <cstdio>
 #include <ostream>
 #include <unordered_map>
 
 #include "PlayMotion.hpp"
 #include "PlayTouches.hpp"
 #include "animation/Animator.hpp"
+#include "animation/ParticleSystem.hpp"
+#include "animation/PlayableDirector.hpp"
+#include "engine/audio/AudioManager.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
@@ -20,6 +24,13 @@ namespace {
 using Wendle::Engine::MultipageManager;
 using Wendle::Engine::Page;
 
+// Two decimals: enough to follow a clock, and the same on every machine.
+std::string Fixed(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
 // Prints the active objects of a subtree, indented by depth, through the host's walker: a deep
 // hierarchy never deepens the call stack.
 void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
@@ -30,9 +41,17 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
             size_t d = &o == &object ? static_cast<size_t>(depth) : depths.at(o.Parent()) + 1;
             depths[&o] = d;
             out << std::string(d * 2, ' ') << o.Name();
-            // A playing animator shows its state.
-            if (auto* animator = o.GetComponent<host::Animator>(); animator && animator->IsActiveAndEnabled())
-                out << " (animator state \"" << animator->GetCurrentAnimatorStateInfo(0).name << "\")";
+            // A playing animator shows its state, a director its timeline, a particle system whether it plays.
+            if (auto* animator = o.GetComponent<host::Animator>(); animator && animator->IsActiveAndEnabled()) {
+                auto info = animator->GetCurrentAnimatorStateInfo(0);
+                out << " (animator state \"" << info.name << "\", normalised time " << Fixed(info.normalizedTime)
+                    << ")";
+            }
+            if (auto* director = o.GetComponent<host::PlayableDirector>(); director && director->IsActiveAndEnabled())
+                out << " (timeline " << (director->IsPlaying() ? "playing" : "stopped") << " at "
+                    << Fixed(director->Time()) << " of " << Fixed(director->Duration()) << ")";
+            if (auto* particles = o.GetComponent<host::ParticleSystem>(); particles && particles->IsPlaying())
+                out << " (particles playing)";
             out << "\n";
         });
 }
@@ -66,8 +85,8 @@ ScriptRunner::Commands BookScript::Commands(ScriptRunner& runner) {
 std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::string>& words, int number) {
     const std::string& command = words[0];
     const bool expectEvent = command == "expect" && words.size() == 3 && words[1] == "event";
-    // tap is a shared line; the other touch lines feed fingers through the touch and gesture path.
-    const bool touch = command != "tap" && IsTouchCommand(command);
+    // tap and drag are shared lines; the other touch lines feed fingers through the touch and gesture path.
+    const bool touch = command != "tap" && command != "drag" && IsTouchCommand(command);
     const bool motion = IsMotionCommand(command);
     const bool bookLine = (command == "next" && words.size() == 1) || (command == "previous" && words.size() == 1) ||
                           (command == "goto" && words.size() == 2) ||
@@ -166,4 +185,25 @@ void BookScript::Dump() {
     if (Page* page = current->PageComponent.Get())
         if (host::SceneObject* content = page->Content())
             DumpObject(*content, 1, out_);
+    DumpSounds();
+}
+
+// Every sound playing now, in the order of the audio manager's players.
+void BookScript::DumpSounds() {
+    auto* manager = Wendle::Engine::AudioManager::Instance();
+    if (!manager)
+        return;
+    for (auto& ref : manager->audioPlayers) {
+        auto* player = ref.Get();
+        if (!player || !player->IsPlaying())
+            continue;
+        auto clip = player->Clip();
+        out_ << "sound \"" << (clip ? clip->Name() : std::string()) << "\"";
+        if (player->Label)
+            out_ << ", label \"" << *player->Label << "\"";
+        char volume[32];
+        std::snprintf(volume, sizeof volume, "%.2f", player->audioSource->Volume());
+        out_ << ", volume " << volume << (player->isNarration ? ", narration" : ", not narration")
+             << (player->IsStopping() ? ", stopping" : "") << "\n";
+    }
 }

@@ -1,13 +1,17 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/variations/AbstractVariationData.hpp"
 #include "engine/variations/VariationValues.hpp"
+#include "text/FontLibrary.hpp"
+#include "ui/widgets/RichTextLabel.hpp"
 
 namespace Wendle::Engine {
 
-// The snapshot of a rich-text label; alignment and style are the text platform's values as integers.
-// The host has no rich-text label yet, so these variants are kept as data (see UnboundVariant).
-struct RichTextVariationData {
+// The snapshot of a rich-text label; alignment and style are the label's values as integers, the margin is
+// (left, top, right, bottom). Applying it sets the font only when the snapshot names one.
+class RichTextVariationData : public AbstractVariationData<host::RichTextLabel> {
+public:
     static constexpr const char* VariedName = "rich-text label";
 
     float FontSize = 0;
@@ -26,6 +30,48 @@ struct RichTextVariationData {
     float FontSizeMax = 0;
     float CharacterWidthAdjustment = 0;
     float LineSpacingAdjustment = 0;
+
+    void Pull(const host::RichTextLabel& label) override {
+        FontSize = label.fontSize;
+        AutoSizeTextContainer = label.autoSizeTextContainer;
+        FontColor = label.GetColor();
+        Margin = {label.margin.left, label.margin.top, label.margin.right, label.margin.bottom};
+        Alignment = static_cast<int32_t>(label.alignment);
+        FontStyle = static_cast<int32_t>(label.fontStyle);
+        // A label without a font of its own is laid out in the default one, which the snapshot names, so that
+        // restoring the defaults restores the font too.
+        FontAsset = label.font.IsSet() ? label.font : host::AssetRef{host::FontLibrary::DefaultFaceFile};
+        CharacterSpacing = label.characterSpacing;
+        LineSpacing = label.lineSpacing;
+        WordSpacing = label.wordSpacing;
+        ParagraphSpacing = label.paragraphSpacing;
+        EnableAutoSizing = label.enableAutoSizing;
+        FontSizeMin = label.fontSizeMin;
+        FontSizeMax = label.fontSizeMax;
+        CharacterWidthAdjustment = label.characterWidthAdjustment;
+        LineSpacingAdjustment = label.lineSpacingAdjustment;
+    }
+    void Push(host::RichTextLabel& label) const override {
+        label.fontSize = FontSize;
+        label.autoSizeTextContainer = AutoSizeTextContainer;
+        label.SetColor(FontColor);
+        label.margin = {Margin.x, Margin.y, Margin.z, Margin.w};
+        label.alignment = static_cast<host::TextAlignmentOptions>(Alignment);
+        // Only the bold and italic flags are styles of the label.
+        label.fontStyle = static_cast<host::FontStyles>(FontStyle & 3);
+        if (FontAsset.IsSet())
+            label.font = FontAsset;
+        label.characterSpacing = CharacterSpacing;
+        label.lineSpacing = LineSpacing;
+        label.wordSpacing = WordSpacing;
+        label.paragraphSpacing = ParagraphSpacing;
+        label.enableAutoSizing = EnableAutoSizing;
+        label.fontSizeMin = FontSizeMin;
+        label.fontSizeMax = FontSizeMax;
+        label.characterWidthAdjustment = CharacterWidthAdjustment;
+        label.lineSpacingAdjustment = LineSpacingAdjustment;
+        label.MarkLayoutDirty();
+    }
 
     void Fields(host::FieldVisitor& v) {
         v.Field("FontSize", FontSize);

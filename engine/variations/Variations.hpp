@@ -21,7 +21,7 @@ public:
     using VariationTarget = Wendle::Engine::VariationTarget;
     using TransformVariant = Wendle::Engine::AbstractVariant<host::SceneObject, Wendle::Engine::TransformVariantData>;
     using RectTransformVariant = Wendle::Engine::UnboundVariant<Wendle::Engine::RectTransformData>;
-    using RichTextVariant = Wendle::Engine::UnboundVariant<Wendle::Engine::RichTextVariationData>;
+    using RichTextVariant = Wendle::Engine::AbstractVariant<host::RichTextLabel, Wendle::Engine::RichTextVariationData>;
     using PageCameraViewportVariant = Wendle::Engine::AbstractVariant<Wendle::Engine::PageCameraViewport,
                                                                       Wendle::Engine::PageCameraViewportVariationData>;
 

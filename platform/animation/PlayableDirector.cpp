@@ -1,5 +1,8 @@
 #include "animation/PlayableDirector.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "animation/AnimationAssets.hpp"
 #include "animation/AnimationPhase.hpp"
 #include "log/Log.hpp"
@@ -12,6 +15,7 @@ HOST_REGISTER_COMPONENT(PlayableDirector, "Host.PlayableDirector");
 
 void PlayableDirector::Fields(FieldVisitor& v) {
     v.Field("playableAsset", playableAsset);
+    v.Field("extrapolationMode", extrapolationMode);
     if (v.Reading())
         loaded_ = false;
 }
@@ -40,11 +44,22 @@ double PlayableDirector::Duration() {
     return timeline_ ? timeline_->duration : 0;
 }
 
+void PlayableDirector::SetTime(double time) {
+    time_ = std::isfinite(time) ? std::clamp(time, 0.0, Duration()) : 0;
+}
+
 void PlayableDirector::Play() {
     Load();
     playing_ = true;
     if (time_ >= Duration())
         time_ = 0;
+}
+
+void PlayableDirector::Play(std::shared_ptr<const TimelineAsset> timeline, DirectorWrapMode mode) {
+    SetTimeline(std::move(timeline));
+    extrapolationMode = mode;
+    time_ = 0;
+    Play();
 }
 
 void PlayableDirector::Stop() {
@@ -54,16 +69,29 @@ void PlayableDirector::Stop() {
 
 void PlayableDirector::Rewind() {
     Stop();
+    Evaluate();
 }
 
 void PlayableDirector::Advance(double delta) {
     if (!playing_)
         return;
+    const double duration = Duration();
     time_ += delta;
-    if (time_ >= Duration()) {
-        time_ = Duration();
-        playing_ = false;
+    if (time_ >= duration) {
+        switch (extrapolationMode) {
+        case DirectorWrapMode::Hold:
+            time_ = duration;
+            break;
+        case DirectorWrapMode::Loop:
+            time_ = duration > 0 ? std::fmod(time_, duration) : 0;
+            break;
+        case DirectorWrapMode::None:
+            time_ = duration;
+            playing_ = false;
+            break;
+        }
     }
+    Evaluate();
 }
 
 void PlayableDirector::OnEnable() {

@@ -7,21 +7,35 @@
 
 namespace host {
 
-// Plays its timeline (`playableAsset`, a timeline file of the title) from its start to its end, in the
-// frame's animation step while it is enabled, and then stops. A timeline that cannot be loaded is logged
+// What a director does at its timeline's end: Hold stays at the end, still playing; Loop starts again
+// from the beginning; None stops there.
+enum class DirectorWrapMode { Hold, Loop, None };
+
+// Plays its timeline (`playableAsset`, a timeline file of the title) in the frame's animation step while it
+// is enabled, and at the end does what `extrapolationMode` says. A timeline that cannot be loaded is logged
 // and plays for no time.
 class PlayableDirector : public Component {
 public:
     AssetRef playableAsset;
+    DirectorWrapMode extrapolationMode = DirectorWrapMode::None;
 
     void Fields(FieldVisitor& v) override;
 
     double Duration();
     double Time() const { return time_; }
+    // Moves to a time within the timeline; the next evaluation shows it.
+    void SetTime(double time);
     bool IsPlaying() const { return playing_; }
+    // Plays from the current time, or from the beginning once the end was reached.
     void Play();
+    // Plays that timeline from its beginning with that wrap mode.
+    void Play(std::shared_ptr<const TimelineAsset> timeline, DirectorWrapMode mode);
+    // Stops and goes back to the beginning.
     void Stop();
-    // Stops and goes back to the timeline's first frame.
+    // Shows the timeline at the current time (the last time shown: EvaluatedTime).
+    void Evaluate() { evaluated_ = time_; }
+    double EvaluatedTime() const { return evaluated_; }
+    // Stops and shows the timeline's first frame again.
     void Rewind();
 
     // Uses this timeline instead of the field's (tests and code-built objects).
@@ -38,6 +52,11 @@ private:
     bool loaded_ = false;
     bool playing_ = false;
     double time_ = 0;
+    double evaluated_ = 0;
 };
 
 } // namespace host
+
+#include "registry/EnumNames.hpp"
+HOST_ENUM_NAMES(host::DirectorWrapMode, {host::DirectorWrapMode::Hold, "Hold"}, {host::DirectorWrapMode::Loop, "Loop"},
+                {host::DirectorWrapMode::None, "None"});

@@ -32,6 +32,18 @@ bool Remove(const fs::path& path) {
     return !ec;
 }
 
+// Whether a cached version (a plain file named by a hash) lies anywhere under `folder`.
+bool HoldsVersions(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        Hash128 hash;
+        if (Hash128::TryParse(it->path().filename().string(), hash) && IsPlainFile(it->path()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string BundleCache::Root() {
@@ -69,7 +81,7 @@ bool BundleCache::ClearCachedVersion(const std::string& name, const Hash128& has
     std::string file = VersionPath({name, hash});
     if (file.empty())
         return false;
-    return !IsPlainFile(file) || Remove(file);
+    return IsPlainFile(file) ? Remove(file) : ClearStrayEntry({name, hash});
 }
 
 bool BundleCache::ClearOtherCachedVersions(const std::string& name, const Hash128& hash) {
@@ -89,6 +101,31 @@ bool BundleCache::ClearAllCachedVersions(const std::string& name) {
     for (auto& version : GetCachedVersions(name))
         all = ClearCachedVersion(name, version) && all;
     return all;
+}
+
+bool BundleCache::ClearStrayEntry(const CachedAssetBundle& bundle) {
+    std::string file = VersionPath(bundle);
+    if (file.empty())
+        return false;
+    std::error_code ec;
+    auto type = fs::symlink_status(file, ec).type();
+    if (ec || type == fs::file_type::not_found || type == fs::file_type::regular)
+        return true;
+    if (type == fs::file_type::directory && HoldsVersions(file)) {
+        // The folder of a longer bundle name ("name/<hash>/..."): its versions are not this one's to clear.
+        Log::Error("BundleCache found the folder of another bundle's versions at '" + file +
+                   "'; the version cannot be stored there.");
+        return false;
+    }
+    // remove_all removes a link itself, never what it points to.
+    fs::remove_all(file, ec);
+    if (ec) {
+        Log::Error("BundleCache could not clear '" + file + "', which is not a file: " + ec.message());
+        return false;
+    }
+    Log::Warning("BundleCache found no file but another entry at '" + file +
+                 "'; it was cleared and the version is downloaded again.");
+    return true;
 }
 
 bool BundleCache::ClearCache() {

@@ -32,6 +32,9 @@ public:
     static bool ClearOtherCachedVersions(const std::string& name, const Hash128& hash);
     static bool ClearAllCachedVersions(const std::string& name);
     static bool ClearCache();
+    // Removes what stands where the version's file belongs when it is not a regular file (a folder with all
+    // it holds, a link, a pipe), so that the version can be stored there again. False when it could not.
+    static bool ClearStrayEntry(const CachedAssetBundle& bundle);
 };
 
 } // namespace host

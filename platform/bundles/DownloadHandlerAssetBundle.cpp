@@ -63,11 +63,14 @@ bool DownloadHandlerAssetBundle::Finish(bool complete) {
 }
 
 std::shared_ptr<WebRequest> DownloadHandlerAssetBundle::GetAssetBundle(const std::string& url,
-                                                                       const CachedAssetBundle& identity) {
+                                                                       const CachedAssetBundle& identity,
+                                                                       const BundleLimits& limits) {
     bool cached = BundleCache::IsVersionCached(identity);
+    if (!cached)
+        BundleCache::ClearStrayEntry(identity);
     auto request = WebRequest::Get(
         cached ? "file://" + http::LoopbackServer::EncodePath(BundleCache::VersionPath(identity)) : url);
-    request->SetDownloadHandler(std::make_unique<DownloadHandlerAssetBundle>(identity, cached));
+    request->SetDownloadHandler(std::make_unique<DownloadHandlerAssetBundle>(identity, cached, limits));
     return request;
 }
 

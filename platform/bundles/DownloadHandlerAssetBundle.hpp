@@ -30,8 +30,11 @@ public:
     bool Finish(bool complete) override;
 
     // A GET request for the bundle at `url` as the cache's version `identity`: a cached version is read from
-    // the cache (without the network), any other is downloaded from `url` into the cache.
-    static std::shared_ptr<WebRequest> GetAssetBundle(const std::string& url, const CachedAssetBundle& identity);
+    // the cache (without the network), any other is downloaded from `url` into the cache, cut (keeping
+    // nothing) beyond `limits.maxArchiveBytes`. A cache entry that is not a regular file (a folder, a link)
+    // is cleared first and the version downloaded again.
+    static std::shared_ptr<WebRequest> GetAssetBundle(const std::string& url, const CachedAssetBundle& identity,
+                                                      const BundleLimits& limits = {});
 
 private:
     CachedAssetBundle identity_;

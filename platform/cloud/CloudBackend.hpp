@@ -60,6 +60,9 @@ public:
     // Throws CloudInvalidArgumentError when `url` is not a "gs" address of a file.
     virtual StorageReference GetReferenceFromUrl(const std::string& url) const = 0;
     virtual Task<std::string> GetDownloadUrlAsync(const StorageReference& reference) = 0;
+    // Whether `url` is a file:// address of a file in this back end's own storage: the only local files a
+    // document may point at.
+    virtual bool IsStoredFileAddress(const std::string& url) const = 0;
 
     // Remote configuration.
     virtual Task<void> SetConfigSettingsAsync(ConfigSettings settings) = 0;

@@ -6,17 +6,32 @@
 
 namespace host::http {
 
-// Serves the files under one folder over HTTP on the loopback interface (127.0.0.1), from threads of its
-// own, so that downloads can be tested against real status codes. GET and HEAD only. A path that is not
-// a plain relative file path inside the folder ("..", empty segments, a link out of the folder) is
+// Serves the files under one folder over HTTP/1.1 on the loopback interface (127.0.0.1), from threads of
+// its own, so that downloads can be tested against real status codes. GET and HEAD only. A path that is
+// not a plain relative file path inside the folder ("..", empty segments, a link out of the folder) is
 // answered with 404, like a missing file. A file is checked after it is opened, so that swapping a folder
 // for a link between the check and the read serves nothing from outside.
+//
+// Every client is outside input: one thread reads all connections without blocking, so that slow or
+// silent clients hold no worker; a request's header block is bounded in size and must arrive whole
+// within ReadTimeout of the connection being ready for it (else 431 or 408, and the connection closes); a
+// GET or HEAD that announces a body is refused (400) and the connection closed; pipelined requests are
+// answered one by one in their order. Files are answered by a small pool of workers, started as requests
+// come, and sent from the open file without reading it into memory.
 class LoopbackServer {
 public:
-    // How long a connection may stay silent (no request, or a request cut short) before it is closed.
+    // How long a connection may take to deliver a whole request (idle time included) before it is closed.
     static constexpr std::chrono::seconds ReadTimeout{2};
-    // The connections answered at once; more wait for a free worker.
-    static constexpr int WorkerThreads = 64;
+    // How long an answer may go without any byte being taken by the client before the connection closes.
+    static constexpr std::chrono::seconds WriteTimeout{10};
+    // The largest request line and headers taken.
+    static constexpr size_t MaxHeaderBytes = 16u << 10;
+    // Connections held at once; one more is closed as it comes.
+    static constexpr int MaxConnections = 256;
+    // The workers that open files, started as requests come.
+    static constexpr int MaxWorkers = 4;
+    // Requests answered on one connection before it closes.
+    static constexpr int MaxRequestsPerConnection = 100;
 
     LoopbackServer();
     ~LoopbackServer();
@@ -25,7 +40,8 @@ public:
 
     // Serves `folder` on `port` (0: any free port). False, with the reason in `error`, when it cannot.
     bool Start(const std::string& folder, int port = 0, std::string* error = nullptr);
-    // Stops serving; answers that are held (SetStalled) are released first. Safe to call twice.
+    // Stops serving and closes every connection, those with held answers (SetStalled) too. Safe to call
+    // twice.
     void Stop();
     bool IsRunning() const;
     int Port() const;
@@ -41,6 +57,8 @@ public:
     void ClearOverrides();
     // Requests answered or being answered since Start.
     size_t RequestCount() const;
+    // Workers started since Start (tests).
+    int WorkerCount() const;
 
     // Percent-encodes a relative path ("a b/c.png" -> "a%20b/c.png"); the slashes stay.
     static std::string EncodePath(std::string_view relativePath);

@@ -10,6 +10,9 @@
 #include "tasks/Task.hpp"
 
 namespace host {
+namespace files {
+class FileWriter;
+}
 
 // The steps of one frame, in order.
 enum class FramePhase {
@@ -32,8 +35,9 @@ struct RuntimeOptions {
     // Virtual clock step for Step(); the executable may run on the wall clock instead.
     double frameDelta = 1.0 / 60.0;
     double fixedDelta = 0.02;
-    std::string appDataFolder;  // preferences and caches; empty keeps preferences in memory
-    std::string appSceneFolder; // the app's own scenes
+    std::string appDataFolder;      // preferences and caches; empty keeps preferences in memory
+    std::string appSceneFolder;     // the app's own scenes
+    std::string appResourcesFolder; // the app's packaged resources (sprites, settings, templates, fonts, terms)
     uint64_t seed = 12345;
 };
 
@@ -49,6 +53,8 @@ public:
     static bool Exists();
 
     World& GetWorld() { return *world_; }
+    // Writes the stored files (preferences included) off the main thread; quitting waits for it.
+    files::FileWriter& Writer() { return *writer_; }
     const RuntimeOptions& Options() const { return options_; }
 
     // One frame of `delta` seconds (the configured step when omitted).
@@ -59,6 +65,9 @@ public:
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 10000);
     // Runs on the wall clock at `fps` until a limit (negative: none) or Quit(). Returns the frames run.
     int64_t RunWallClock(int64_t maxFrames, double maxSeconds, double fps = 60);
+
+    // True while Step runs a frame; code called between frames (a test, a script line) sees false.
+    bool InFrame() const { return inFrame_; }
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -82,12 +91,14 @@ private:
         TaskCompletionSource<void> source;
     };
     RuntimeOptions options_;
+    std::unique_ptr<files::FileWriter> writer_;
     std::unique_ptr<World> world_;
     std::array<Event<>, static_cast<size_t>(FramePhase::Count)> hooks_;
     std::vector<Timer> timers_;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool quitRaised_ = false;
+    bool inFrame_ = false;
 };
 
 } // namespace host

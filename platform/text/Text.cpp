@@ -1,5 +1,7 @@
 #include "text/Text.hpp"
 
+#include "text/Unicode.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -64,38 +66,8 @@ std::string Int(int64_t value) {
     return std::to_string(value);
 }
 
-namespace {
-// The length of the UTF-8 white-space character at the start of `s` (ASCII and the Unicode space
-// separators, line and paragraph separators, next line), or 0.
-size_t WhiteSpaceAt(std::string_view s) {
-    auto b = [&](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
-    if (s.empty())
-        return 0;
-    if (std::isspace(b(0)))
-        return 1;
-    if (b(0) == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0))
-        return 2; // U+0085, U+00A0
-    if (b(0) == 0xE1 && b(1) == 0x9A && b(2) == 0x80)
-        return 3; // U+1680
-    if (b(0) == 0xE2 && b(1) == 0x80 &&
-        ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-        return 3; // U+2000-U+200A, U+2028, U+2029, U+202F
-    if (b(0) == 0xE2 && b(1) == 0x81 && b(2) == 0x9F)
-        return 3; // U+205F
-    if (b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x80)
-        return 3; // U+3000
-    return 0;
-}
-} // namespace
-
 bool IsBlank(std::string_view s) {
-    while (!s.empty()) {
-        size_t n = WhiteSpaceAt(s);
-        if (n == 0)
-            return false;
-        s.remove_prefix(n);
-    }
-    return true;
+    return unicode::IsBlank(s);
 }
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();

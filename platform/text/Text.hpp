@@ -13,7 +13,9 @@ std::string Float(float value);
 std::string Double(double value);
 std::string Int(int64_t value);
 
+// Whether the text holds only Unicode white space (host::unicode::IsBlank).
 bool IsBlank(std::string_view s);
+// ASCII helpers for protocol text (schemes, header names, keys); reader text uses host::unicode.
 std::string Trim(std::string_view s);
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);

@@ -36,16 +36,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Limits on what a picture may be before it is decoded, so that a hostile file cannot ask for a huge
-// allocation.
+// Limits on what a picture may be, checked on its header before any pixel is decoded, so that a hostile
+// file cannot ask for a huge allocation.
 struct ImageLimits {
-    size_t maxEncodedBytes = 128u << 20;
-    int maxSide = 16384;
-    uint64_t maxPixels = 64ull << 20; // 256 MiB of RGBA
+    size_t maxEncodedBytes = 32u << 20;
+    int maxSide = 8192;
+    uint64_t maxPixels = 16ull << 20; // 64 MiB of RGBA
 };
 
-// Decodes a PNG or JPEG (or another format stb_image reads) into a texture. Throws ImageDecodeError with
-// the reason when the bytes are no picture, a truncated one, or one beyond the limits.
+// Decodes a PNG (libpng) or a JPEG (libjpeg-turbo) into a texture; no other format is read. Throws
+// ImageDecodeError with the reason when the bytes are no such picture, a truncated or damaged one (a
+// JPEG's corrupt-data warning included), or one beyond the limits.
 std::shared_ptr<Texture2D> DecodeImage(std::string_view bytes, const ImageLimits& limits = {});
 
 } // namespace host

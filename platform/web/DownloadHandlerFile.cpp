@@ -1,4 +1,5 @@
 #include "web/DownloadHandlerFile.hpp"
+#include "web/UnfinishedDownloads.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace host {
 
-DownloadHandlerFile::DownloadHandlerFile(std::string path) : path_(std::move(path)) {}
+DownloadHandlerFile::DownloadHandlerFile(std::string path, uint64_t maxBytes)
+    : path_(std::move(path)), maxBytes_(maxBytes) {}
 
 DownloadHandlerFile::~DownloadHandlerFile() {
     Discard();
@@ -27,18 +29,21 @@ void DownloadHandlerFile::Discard() {
     temp_.clear();
 }
 
-bool DownloadHandlerFile::Begin(long status, int64_t) {
+bool DownloadHandlerFile::Begin(long status, int64_t expectedLength) {
     Discard();
     written_ = 0;
     writing_ = status == 0 || (status >= 200 && status < 300);
     if (!writing_)
         return true;
+    if (expectedLength > 0 && static_cast<uint64_t>(expectedLength) > maxBytes_)
+        return Refuse("The download of '" + path_ + "' is " + std::to_string(expectedLength) +
+                      " bytes, more than the limit of " + std::to_string(maxBytes_) + ".");
     fs::path target(path_);
     std::error_code ec;
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
     // A fresh, unique name created here (never an existing file or a link someone placed).
-    std::string pattern = path_ + ".part-XXXXXX";
+    std::string pattern = path_ + UnfinishedDownloadSuffix + "XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return Refuse("Cannot create a temporary file beside '" + path_ + "': " + std::strerror(errno) + ".");
@@ -51,6 +56,13 @@ bool DownloadHandlerFile::Begin(long status, int64_t) {
 bool DownloadHandlerFile::Receive(std::string_view bytes) {
     if (!writing_)
         return true;
+    if (fd_ < 0)
+        return Refuse("The download of '" + path_ + "' was refused already.");
+    if (bytes.size() > maxBytes_ - static_cast<uint64_t>(written_)) {
+        Discard();
+        return Refuse("The download of '" + path_ + "' is more than the limit of " + std::to_string(maxBytes_) +
+                      " bytes; it was cut and nothing was kept.");
+    }
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {

@@ -8,10 +8,12 @@ namespace host {
 // Writes the body to a file. The bytes go to a temporary file beside it (its folder is created when
 // missing), which is flushed and renamed onto the file only after a complete transfer with a success
 // status; any other end removes the temporary file, so the file is either the whole new body or as it
-// was before. A response with an error status is not written at all.
+// was before. A response with an error status is not written at all. A body beyond `maxBytes` (announced
+// or received) is refused and nothing of it stays.
 class DownloadHandlerFile : public DownloadHandler {
 public:
-    explicit DownloadHandlerFile(std::string path);
+    static constexpr uint64_t DefaultMaxBytes = 2ull << 30;
+    explicit DownloadHandlerFile(std::string path, uint64_t maxBytes = DefaultMaxBytes);
     ~DownloadHandlerFile() override;
 
     const std::string& Path() const { return path_; }
@@ -25,6 +27,7 @@ private:
     void Discard();
 
     std::string path_;
+    uint64_t maxBytes_;
     std::string temp_;
     int fd_ = -1;
     bool writing_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -19,6 +20,7 @@ namespace host {
 namespace {
 constexpr size_t kMaxHeaderBytes = 256u << 10;
 constexpr long kReceiveBufferBytes = 256L << 10;
+constexpr long kMaxRedirects = 10;
 
 std::string SchemeOf(const std::string& url) {
     size_t colon = url.find("://");
@@ -102,6 +104,12 @@ public:
                 request->End(WebRequest::Result::ConnectionError, request->failAtStart_, false, false);
             else if (request->timeout_ > 0 && now - request->startTime_ >= request->timeout_ - 1e-9)
                 request->End(WebRequest::Result::ConnectionError, "Request timeout", false, false);
+            else if (request->TooSlow(now))
+                request->End(WebRequest::Result::ConnectionError,
+                             "Request timeout: the transfer was too slow (fewer than " +
+                                 std::to_string(request->lowSpeedBytes_) + " bytes in " +
+                                 text::Float(static_cast<float>(request->lowSpeedSeconds_)) + " seconds)",
+                             false, false);
             else if (request->operation_)
                 request->operation_->SetProgress(request->DownloadProgress());
         }
@@ -197,6 +205,23 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const FormFields& 
     return r;
 }
 
+void WebRequest::SetLowSpeedLimit(uint64_t bytes, double seconds) {
+    if (sent_)
+        throw std::logic_error("The request was sent already.");
+    lowSpeedBytes_ = seconds > 0 ? bytes : 0;
+    lowSpeedSeconds_ = seconds > 0 && bytes > 0 ? seconds : 0;
+}
+
+bool WebRequest::TooSlow(double now) {
+    if (lowSpeedSeconds_ <= 0 || now - lowSpeedSince_ < lowSpeedSeconds_ - 1e-9)
+        return false;
+    if (received_ - lowSpeedReceived_ < lowSpeedBytes_)
+        return true;
+    lowSpeedSince_ = now;
+    lowSpeedReceived_ = received_;
+    return false;
+}
+
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     auto bad = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
     if (name.empty() || std::any_of(name.begin(), name.end(), bad) || name.find(':') != std::string::npos ||
@@ -246,6 +271,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     operation_ = std::make_shared<WebRequestAsyncOperation>();
     operation_->request_ = weak_from_this();
     startTime_ = Clock::RealtimeSinceStartup();
+    lowSpeedSince_ = startTime_;
 
     std::string scheme = SchemeOf(url_);
     if (scheme != "http" && scheme != "https" && scheme != "file") {
@@ -268,7 +294,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
             // A redirect may never lead to a local file.
             curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
             curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnWrite);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
@@ -342,6 +368,9 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
         // A new response (after a redirect or an interim answer): only the final one's headers count.
         r.responseHeaders_.clear();
         r.headerBytes_ = 0;
+        size_t space = line.find(' ');
+        r.headerStatus_ =
+            space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
     }
     r.headerBytes_ += length;
     if (r.headerBytes_ > kMaxHeaderBytes) {
@@ -356,7 +385,10 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
             value.remove_prefix(1);
         while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
             value.remove_suffix(1);
-        r.responseHeaders_[text::ToLower(line.substr(0, colon))] = std::string(value);
+        std::string name = text::ToLower(line.substr(0, colon));
+        if (name == "location" && r.headerStatus_ >= 300 && r.headerStatus_ < 400)
+            r.redirectTarget_ = std::string(value);
+        r.responseHeaders_[name] = std::string(value);
     }
     return length;
 }
@@ -368,7 +400,8 @@ void WebRequest::EndTransfer(int curlCode) {
     if (curlCode == CURLE_OK) {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status_);
         if (status_ >= 400) {
-            End(Result::ProtocolError, "HTTP/1.1 " + std::to_string(status_), false, false);
+            End(Result::ProtocolError,
+                "HTTP/1.1 " + std::to_string(status_) + ": the server answered with an error status", false, false);
             return;
         }
         bool complete = status_ == 0 || (status_ >= 200 && status_ < 300);
@@ -381,6 +414,13 @@ void WebRequest::EndTransfer(int curlCode) {
     }
     std::string detail = curlError_.c_str();
     std::string text = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    if (curlCode == CURLE_TOO_MANY_REDIRECTS)
+        detail = "a redirect loop, more than " + std::to_string(kMaxRedirects) + " redirects (the last to '" +
+                 text::Excerpt(redirectTarget_) + "')";
+    else if (curlCode == CURLE_UNSUPPORTED_PROTOCOL && !redirectTarget_.empty() &&
+             SchemeOf(redirectTarget_) != "http" && SchemeOf(redirectTarget_) != "https")
+        detail = "a redirect to '" + text::Excerpt(redirectTarget_) +
+                 "' was refused: redirects lead to http and https addresses only";
     End(Result::ConnectionError, detail.empty() ? text : text + ": " + detail, false, false);
 }
 

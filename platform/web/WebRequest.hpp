@@ -52,6 +52,10 @@ public:
     // Seconds on the runtime's real-time clock from sending to the end; 0 (the default) is no limit.
     double Timeout() const { return timeout_; }
     void SetTimeout(double seconds) { timeout_ = seconds > 0 ? seconds : 0; }
+    // Ends the transfer as a connection error when fewer than `bytes` arrive in `seconds` on the runtime's
+    // real-time clock, counted from sending, so that a trickle or a server that never answers ends; 0 (the
+    // default) is no limit.
+    void SetLowSpeedLimit(uint64_t bytes, double seconds);
     // Throws std::invalid_argument for a name or value that would break the header (line breaks, ':').
     void SetRequestHeader(const std::string& name, const std::string& value);
 
@@ -93,12 +97,19 @@ private:
     void End(Result result, std::string error, bool complete, bool aborted);
     void EndTransfer(int curlCode);
     bool BeginBody();
+    bool TooSlow(double now);
 
     std::string url_;
     std::string method_;
     std::string postBody_;
     std::vector<std::string> requestHeaders_;
     double timeout_ = 0;
+    uint64_t lowSpeedBytes_ = 0;
+    double lowSpeedSeconds_ = 0;
+    double lowSpeedSince_ = 0;
+    uint64_t lowSpeedReceived_ = 0;
+    long headerStatus_ = 0;      // the status of the response whose headers arrive
+    std::string redirectTarget_; // the last redirect's Location
     std::unique_ptr<DownloadHandler> handler_;
     std::shared_ptr<WebRequestAsyncOperation> operation_;
 

@@ -33,6 +33,12 @@ run(preload 0 "Loaded scene \"Preload\"" --frames 10 --app-data ${prefix}/app-da
 run(catalogue 0 "Catalogue: 5 titles" --dt 0.02 --frames 100 --app-data ${prefix}/app-data)
 run(interface 0 "CollectionScreen 'OpenScreen' finished" --dt 0.02 --frames 60 --app-data ${prefix}/app-data)
 run(play 0 "" play ${data}/samples/titles/lantern-walk --frames 5)
+# The app's faces are among its packaged fonts.
+foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf)
+  if(NOT EXISTS ${data}/fonts/${face})
+    set(failures "${failures}\nfonts: ${data}/fonts/${face} is not installed")
+  endif()
+endforeach()
 
 # Pointed elsewhere by the environment, it uses that folder, or refuses one without scenes.
 file(COPY ${data}/ DESTINATION ${prefix}/elsewhere)

@@ -1,6 +1,7 @@
 #include "app/services/bundles/AssetBundleHandler.hpp"
 
 #include "app/services/cache/AsyncOperationExtensionMethods.hpp"
+#include "app/services/cache/DownloadLimits.hpp"
 #include "app/services/cloud/OrlindFirebase.hpp"
 #include "bundles/DownloadHandlerAssetBundle.hpp"
 #include "log/Log.hpp"
@@ -48,20 +49,32 @@ host::Task<std::shared_ptr<host::AssetBundle>> AssetBundleHandler::Run(std::shar
         std::string url = address.ToString();
         if (!self->ExistsInCache() && address.Scheme() == "gs") {
             auto& storage = FirebaseIntegration::OrlindFirebase::storage();
-            url = co_await storage.GetDownloadUrlAsync(storage.GetReferenceFromUrl(address.ToString()));
+            url = co_await storage.GetDownloadUrlAsync(storage.GetReferenceFromUrl(address.UnescapedString()));
         }
         if (self->cancellations_ != cancellations) {
             host::Log::Info(key + " Cancellation detected");
+        } else if (address.Scheme() == "file" && !self->ExistsInCache() &&
+                   !FirebaseIntegration::OrlindFirebase::storage().IsStoredFileAddress(url)) {
+            // A document may name a local file only inside the cloud's own storage.
+            host::Log::Error(key + " refused the bundle address " + host::text::Excerpt(url) +
+                             ": a file address outside the cloud's storage");
         } else if (!self->operation_) {
             host::Log::Info(key + " resolving asset bundle from URI: " + url);
-            request = host::DownloadHandlerAssetBundle::GetAssetBundle(url, self->cachedBundleHandle_);
+            host::BundleLimits limits;
+            limits.maxArchiveBytes = DownloadLimits::BundleBytes(self->contentMetaData_.SizeBytes);
+            bool download = !self->ExistsInCache();
+            request = host::DownloadHandlerAssetBundle::GetAssetBundle(url, self->cachedBundleHandle_, limits);
+            if (download)
+                request->SetLowSpeedLimit(DownloadLimits::LowSpeedBytes, DownloadLimits::LowSpeedSeconds);
             operation = request->SendWebRequest();
             self->operation_ = operation;
             co_await AsyncOperationExtensionMethods::GetAwaiter(operation);
         }
         if (!operation || self->operation_ != operation || !operation->webRequest() || !request->IsDone() ||
             request->GetResult() != WebRequest::Result::Success) {
-            if (request && request->GetResult() == WebRequest::Result::DataProcessingError)
+            // Every failure of the transfer with its own reason; a cancellation is no failure.
+            if (request && request->IsDone() && request->GetResult() != WebRequest::Result::Success &&
+                request->Error() != "Request aborted")
                 host::Log::Error(key + " " + request->Error());
             if (operation)
                 host::Log::Info(key + " Cancellation detected");

@@ -8,6 +8,7 @@
 #include "app/services/cache/CacheErrors.hpp"
 #include "app/services/cloud/OrlindFirebase.hpp"
 #include "app/services/config/RemoteConfigValues.hpp"
+#include "app/services/session/Session.hpp"
 #include "device/Device.hpp"
 #include "http/LoopbackServer.hpp"
 #include "log/Log.hpp"
@@ -57,9 +58,11 @@ const std::string& FirebaseFileCache::LocalCachePath() {
 }
 
 int FirebaseFileCache::SmallResourceTimeoutSeconds() {
-    // The remote configuration's value; its built-in default until the catalogue session provides it.
-    static const int seconds = Backend::RemoteConfigValues{}.WebTimeoutSmallResources;
-    return seconds;
+    // The current record's value, read for every download: each catalogue load replaces the record. A value
+    // of no seconds would fail or hold every download: the built-in value stands in for it.
+    const int builtIn = Backend::RemoteConfigValues{}.WebTimeoutSmallResources;
+    auto config = Session::RemoteConfig();
+    return config && config->WebTimeoutSmallResources > 0 ? config->WebTimeoutSmallResources : builtIn;
 }
 
 bool FirebaseFileCache::IsVersionFileName(const std::string& name) {
@@ -132,7 +135,17 @@ Uri FirebaseFileCache::BestExistingVersionLocalCacheUri(const ContentDataReferen
     return Uri("file://" + host::http::LoopbackServer::EncodePath(BestExistingVersionLocation(reference)));
 }
 
-host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference reference) {
+bool FirebaseFileCache::RemoveVersion(const std::string& path) {
+    const std::string& root = LocalCachePath();
+    if (root.empty() || path.empty() || !IsVersionFileName(fs::path(path).filename().string()) ||
+        !path.starts_with(root + "/"))
+        return false;
+    std::error_code ec;
+    fs::remove(path, ec);
+    return !ec;
+}
+
+host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference reference, uint64_t maxBytes) {
     const std::string key = reference.Key;
     auto& inProgress = downloadsInProgress();
     if (LocalCachePath().empty())
@@ -163,7 +176,7 @@ host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference re
     try {
         if (address.Scheme() == "gs") {
             auto& storage = FirebaseIntegration::OrlindFirebase::storage();
-            auto storageReference = storage.GetReferenceFromUrl(address.ToString());
+            auto storageReference = storage.GetReferenceFromUrl(address.UnescapedString());
             resolved = co_await storage.GetDownloadUrlAsync(storageReference);
         }
         request = host::WebRequest::Get(resolved);
@@ -171,7 +184,7 @@ host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference re
         host::Log::Info("Downloading " + Describe(key, exact, resolved));
         // The handler writes a temporary file and renames it to the version file only after a complete
         // transfer with a success status: an error page or a cut transfer never becomes a version.
-        request->SetDownloadHandler(std::make_unique<host::DownloadHandlerFile>(exact));
+        request->SetDownloadHandler(std::make_unique<host::DownloadHandlerFile>(exact, maxBytes));
         co_await AsyncOperationExtensionMethods::GetAwaiter(request->SendWebRequest());
         if (ExactVersionExistsInCache(reference)) {
             host::Log::Info("Finished " + Describe(key, exact, resolved));
@@ -181,7 +194,8 @@ host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference re
                     fs::remove(old, ec);
             }
         } else {
-            host::Log::Info("Failed " + Describe(key, exact, resolved));
+            std::string why = request->Error().empty() ? std::string("no file arrived") : request->Error();
+            host::Log::Info("Failed " + Describe(key, exact, resolved) + ": " + why);
         }
     } catch (const std::exception& e) {
         host::Log::Error("Threw Exception " + Describe(key, exact, resolved));

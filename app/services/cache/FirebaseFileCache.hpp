@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/cache/DownloadLimits.hpp"
 #include "app/services/cloud/ContentDataReference.hpp"
 #include "app/services/cloud/Uri.hpp"
 #include "tasks/Task.hpp"
@@ -39,10 +40,15 @@ public:
     static Backend::Uri BestExistingVersionLocalCacheUri(const Backend::ContentDataReference& reference);
 
     // Makes the exact version present when it can; one download per key at a time. Fails only for a
-    // reference whose address is not a URI; every other failure is logged and leaves the cache as it was.
-    static host::Task<void> DownloadToCacheAsync(Backend::ContentDataReference reference);
+    // reference whose address is not a URI; every other failure is logged with its reason and leaves the
+    // cache as it was. A download beyond `maxBytes` is cut and keeps nothing; one that trickles ends at the
+    // small-resource time-out, which bounds the whole transfer.
+    static host::Task<void> DownloadToCacheAsync(Backend::ContentDataReference reference,
+                                                 uint64_t maxBytes = DownloadLimits::ContentFileBytes);
+    // Removes the version file at `path` (a version that proved unusable); false when it stays.
+    static bool RemoveVersion(const std::string& path);
 
-    // The web time-out of small downloads, in seconds.
+    // The web time-out of small downloads, in seconds: the remote configuration's value.
     static int SmallResourceTimeoutSeconds();
 
     // Forgets the root and the running downloads (tests; a new app data folder).

@@ -104,9 +104,10 @@ TextureCache::ReadFromCacheOrDownloadAsyncInternal(ContentDataReference referenc
 host::Task<TextureCache::TexturePtr> TextureCache::DownloadToCacheAsync(ContentDataReference reference) {
     auto self = shared_from_this();
     const std::string key = reference.Key;
-    co_await FirebaseFileCache::DownloadToCacheAsync(reference);
+    co_await FirebaseFileCache::DownloadToCacheAsync(reference, DownloadLimits::PictureBytes);
     if (!FirebaseFileCache::AnyVersionExistsInCache(reference))
         co_return nullptr;
+    const std::string file = FirebaseFileCache::BestExistingVersionLocation(reference);
     Backend::Uri uri = ResolvePath(FirebaseFileCache::BestExistingVersionLocalCacheUri(reference));
     DisposeAtEnd guard{host::WebRequest::Get(uri.ToString())};
     auto& request = guard.request;
@@ -120,6 +121,10 @@ host::Task<TextureCache::TexturePtr> TextureCache::DownloadToCacheAsync(ContentD
     auto* handler = request->GetDownloadHandler<host::DownloadHandlerTexture>();
     TexturePtr texture = handler ? handler->Texture() : nullptr;
     if (!texture) {
+        // A file that is no usable picture is not kept: the next read downloads it again.
+        std::string why = handler && !handler->DecodeError().empty() ? handler->DecodeError() : request->Error();
+        if (FirebaseFileCache::RemoveVersion(file))
+            host::Log::Warning(key + " is no usable picture (" + why + "); it was removed from the content cache");
         onTextureLoadFailed.Raise(key);
         throw OperationCanceledError("url " + uri.ToString() + " does not point to a valid texture");
     }

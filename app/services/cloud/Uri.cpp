@@ -16,7 +16,7 @@ Uri::Uri(std::string_view text) : original_(text) {
             return;
     }
     for (unsigned char c : text)
-        if (c <= ' ' || c == 0x7f)
+        if (c < ' ' || c == 0x7f)
             return;
     scheme_ = host::text::ToLower(text.substr(0, colon));
     std::string_view rest = text.substr(colon + 1);
@@ -26,6 +26,9 @@ Uri::Uri(std::string_view text) : original_(text) {
         size_t end = rest.find_first_of("/?#");
         std::string_view authority = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+        for (unsigned char c : authority)
+            if (c == ' ' || c >= 0x80)
+                return;
         size_t at = authority.rfind('@');
         if (at != std::string_view::npos) {
             userInfo_ = std::string(authority.substr(0, at + 1));
@@ -43,8 +46,53 @@ Uri::Uri(std::string_view text) : original_(text) {
         if ((scheme_ == "http" && port_ == "80") || (scheme_ == "https" && port_ == "443"))
             port_.clear();
     }
-    rest_ = std::string(rest);
+    rest_ = Escape(rest);
     valid_ = true;
+}
+
+std::string Uri::Escape(std::string_view text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c == ' ' || c >= 0x80) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string Uri::UnescapedString() const {
+    const std::string text = ToString();
+    if (!valid_)
+        return text;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+            const int byte = digit(text[i + 1]) * 16 + digit(text[i + 2]);
+            if (byte >= ' ' && byte != 0x7f) {
+                out += static_cast<char>(byte);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 std::string Uri::ToString() const {

@@ -12,6 +12,12 @@ void AppScreenController::Layout() {
     auto* rect = GetComponent<host::RectTransform>();
     if (!rect)
         return;
+    if (IsActiveAndEnabled()) {
+        using P = host::DrivenProperties;
+        rect->SetDriven(*this, P::AnchoredPositionX | P::AnchoredPositionY | P::AnchorMinX | P::AnchorMinY |
+                                   P::AnchorMaxX | P::AnchorMaxY | P::SizeDeltaX | P::SizeDeltaY | P::PivotX |
+                                   P::PivotY | P::Scale);
+    }
     rect->SetSizeDelta({0, 0});
     rect->SetPivot({0.5f, 0.5f});
     GetObject().SetLocalPosition({0, 0, 0});
@@ -38,8 +44,10 @@ void AppScreenController::OnEnable() {
 }
 
 void AppScreenController::OnDisable() {
-    if (auto* rect = GetComponent<host::RectTransform>())
+    if (auto* rect = GetComponent<host::RectTransform>()) {
+        rect->SetDriven(*this, host::DrivenProperties::None);
         host::LayoutRebuilder::MarkLayoutForRebuild(*rect);
+    }
 }
 
 void AppScreenController::Fields(host::FieldVisitor& v) {

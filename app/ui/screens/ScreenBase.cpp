@@ -17,6 +17,12 @@ std::unique_ptr<DetailsScreenTransitionEvent> MakeDetailsScreenView(const std::s
                                                           Session::IsDevModeEnabled());
 }
 
+std::string ScreenBase::ClassName() const {
+    std::string name = TypeName();
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
 std::unique_ptr<Wendle::Engine::Analytics::IAnalyticsEvent> ScreenBase::ScreenViewEvent() const {
     return std::make_unique<ScreenTransitionEvent>(ClassName(), Session::IsDevModeEnabled());
 }

@@ -28,8 +28,8 @@ public:
     virtual void RegisterInstance() = 0;
     virtual void GoTo() = 0;
 
-    // The screen's class name as its events carry it.
-    std::string ClassName() const { return TypeName(); }
+    // The screen's class name as its events carry it: its registered type name without the namespace.
+    std::string ClassName() const;
     // The screen-view event that opening this screen sends.
     virtual std::unique_ptr<Wendle::Engine::Analytics::IAnalyticsEvent> ScreenViewEvent() const;
 

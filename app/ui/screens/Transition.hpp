@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
@@ -23,7 +25,9 @@ public:
     void SetAlpha(float alpha);
 
     // Start a fade as a frame task of the curtain and return at once; `done` (may be empty) runs when it ends.
-    // A fade that starts part of the way (alpha between 0 and 1) takes that part of the time.
+    // A fade that starts part of the way (alpha between 0 and 1) takes that part of the time. Fades run side
+    // by side; when one ends, the curtain is fully opaque (or transparent), so the older fades the same way
+    // that still run end with it, and the callbacks run in the order the fades started.
     void FadeToOpaque(float time, std::function<void()> done);
     void FadeToTransparent(float time, std::function<void()> done);
 
@@ -36,8 +40,20 @@ protected:
     void Start() override;
 
 private:
+    // A fade that has started and whose callback has not run yet.
+    struct Run {
+        bool toOpaque;
+        std::function<void()> done;
+        bool completed = false; // its callback was taken
+        bool live = true;       // its frame task still exists
+    };
     host::FrameTask Fade(bool toOpaque, float time, std::function<void()> done);
+    // Takes the callbacks of `run` and of every older live fade the same way, in start order.
+    std::vector<std::function<void()>> Complete(const std::shared_ptr<Run>& run);
     void SetPictureEnabled(bool enabled);
+
+    // In start order.
+    std::vector<std::shared_ptr<Run>> runs_;
 
     static inline host::Ref<Transition> instance;
 };

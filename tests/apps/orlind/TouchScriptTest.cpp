@@ -23,7 +23,9 @@ expect page "Meadow"
 )");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("> tap \"Page/Root/Lantern\"\nEntered page: Meadow\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("    Fireflies (animator state \"Glow\")\n    Signpost\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    Fireflies (animator state \"Glow\", normalised time 0.08)\n    Signpost\n"),
+              std::string::npos)
+        << r.out;
     // Once it has played, the animator is off again.
     EXPECT_EQ(r.out.find("animator state", r.out.find("> wait 1")), std::string::npos) << r.out;
 }

@@ -70,13 +70,16 @@ void PageTurnTest::WriteBook(const std::vector<PageSpec>& pages) {
         const PageSpec& p = pages[i];
         wrappers.push_back({{"index", i}, {"isFirst", i == 0}, {"name", p.name}, {"reachablePages", p.reachable}});
         host::Json objects = host::Json::array();
-        objects.push_back(
-            {{"id", 1},
-             {"name", p.name + " Page"},
-             {"components",
-              {{{"id", 2},
-                {"type", "Wendle.Engine.Page"},
-                {"fields", {{"contentRoot", {{"ref", 3}}}, {"pageCameraViewport", {{"ref", 6}}}, {"index", i}}}}}}});
+        objects.push_back({{"id", 1},
+                           {"name", p.name + " Page"},
+                           {"components",
+                            {{{"id", 2},
+                              {"type", "Wendle.Engine.Page"},
+                              {"fields",
+                               {{"contentRoot", {{"ref", 3}}},
+                                {"pageCameraViewport", {{"ref", 6}}},
+                                {"index", i},
+                                {"blockSwiping", p.blockSwiping}}}}}}});
         objects.push_back({{"id", 3}, {"name", p.name + " Root"}, {"parent", 1}, {"components", host::Json::array()}});
         objects.push_back({{"id", 4},
                            {"name", p.name + " Camera"},
@@ -130,6 +133,13 @@ void PageTurnTest::WriteBook(const std::vector<PageSpec>& pages) {
     main.push_back(frame(50, "Previous Frame", -13.333f));
     main.push_back(frame(52, "Current Frame", 0));
     main.push_back(frame(54, "Next Frame", 13.333f));
+    if (withPinch)
+        main.push_back({{"id", 70},
+                        {"name", "Pinch"},
+                        {"components",
+                         {{{"id", 71},
+                           {"type", "Wendle.Engine.PinchListener"},
+                           {"fields", {{"pageSwipeListener", {{"ref", 31}}}}}}}}});
     main.push_back(
         {{"id", 60}, {"name", "Main Events"}, {"components", {{{"id", 61}, {"type", "Test.InputDispatcher"}}}}});
     AddScene("Main", main.dump());

@@ -22,10 +22,11 @@ namespace PageTurnTests {
 
 using State = Wendle::Engine::PageChangeAnimation::State;
 
-// One page: its name and the pages it reaches.
+// One page: its name, the pages it reaches and whether it blocks swiping.
 struct PageSpec {
     std::string name;
     std::vector<std::string> reachable;
+    bool blockSwiping = false;
 };
 
 // A book main scene "Main" with the page list, the swipe listener, the page-change animation and the swipe
@@ -76,6 +77,8 @@ public:
 
     // The swipe listener's swipeIsDisabled, as the author sets it.
     bool authorDisabledSwipe = false;
+    // The book main scene also holds the pinch zoom, linked to the swipe listener.
+    bool withPinch = false;
     std::vector<State> noted_;
 };
 

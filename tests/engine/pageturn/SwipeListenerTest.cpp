@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "PageTurnFixture.hpp"
+#include "engine/cameras/PinchListener.hpp"
 #include "engine/session/BookSession.hpp"
 #include "engine/session/PrefsKeys.hpp"
 #include "gestures/GestureService.hpp"
@@ -176,6 +177,26 @@ TEST_F(SwipeListener, ThePinchTakesThePanOutOfTheGestureServiceAndPutsItBack) {
     DragFinger(800, 100, 6);
     RunUntilIdle();
     EXPECT_EQ(Current(), "P1");
+}
+
+TEST_F(SwipeListener, APageThatBlocksSwipingBlocksItUntilTheBookLeavesIt) {
+    withPinch = true;
+    WriteBook({{"P0", {"P1"}}, {"P1", {"P0", "P2"}, /*blockSwiping*/ true}, {"P2", {"P1"}}});
+    Open();
+    DragFinger(800, 100, 6);
+    RunUntilIdle();
+    ASSERT_EQ(Current(), "P1");
+    Wendle::Engine::PinchListener::ResetZoom(); // as a double tap or the title menu closing does
+    DragFinger(800, 100, 6);
+    RunUntilIdle();
+    EXPECT_EQ(Current(), "P1") << "P1 blocks swiping";
+
+    GoTo("P2"); // by name, as a go-to node turns
+    EXPECT_FALSE(BookSession::swipeIsDisabled);
+    DragFinger(100, 800, 6);
+    RunUntilIdle();
+    EXPECT_EQ(Current(), "P1") << "P2 can be swiped back";
+    EXPECT_TRUE(BookSession::swipeIsDisabled);
 }
 
 } // namespace

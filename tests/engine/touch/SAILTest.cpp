@@ -204,5 +204,30 @@ TEST_F(SAILTest, PageEntryPlaysAShownPictureAndLeavesAHiddenOneIdle) {
     EXPECT_EQ(sail.state, SAIL::State::TouchDown);
 }
 
+TEST_F(SAILTest, APictureThatPlaysByItselfOnAPageEnteredBetweenFramesPlaysToItsEnd) {
+    // A page turned by a script line or a test enters between frames: the play must still be seen by the
+    // picture's wait, for a state as for a trigger.
+    for (auto behaviour : {SAIL::AnimatorBehaviour::PlayAnimatorState, SAIL::AnimatorBehaviour::SetAnimatorTrigger}) {
+        SCOPED_TRACE(static_cast<int>(behaviour));
+        TearDown();
+        SetUp();
+        SAIL& sail = Frog();
+        sail.playAutomatically = true;
+        sail.animatorBehaviour = behaviour;
+        sail.animatorTriggerName = "Jump";
+        page->Build();
+        runtime->Step();
+        sail.OnEnteredPage();
+        for (int frame = 1; frame <= 30; ++frame) {
+            runtime->Step();
+            ASSERT_EQ(sail.state, SAIL::State::Animating) << "frame " << frame;
+            ASSERT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, "Hop") << "frame " << frame;
+        }
+        runtime->StepFrames(2);
+        EXPECT_EQ(sail.state, SAIL::State::Idle);
+        EXPECT_FALSE(animator->Enabled());
+    }
+}
+
 } // namespace
 } // namespace TouchTests

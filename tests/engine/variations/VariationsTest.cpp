@@ -6,6 +6,9 @@
 #include "objects/World.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneFile.hpp"
+#include "text/FontLibrary.hpp"
+#include "ui/RectTransform.hpp"
+#include "ui/widgets/RichTextLabel.hpp"
 
 using VT = Wendle::Engine::VariationTarget;
 using Json = nlohmann::ordered_json;
@@ -169,6 +172,60 @@ TEST_F(VariationsOnAnObject, AVariantClaimingToReplaceTheDefaultsWithoutStoredVa
         EXPECT_EQ(object->LocalPosition(), (host::Vector3{1, 2, 3})) << "the defaults are kept";
         EXPECT_EQ(object->LocalScale(), (host::Vector3{1, 1, 1}));
     }
+}
+
+TEST_F(VariationsOnAnObject, TheRichTextVariantRestylesItsLabelAndRestoresItExactly) {
+    host::FontLibrary::SetFolder("/usr/share/fonts/truetype/dejavu");
+    host::Device::SetScreen(2400, 1080); // ultra-wide
+    host::SceneBuilder builder("Page");
+    auto& o = builder.Object("Caption");
+    builder.Add<host::RectTransform>(o, {{"sizeDelta", {300, 100}}});
+    auto& label = builder.Add<host::RichTextLabel>(
+        o, {{"text", "The owl hoots"}, {"fontSize", 36}, {"alignment", "TopLeft"}, {"color", {1, 1, 1, 1}}});
+    Json variant = {{"storedData",
+                     {{"FontSize", 24},
+                      {"FontColor", {1, 0.5, 0, 1}},
+                      {"Margin", {{"x", 10}, {"y", 5}, {"z", 10}, {"w", 0}}},
+                      {"Alignment", 514},
+                      {"FontStyle", 1},
+                      {"FontAsset", {{"asset", "DejaVuSans-Oblique.ttf"}}},
+                      {"LineSpacing", 20},
+                      {"EnableAutoSizing", false},
+                      {"FontSizeMin", 12},
+                      {"FontSizeMax", 30}}},
+                    {"variationTarget", "Small_UltraWide"}};
+    auto& v = builder.Add<Variations>(o, {{"richTextVariants", Json::array({variant})}});
+    builder.Build();
+
+    auto applied = [&] {
+        EXPECT_FLOAT_EQ(label.fontSize, 24);
+        EXPECT_EQ(label.alignment, host::TextAlignmentOptions::Center);
+        EXPECT_EQ(label.GetColor(), (host::Color{1, 0.5f, 0, 1}));
+        EXPECT_EQ(label.margin, (host::TextMargins{10, 5, 10, 0}));
+        EXPECT_EQ(label.fontStyle, host::FontStyles::Bold);
+        EXPECT_EQ(label.font.path, "DejaVuSans-Oblique.ttf");
+        EXPECT_FLOAT_EQ(label.lineSpacing, 20);
+        const auto& info = label.GetTextInfo();
+        EXPECT_FLOAT_EQ(info.fontSize, 24) << "laid out in the variant's size";
+        ASSERT_EQ(info.LineCount(), 1);
+        float left = info.characterInfo.front().origin.x - (-150 + 10);
+        float right = (150 - 10) - (info.characterInfo.back().origin.x + info.characterInfo.back().advance);
+        EXPECT_NEAR(left, right, 1e-3) << "centred between the margins";
+    };
+    applied();
+    v.SwapToVariant(VT::Small_UltraWide);
+    applied();
+
+    v.SwapToDefault();
+    EXPECT_FLOAT_EQ(label.fontSize, 36);
+    EXPECT_EQ(label.alignment, host::TextAlignmentOptions::TopLeft);
+    EXPECT_EQ(label.GetColor(), (host::Color{1, 1, 1, 1}));
+    EXPECT_EQ(label.margin, host::TextMargins{});
+    EXPECT_EQ(label.fontStyle, host::FontStyles::Normal);
+    EXPECT_EQ(label.font.path, "DejaVuSans.ttf") << "the default font, named";
+    EXPECT_FLOAT_EQ(label.GetTextInfo().fontSize, 36);
+    EXPECT_NEAR(label.GetTextInfo().characterInfo.front().origin.x, -150, 1e-3) << "back at the left edge";
+    EXPECT_FLOAT_EQ(v.richTextVariants[0].storedData->FontSize, 24) << "the variant's values are kept";
 }
 
 } // namespace

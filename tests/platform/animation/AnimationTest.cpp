@@ -138,4 +138,18 @@ TEST_F(AnimationTest, BadControllersAndPathsOutsideTheTitleAreRefusedWithTheirRe
                              "the title's folder."));
 }
 
+TEST_F(AnimationTest, AnAnimatorOnAnInactiveObjectHasItsBehavioursWhenAskedAndKeepsThemWhenShown) {
+    Write("anim/Bud.controller.json",
+          R"({"layers": [{"states": [{"name": "Bud", "behaviours": ["Test.Recording"]}]}]})");
+    SceneBuilder b("Pond");
+    auto& hidden = b.Object("Hidden", nullptr, false);
+    auto& bud = b.Add<Animator>(hidden, {{"controller", {{"asset", "anim/Bud.controller.json"}}}});
+    b.Build();
+    auto behaviours = bud.GetBehaviours<StateMachineBehaviour>();
+    ASSERT_EQ(behaviours.size(), 1u);
+    EXPECT_EQ(behaviours[0]->Name(), "Bud(Clone)");
+    hidden.SetActive(true);
+    EXPECT_EQ(bud.GetBehaviours<StateMachineBehaviour>()[0], behaviours[0]);
+}
+
 } // namespace

@@ -22,6 +22,8 @@ struct Script {
     // The connection is closed after this many bytes of the body.
     size_t cutAfter = std::string::npos;
     std::vector<std::pair<std::string, std::string>> headers = {};
+    // Sent in chunks without announcing a length.
+    bool chunked = false;
 };
 
 struct Recorded {
@@ -116,6 +118,17 @@ private:
         for (auto& [name, value] : script.headers)
             res.set_header(name, value);
         auto body = std::make_shared<std::string>(script.body);
+        if (script.chunked) {
+            res.set_chunked_content_provider(
+                "application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(body->data() + offset, std::min<size_t>(body->size() - offset, 65536));
+                });
+            return;
+        }
         res.set_content_provider(body->size(), "application/octet-stream",
                                  [this, body, script](size_t offset, size_t length, httplib::DataSink& sink) {
                                      size_t limit = std::min(body->size(), script.cutAfter);

@@ -318,3 +318,86 @@ TEST_F(Web, HandlersRefuseWhatTheyCannotTake) {
 }
 
 } // namespace
+
+namespace {
+
+// A download past its handler's limit, announced or not, is cut and leaves neither the file nor a part.
+TEST_F(Web, ADownloadPastItsLimitIsCutAndLeavesNothing) {
+    std::string big(5000, 'b');
+    folder.Write("served/big.bin", big);
+    scripted.Serve("/endless", {200, std::string(300000, 'e'), 0, std::string::npos, {}, true});
+    struct Case {
+        std::string url;
+        std::string error;
+    } cases[] = {
+        {Served("big.bin"), "bytes, more than the limit of 1000."},
+        {scripted.Url("/endless"), "more than the limit of 1000 bytes; it was cut and nothing was kept."},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto request = WebRequest::Get(c.url);
+        request->SetDownloadHandler(std::make_unique<host::DownloadHandlerFile>(folder.File("out/file.bin"), 1000));
+        Run(request);
+        EXPECT_EQ(request->GetResult(), Result::DataProcessingError);
+        EXPECT_NE(request->Error().find(c.error), std::string::npos) << request->Error();
+        EXPECT_TRUE(webtest::FilesIn(folder.File("out")).empty());
+    }
+    auto fits = WebRequest::Get(Served("big.bin"));
+    fits->SetDownloadHandler(std::make_unique<host::DownloadHandlerFile>(folder.File("out/file.bin"), 5000));
+    Run(fits);
+    EXPECT_EQ(fits->GetResult(), Result::Success) << fits->Error();
+    EXPECT_EQ(webtest::FilesIn(folder.File("out")), std::vector<std::string>{"file.bin"});
+}
+
+// A transfer that trickles, or a server that never answers, ends at the low-speed limit, measured on the
+// runtime's clock (no waiting on the wall clock); one that keeps up goes on.
+TEST_F(Web, ATrickleEndsAtTheLowSpeedLimitOnTheRuntimeClock) {
+    scripted.Serve("/trickle", {200, std::string(1000, 't'), 10});
+    server.SetStalled("/a.txt", true);
+    for (const std::string& url : {scripted.Url("/trickle"), Served("a.txt")}) {
+        SCOPED_TRACE(url);
+        auto request = WebRequest::Get(url);
+        request->SetLowSpeedLimit(100, 5);
+        request->SendWebRequest();
+        scripted.Release(1); // 10 bytes, then nothing
+        rt->StepFrames(295); // 4.92 s of virtual time
+        EXPECT_FALSE(request->IsDone());
+        rt->StepFrames(10);
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->GetResult(), Result::ConnectionError);
+        EXPECT_EQ(request->Error(), "Request timeout: the transfer was too slow (fewer than 100 bytes in 5 seconds)");
+    }
+    server.SetStalled("/a.txt", false);
+    auto steady = WebRequest::Get(Served("a.txt"));
+    steady->SetLowSpeedLimit(1, 5);
+    Run(steady);
+    EXPECT_EQ(steady->GetResult(), Result::Success);
+}
+
+// Redirects that loop or lead to a local file, and error statuses, each end with a reason of their own.
+TEST_F(Web, RedirectLoopsFileRedirectsAndErrorStatusesNameTheirReason) {
+    folder.Write("secret.txt", "local secret");
+    scripted.Serve("/to-file", {302, "", 0, std::string::npos, {{"Location", "FILE://" + folder.File("secret.txt")}}});
+    scripted.Serve("/loop", {301, "", 0, std::string::npos, {{"Location", "/loop"}}});
+    scripted.Serve("/gone", {410, "gone"});
+    struct Case {
+        std::string path;
+        Result result;
+        std::string reason;
+    } cases[] = {
+        {"/to-file", Result::ConnectionError,
+         "a redirect to 'FILE://" + folder.File("secret.txt") + "' was refused: redirects lead to http and https"},
+        {"/loop", Result::ConnectionError, "a redirect loop, more than 10 redirects (the last to '/loop')"},
+        {"/gone", Result::ProtocolError, "HTTP/1.1 410: the server answered with an error status"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto request = WebRequest::Get(scripted.Url(c.path));
+        Run(request);
+        EXPECT_EQ(request->GetResult(), c.result);
+        EXPECT_NE(request->Error().find(c.reason), std::string::npos) << request->Error();
+        EXPECT_EQ(Body(*request).find("secret"), std::string::npos);
+    }
+}
+
+} // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
+#include "platform/textures/PictureFiles.hpp"
 
 #include "runtime/Runtime.hpp"
 #include "web/WebRequest.hpp"
@@ -27,20 +27,7 @@ inline bool PumpUntil(host::Runtime& rt, const std::function<bool()>& done, int 
 
 // A PNG of `width` x `height` pixels, each pixel's RGBA given by `pixel(x, y)`.
 inline std::string Png(int width, int height, const std::function<uint32_t(int, int)>& pixel) {
-    std::vector<unsigned char> rgba;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint32_t p = pixel(x, y);
-            for (int shift : {24, 16, 8, 0})
-                rgba.push_back(static_cast<unsigned char>(p >> shift));
-        }
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-        },
-        &out, width, height, 4, rgba.data(), width * 4);
-    return out;
+    return picturetest::Png(width, height, pixel);
 }
 
 // The names of the files in `folder`, sorted.

@@ -184,6 +184,16 @@ TEST_F(BundleHandlerTest, ACachedVersionLoadsOfflineWithoutResolvingItsAddressAn
     EXPECT_FALSE(h2->ExistsInCache());
 }
 
+TEST_F(BundleHandlerTest, ABundleStoredUnderANameWithASpaceDownloads) {
+    cloud.Write("storage/local/bundles/lantern walk", bundle);
+    auto h =
+        FirebaseAssetBundleCache::GetAssetBundleHandler(Title(Ref("titles/w", "gs://local/bundles/lantern walk", 9)));
+    auto task = h->LoadOrDownloadAsync(false);
+    ASSERT_TRUE(Finish(task));
+    EXPECT_NE(task.Result(), nullptr) << log.Dump();
+    EXPECT_TRUE(h->ExistsInCache());
+}
+
 TEST_F(BundleHandlerTest, CancellingDeletingOrReplacingAHandlerStopsItsDownloadAndCachesNothing) {
     cloud.Write("storage/local/bundles/new", bundle);
     struct Case {
@@ -280,6 +290,93 @@ TEST_F(BundleHandlerTest, ABannerWithoutThisPlatformGivesNoHandlerAndATitleWitho
     TitleData title;
     title.Id = "no-bundle";
     EXPECT_THROW(FirebaseAssetBundleCache::GetAssetBundleHandler(title), std::invalid_argument);
+}
+
+// Hostile bundle addresses and downloads: a file far beyond its record's size is cut at the size with its
+// margin, a trickle ends at the low-speed limit (on the virtual clock), and a document may name a local
+// file only inside the cloud's storage. Each fails with its reason logged, caches nothing, and the next
+// good bundle still loads.
+TEST_F(BundleHandlerTest, HostileBundleDownloadsAreBoundedAndCacheNothing) {
+    cloud.Write("storage/local/titles/lantern.bundle", bundle);
+    work.Write("elsewhere.bundle", bundle);
+    scripted.Serve("/huge", {200, std::string(3u << 20, 'h'), 0, std::string::npos, {}, true});
+    scripted.Serve("/trickle", {200, bundle, 16});
+    struct Case {
+        const char* key;
+        std::string address;
+        int64_t recordSize;
+        double seconds; // of virtual time to run
+        std::string reason;
+    } cases[] = {
+        {"titles/huge", scripted.Url("/huge"), 1000, 1, "is more than the limit of 1049576 bytes."},
+        {"titles/trickle", scripted.Url("/trickle"), 1000, 31,
+         "the transfer was too slow (fewer than 1024 bytes in 30 seconds)"},
+        {"titles/outside", "file://" + work.File("elsewhere.bundle"), 1000, 1,
+         "a file address outside the cloud's storage"},
+        {"titles/escape", "file://" + cloud.File("storage/local/../../") + work.File("elsewhere.bundle").substr(1),
+         1000, 1, "a file address outside the cloud's storage"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        log.Clear();
+        auto h = FirebaseAssetBundleCache::GetAssetBundleHandler(Title(Ref(c.key, c.address, c.recordSize)));
+        auto task = h->LoadOrDownloadAsync(false);
+        for (int frame = 0; frame < c.seconds * 60 + 10 && !task.IsDone(); ++frame) {
+            host::WebRequest::WaitForActivity(frame < 120 ? 2 : 0); // then the virtual clock alone
+            rt->Step();
+        }
+        ASSERT_TRUE(task.IsDone());
+        EXPECT_EQ(task.Result(), nullptr);
+        EXPECT_TRUE(log.Contains(host::LogLevel::Error, c.reason)) << log.Dump();
+        EXPECT_TRUE(CacheFiles().empty());
+    }
+    auto inside = FirebaseAssetBundleCache::GetAssetBundleHandler(
+        Title(Ref("titles/inside", "file://" + cloud.File("storage/local/titles/lantern.bundle"), 1000)));
+    auto loaded = inside->LoadOrDownloadAsync(false);
+    ASSERT_TRUE(Finish(loaded));
+    EXPECT_NE(loaded.Result(), nullptr) << log.Dump();
+}
+
+// A folder, or a link, where a cached version's file belongs is cleared and the version downloaded again;
+// the folder of a longer bundle name with versions of its own is left alone.
+TEST_F(BundleHandlerTest, AnEntryThatIsNoFileInPlaceOfACachedVersionIsDownloadedAgain) {
+    scripted.Serve("/lantern", {200, bundle});
+    auto r = Ref("titles/lantern", scripted.Url("/lantern"), static_cast<int64_t>(bundle.size()));
+    const std::string version = appData.File("bundle-cache/titles/lantern/" + r.Hash().ToString());
+    for (const char* kind : {"folder", "link"}) {
+        SCOPED_TRACE(kind);
+        FirebaseAssetBundleCache::Reset();
+        host::AssetBundle::UnloadAllAssetBundles(true);
+        fs::remove_all(appData.File("bundle-cache"));
+        fs::create_directories(fs::path(version).parent_path());
+        if (std::string(kind) == "folder")
+            fs::create_directories(version + "/deeper");
+        else
+            fs::create_symlink(work.File("b"), version);
+        auto h = FirebaseAssetBundleCache::GetAssetBundleHandler(Title(r));
+        EXPECT_FALSE(h->ExistsInCache());
+        auto task = h->LoadOrDownloadAsync(false);
+        ASSERT_TRUE(Finish(task));
+        EXPECT_NE(task.Result(), nullptr) << log.Dump();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(version)));
+        EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "it was cleared and the version is downloaded again"));
+        EXPECT_TRUE(fs::exists(work.File("b"))) << "a link is removed, never what it points to";
+    }
+
+    // The folder of the bundle "titles/lantern/<hash>", holding a version of its own.
+    FirebaseAssetBundleCache::Reset();
+    host::AssetBundle::UnloadAllAssetBundles(true);
+    fs::remove_all(appData.File("bundle-cache"));
+    const std::string other = version + "/" + host::Hash128::Of("other").ToString();
+    work.Write("other", "a version of another bundle");
+    fs::create_directories(version);
+    fs::copy_file(work.File("other"), other);
+    log.Clear();
+    auto task = FirebaseAssetBundleCache::GetAssetBundleHandler(Title(r))->LoadOrDownloadAsync(false);
+    ASSERT_TRUE(Finish(task));
+    EXPECT_EQ(task.Result(), nullptr);
+    EXPECT_TRUE(log.Contains(host::LogLevel::Error, "found the folder of another bundle's versions")) << log.Dump();
+    EXPECT_TRUE(fs::is_regular_file(other));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // failed transfers, single flight, offline, and keys that are refused.
 #include "CacheFixture.hpp"
 
+#include "app/services/session/Session.hpp"
 #include "files/Files.hpp"
 
 namespace {
@@ -38,6 +39,29 @@ TEST_F(FileCacheTest, ANewVersionReplacesTheOldOnlyOnceItIsComplete) {
               std::vector<std::string>{FirebaseFileCache::ExactLocalCacheLocation(v2)});
     EXPECT_EQ(host::files::ReadAll(FirebaseFileCache::BestExistingVersionLocation(v2)), "version two!");
     EXPECT_EQ(FirebaseFileCache::BestExistingVersionLocalCacheUri(v2).Scheme(), "file");
+}
+
+TEST_F(FileCacheTest, StoredNamesWithSpacesOrLettersBeyondAsciiDownload) {
+    Store("pics/cover one.png", "a cover with a space");
+    Store("pics/\xc3\xb6rn.png", "an eagle");
+    struct Case {
+        const char* key;
+        std::string address;
+        const char* content;
+    } cases[] = {
+        {"covers/gs-space", "gs://local/pics/cover one.png", "a cover with a space"},
+        {"covers/gs-escaped", "gs://local/pics/cover%20one.png", "a cover with a space"},
+        {"covers/gs-letter", "gs://local/pics/\xc3\xb6rn.png", "an eagle"},
+        {"covers/http-space", Http("pics/cover one.png"), "a cover with a space"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto r = Reference(c.key, c.address);
+        auto task = FirebaseFileCache::DownloadToCacheAsync(r);
+        ASSERT_TRUE(Finish(task));
+        EXPECT_FALSE(task.IsFaulted()) << task.ErrorMessage();
+        EXPECT_EQ(host::files::ReadAll(FirebaseFileCache::ExactLocalCacheLocation(r)), c.content) << log.Dump();
+    }
 }
 
 TEST_F(FileCacheTest, AFailedTransferLeavesTheCacheAsItWas) {
@@ -189,6 +213,31 @@ TEST_F(FileCacheTest, KeysThatWouldLeaveTheCacheAreRefusedAndTouchNothing) {
     EXPECT_EQ(host::files::ReadAll(appData.File("bundles/title/" + victim)), "a cached bundle");
 }
 
+TEST_F(FileCacheTest, AStalledDownloadEndsAfterTheRemoteConfigurationsTimeOut) {
+    // A time-out of no seconds would fail or hold every download: the built-in 30 s stand in for it.
+    for (auto [configured, seconds] : {std::pair{5, 5}, std::pair{45, 45}, std::pair{0, 30}}) {
+        SCOPED_TRACE(configured);
+        TearDown();
+        SetUp();
+        Orlind::App::Session::Reset();
+        cloud.WriteRemoteConfig({{"WebTimeoutSmallResources", configured}});
+        ASSERT_TRUE(Finish(Orlind::App::Session::LoadFirebaseData())); // the catalogue load reads it
+        ASSERT_EQ(Orlind::App::Session::RemoteConfig()->WebTimeoutSmallResources, configured);
+        backend->HttpServer().SetStalled("/local/pics/stalled.png", true);
+        log.Clear();
+        auto task = FirebaseFileCache::DownloadToCacheAsync(Reference("flags/se", Http("pics/stalled.png")));
+        rt->StepSeconds(seconds - 1);
+        EXPECT_FALSE(task.IsDone());
+        rt->StepSeconds(1);
+        ASSERT_TRUE(webtest::PumpUntil(
+            *rt, [&] { return task.IsDone(); }, 3))
+            << "a few frames after the time-out";
+        EXPECT_TRUE(log.Contains("Failed flags/se => ")) << log.Dump();
+        backend->HttpServer().SetStalled("/local/pics/stalled.png", false);
+    }
+    Orlind::App::Session::Reset();
+}
+
 TEST_F(FileCacheTest, AnAddressThatIsNoUriFailsTheTaskBeforeTheKeyIsTaken) {
     auto bad = Reference("covers/bad", "not an address");
     auto task = FirebaseFileCache::DownloadToCacheAsync(bad);
@@ -220,6 +269,45 @@ TEST(FileCacheWithoutAppData, CachesNothingAndWritesNowhere) {
         EXPECT_FALSE(std::filesystem::exists(cachetest::FirebaseFileCache::FolderName));
     }
     cachetest::FirebaseFileCache::Reset();
+}
+
+// A content file past its kind's limit (announced, or sent without a length), one that trickles, and a
+// redirect loop each leave no version and log their own reason; the pictures' limit is what the picture
+// decoder takes.
+TEST_F(FileCacheTest, DownloadsPastTheirLimitOrTooSlowLeaveNothingAndSayWhy) {
+    EXPECT_EQ(Orlind::App::Caching::DownloadLimits::PictureBytes, host::ImageLimits{}.maxEncodedBytes);
+    Store("pics/big.png", std::string(3000, 'b'));
+    scripted.Serve("/endless.png", {200, std::string(300000, 'e'), 0, std::string::npos, {}, true});
+    scripted.Serve("/trickle.png", {200, std::string(100000, 't'), 10});
+    scripted.Serve("/loop.png", {302, "", 0, std::string::npos, {{"Location", "/loop.png"}}});
+    struct Case {
+        const char* key;
+        std::string address;
+        double seconds; // of virtual time to run
+        std::string reason;
+    } cases[] = {
+        {"covers/big", Http("pics/big.png"), 1, "is 3000 bytes, more than the limit of 2048."},
+        {"covers/endless", scripted.Url("/endless.png"), 1, "more than the limit of 2048 bytes; it was cut"},
+        // A small file ends at the small-resource time-out first.
+        {"covers/trickle", scripted.Url("/trickle.png"), 31, ": Request timeout"},
+        {"covers/loop", scripted.Url("/loop.png"), 1, "a redirect loop, more than 10 redirects"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        log.Clear();
+        auto r = Reference(c.key, c.address);
+        auto task = FirebaseFileCache::DownloadToCacheAsync(r, 2048);
+        for (int frame = 0; frame < c.seconds * 60 + 10 && !task.IsDone(); ++frame) {
+            host::WebRequest::WaitForActivity(frame < 120 ? 2 : 0); // then the virtual clock alone
+            rt->Step();
+        }
+        ASSERT_TRUE(task.IsDone());
+        EXPECT_FALSE(FirebaseFileCache::AnyVersionExistsInCache(r));
+        EXPECT_TRUE(log.Contains(host::LogLevel::Info, "Failed " + std::string(c.key) + " => ")) << log.Dump();
+        EXPECT_NE(log.Dump().find(c.reason), std::string::npos) << log.Dump();
+    }
+    for (auto& file : AppDataFiles())
+        EXPECT_EQ(file.find("content-cache"), std::string::npos) << file;
 }
 
 } // namespace

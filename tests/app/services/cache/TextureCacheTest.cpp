@@ -3,6 +3,7 @@
 #include "CacheFixture.hpp"
 
 #include "app/services/cache/CacheErrors.hpp"
+#include "platform/textures/PictureFiles.hpp"
 
 namespace {
 
@@ -122,6 +123,43 @@ TEST_F(TextureCacheTest, OfflineAnOlderPictureServesAndNothingCachedGivesNone) {
     auto online = Read(missing);
     ASSERT_TRUE(online);
     EXPECT_EQ(online->Width(), 3);
+}
+
+// Hostile covers: a Radiance picture, a 16-bit PGM of 8000 x 8000, a PNG whose header asks for 8000 x
+// 8000 and a JPEG cut short each fail with their reason, are held nowhere (not in memory, not in the
+// content cache, so that the next read downloads again), and the app goes on reading good pictures.
+TEST_F(TextureCacheTest, HostilePicturesAreRefusedAndNotKept) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"radiance", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 8 +X 8\n" + std::string(200, '\x02'),
+         "only PNG and JPEG"},
+        {"pgm", "P5\n8000 8000\n65535\n" + std::string(64, '\x7f'), "only PNG and JPEG"},
+        {"huge-png", picturetest::PngHeader(8000, 8000, 16, 0), "beyond the limits"},
+        {"cut-jpeg", picturetest::Jpeg(32, 32, 0x808080).substr(0, 400), "JPEG"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        Store(std::string("pics/") + c.name, c.bytes);
+        auto r = Reference(std::string("covers/") + c.name, Http(std::string("pics/") + c.name));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto task = TextureCache::ReadFromCacheOrDownloadAsync(r);
+            ASSERT_TRUE(Finish(task));
+            EXPECT_TRUE(task.IsFaulted());
+            EXPECT_FALSE(FirebaseFileCache::AnyVersionExistsInCache(r));
+        }
+        EXPECT_TRUE(log.Contains(host::LogLevel::Warning, r.Key + " is no usable picture (")) << log.Dump();
+        EXPECT_NE(log.Dump().find(c.reason), std::string::npos) << log.Dump();
+        for (auto& cache : TextureCache::RegisteredCaches())
+            EXPECT_TRUE(cache->LoadedTextures().empty());
+    }
+    EXPECT_EQ(backend->HttpServer().RequestCount(), 8u) << "each read downloaded the file again";
+    auto good = Read(Reference("covers/good", Http("pics/cover.png")));
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->Width(), 3);
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 // files, and a process killed while it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/services/favourites/Base64.hpp"
+#include "app/services/favourites/OfflinePair.hpp"
 #include "app/services/favourites/TitleJsonSerializer.hpp"
 #include "app/services/session/SessionFixture.hpp"
 #include "files/Files.hpp"
@@ -113,6 +116,42 @@ TEST_F(OfflineFiles, TheSampleCatalogueRoundTripsWithTheSameReferenceHashes) {
         ASSERT_EQ(other.Platform->size(), record->Platform->size());
         for (auto& [platform, reference] : *record->Platform)
             ExpectSameReference(reference, other.Platform->at(platform), record->Id + " " + platform);
+    }
+}
+
+TEST_F(OfflineFiles, AddressesWithSpacesOrLettersBeyondAsciiRoundTripPercentEncoded) {
+    Load();
+    auto titles = *Session::TitleMetaData();
+    struct Case {
+        const char* written;
+        const char* canonical;
+    } cases[] = {
+        {"gs://orlind-samples/titles/a b.png", "gs://orlind-samples/titles/a%20b.png"},
+        {"gs://orlind-samples/titles/a%20b.png", "gs://orlind-samples/titles/a%20b.png"},
+        {"gs://orlind-samples/B\xc3\xbc"
+         "cher/\xc3\xb6.png",
+         "gs://orlind-samples/B%C3%BCcher/%C3%B6.png"},
+        {"https://Example.org/x y.png?q=\xc3\xa4", "https://example.org/x%20y.png?q=%C3%A4"},
+    };
+    titles[0]->Screenshots.clear();
+    for (const Case& c : cases) {
+        ContentDataReference r;
+        r.Key = "shots/" + std::to_string(titles[0]->Screenshots.size());
+        r.path = c.written;
+        r.SizeBytes = 10;
+        ASSERT_EQ(r.Path().ToString(), c.canonical);
+        titles[0]->Screenshots.push_back(r);
+    }
+    host::LogCapture log;
+    TitleJsonSerializer::Serialize({titles[0]}, Path("Favorites.json"));
+    EXPECT_FALSE(log.Contains(host::LogLevel::Warning, "is not a URI")) << log.Dump();
+    auto read = TitleJsonSerializer::DeserializeTitleData(Path("Favorites.json"));
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0]->Screenshots.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].written);
+        EXPECT_EQ(read[0]->Screenshots[i].path, cases[i].canonical);
+        ExpectSameReference(titles[0]->Screenshots[i], read[0]->Screenshots[i], "screenshot");
     }
 }
 
@@ -308,6 +347,70 @@ TEST_F(OfflineFiles, AProcessKilledDuringAWriteLeavesTheOldOrTheNewFile) {
             ids.push_back(t->Id);
         EXPECT_TRUE(ids == Ids(a) || ids == Ids(b)) << "round " << round << ": " << ids.size() << " titles";
     }
+}
+
+// The two files are one pair: whatever state a kill leaves between the writes of the two files, a reader
+// finds both files of one write, and files of two writes are refused, never read as one catalogue.
+TEST_F(OfflineFiles, APairCutShortByAKillIsReadAsTheOldPairOrTheNewOneNeverOneOfEach) {
+    Load();
+    const auto all = *Session::TitleMetaData();
+    auto contentOf = [](const std::vector<TitleJsonSerializer::TitlePtr>& titles) {
+        std::vector<TitleJsonSerializer::ContentPtr> content;
+        for (auto& t : titles)
+            content.push_back(Session::TitleContentMetaData()->at(t->Id));
+        return content;
+    };
+    const std::vector<TitleJsonSerializer::TitlePtr> a(all.begin(), all.begin() + 2), b(all.begin() + 2, all.end());
+    const std::string favourites = Path("Favorites.json"), content = Path("FavoritesContentMetaData.json"),
+                      pending = favourites + OfflinePair::PendingSuffix;
+    const OfflinePair pair(favourites, content);
+    auto texts = [&](const std::vector<TitleJsonSerializer::TitlePtr>& titles) {
+        pair.Write(titles, contentOf(titles));
+        return std::pair{*host::files::ReadAll(favourites), *host::files::ReadAll(content)};
+    };
+    const auto [oldFavourites, oldContent] = texts(a);
+    const auto [newFavourites, newContent] = texts(b);
+    EXPECT_NE(Json::parse(newFavourites)["Generation"], Json::parse(oldFavourites)["Generation"]);
+    EXPECT_EQ(Json::parse(newFavourites)["Generation"], Json::parse(newContent)["Generation"]);
+
+    struct Case {
+        const char* name;
+        std::string favourites, content;
+        std::optional<std::string> pending;
+        std::vector<std::string> ids; // empty: refused
+    } cases[] = {
+        {"killed while the favourites were written", oldFavourites, oldContent, newFavourites.substr(0, 99), Ids(a)},
+        {"killed before the content file was replaced", oldFavourites, oldContent, newFavourites, Ids(a)},
+        {"killed before the favourites file was replaced", oldFavourites, newContent, newFavourites, Ids(b)},
+        {"a whole write", newFavourites, newContent, std::nullopt, Ids(b)},
+        {"files of two writes", oldFavourites, newContent, std::nullopt, {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.Write("Favorites.json", c.favourites);
+        files.Write("FavoritesContentMetaData.json", c.content);
+        std::filesystem::remove(pending);
+        if (c.pending)
+            files.Write("Favorites.json.next", *c.pending);
+        try {
+            auto read = pair.Read();
+            EXPECT_EQ(Ids(read.titles), c.ids);
+            std::vector<std::string> contentIds;
+            for (auto& [id, record] : read.content)
+                contentIds.push_back(id);
+            std::sort(contentIds.begin(), contentIds.end());
+            auto expected = c.ids;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(contentIds, expected);
+            EXPECT_FALSE(std::filesystem::exists(pending)) << "settled";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(c.ids.empty()) << e.what();
+            EXPECT_NE(std::string(e.what()).find("are not of one write"), std::string::npos) << e.what();
+        }
+    }
+    // The next write after any of them makes a whole pair again.
+    pair.Write(a, contentOf(a));
+    EXPECT_EQ(Ids(pair.Read().titles), Ids(a));
 }
 
 } // namespace

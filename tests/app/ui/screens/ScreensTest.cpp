@@ -25,6 +25,7 @@
 #include "ui/RectTransform.hpp"
 #include "ui/events/EventSystem.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
+#include "ui/layout/LayoutRebuilder.hpp"
 #include "ui/widgets/Button.hpp"
 
 using namespace Orlind::App::Screens;
@@ -79,7 +80,10 @@ public:
         return MakeDetailsScreenView(ClassName());
     }
 };
+// Registered under a namespaced type name, as the app's own screens can be.
+class NamespacedScreen : public TestScreen<NamespacedScreen> {};
 class TestPopup : public Overlay<TestPopup> {};
+HOST_REGISTER_COMPONENT(NamespacedScreen, "Orlind.App.Tests.NamespacedScreen");
 HOST_REGISTER_COMPONENT(HomeScreen, "HomeScreen");
 HOST_REGISTER_COMPONENT(OtherScreen, "OtherScreen");
 HOST_REGISTER_COMPONENT(OwnFadeInScreen, "OwnFadeInScreen");
@@ -205,6 +209,63 @@ TEST_F(Screens, SwitchBehindTheCurtainWithScreenViewsAndOneActiveScreen) {
     EXPECT_FALSE(curtain->image->Enabled());
 }
 
+TEST_F(Screens, TwoSwitchesOnConsecutiveFramesEndOnTheSecondTargetAtAnyFrameRate) {
+    for (double fps : {24.0, 30.0, 50.0, 60.0, 90.0, 120.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        TearDown();
+        SetUp();
+        BuildWorld();
+        Step();
+        ScreenBase::OpenScreen(*home);
+        Step(30);
+        Journal().clear();
+        other->GoTo();
+        runtime->Step(1 / fps);
+        home->GoTo();
+        for (int i = 0; i < 2 * fps; ++i)
+            runtime->Step(1 / fps);
+        EXPECT_EQ(JournalText(), "disabled Home ScreenTransitionEvent OtherScreen enabled Other "
+                                 "disabled Other ScreenTransitionEvent HomeScreen enabled Home");
+        EXPECT_EQ(ScreenBase::ActiveScreen(), home);
+        EXPECT_TRUE(home->GetObject().ActiveSelf());
+        EXPECT_FALSE(other->GetObject().ActiveSelf());
+        EXPECT_FLOAT_EQ(curtain->Alpha(), 0);
+        EXPECT_TRUE(events->Enabled());
+    }
+}
+
+TEST_F(Screens, ALayoutPassStretchesTheShownScreenOverItsParentAgain) {
+    BuildWorld();
+    Step();
+    ScreenBase::OpenScreen(*home);
+    Step();
+    auto& rect = *home->GetComponent<host::RectTransform>();
+    auto fillsItsParent = [&rect] {
+        return rect.AnchorMin() == host::Vector2{0, 0} && rect.AnchorMax() == host::Vector2{1, 1} &&
+               rect.SizeDelta() == host::Vector2{0, 0} && rect.Pivot() == host::Vector2{0.5f, 0.5f} &&
+               rect.AnchoredPosition() == host::Vector2{0, 0} &&
+               rect.GetObject().LocalScale() == host::Vector3{1, 1, 1};
+    };
+    ASSERT_TRUE(fillsItsParent());
+    // Something else moves and shrinks the shown screen; the next layout pass puts it back.
+    rect.SetAnchors({0.2f, 0.1f}, {0.6f, 0.5f});
+    rect.SetSizeDelta({40, 30});
+    rect.SetPivot({0, 1});
+    rect.SetAnchoredPosition({15, -5});
+    rect.GetObject().SetLocalScale({2, 2, 1});
+    host::LayoutRebuilder::MarkLayoutForRebuild(rect);
+    Step();
+    EXPECT_TRUE(fillsItsParent());
+    EXPECT_EQ(rect.DrivenBy().Get(), home->GetComponent<AppScreenController>());
+
+    // Hidden, the screen's rect is free again.
+    other->GoTo();
+    Step(40);
+    ASSERT_FALSE(home->GetObject().ActiveSelf());
+    EXPECT_EQ(rect.DrivenBy().Get(), nullptr);
+    EXPECT_EQ(rect.Driven(), host::DrivenProperties::None);
+}
+
 TEST_F(Screens, GoToWithoutActiveScreenOrWithoutCurtainSwitchesAtOnce) {
     BuildWorld(false);
     host::LogCapture log;
@@ -284,6 +345,21 @@ TEST_F(Screens, AScreenViewWithTheSelectedTitleCarriesItsIdOrAnEmptyOne) {
         ASSERT_FALSE(Journal().empty());
         EXPECT_EQ(Journal().front(), expected);
     }
+}
+
+TEST_F(Screens, AScreenViewNamesTheScreenByItsClassName) {
+    BuildWorld();
+    host::SceneBuilder b("More");
+    auto& namespaced = AddScreen<NamespacedScreen>(b, b.Object("Canvas"), "Namespaced", false);
+    b.Build();
+    for (auto [screen, expected] : {std::pair<ScreenBase*, const char*>{home, "ScreenTransitionEvent HomeScreen"},
+                                    {&namespaced, "ScreenTransitionEvent NamespacedScreen"}}) {
+        Journal().clear();
+        ScreenBase::OpenScreen(*screen);
+        ASSERT_FALSE(Journal().empty());
+        EXPECT_EQ(Journal().front(), expected);
+    }
+    NamespacedScreen::ResetInstance();
 }
 
 TEST_F(Screens, GoToButtonPlaysItsSoundAndNavigates) {
@@ -414,11 +490,11 @@ TEST_F(Sounds, EveryEnabledPlayerPlaysAndAMissingClipPlaysNothing) {
 
 TEST_F(Sounds, LanguageSoundByPlaceAmongTheEnabledLanguages) {
     host::Localization::SetEnabledLanguages(
-        {"English", "German", "French", "Spanish", "Italian", "Dutch", "Danish", "Swedish"});
+        {"english", "german", "french", "spanish", "italian", "dutch", "danish", "swedish"});
     using C = UISoundPlayer::Category;
     for (auto [language, category] :
-         {std::pair{"English", C::Language1}, std::pair{"German", C::Language2}, std::pair{"Spanish", C::Language4},
-          std::pair{"Danish", C::Language7}, std::pair{"Swedish", C::Language1}, std::pair{"Klingon", C::Language1}})
+         {std::pair{"english", C::Language1}, std::pair{"german", C::Language2}, std::pair{"spanish", C::Language4},
+          std::pair{"danish", C::Language7}, std::pair{"swedish", C::Language1}, std::pair{"klingon", C::Language1}})
         EXPECT_EQ(UISoundPlayer::GetCategoryFromLanguage(language), category) << language;
 }
 
