@@ -10,6 +10,7 @@
 #include "app/services/cloud/TitleData.hpp"
 #include "app/ui/covers/ColumnLayout.hpp"
 #include "app/ui/covers/CoverButton.hpp"
+#include "app/ui/covers/CoverImage.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "app/ui/pooling/PoolManager.hpp"
 #include "app/ui/pooling/PoolTemplate.hpp"
@@ -19,6 +20,8 @@
 #include "scenes/SceneFile.hpp"
 #include "textures/Texture2D.hpp"
 #include "ui/RectTransform.hpp"
+#include "ui/layout/AspectRatioFitter.hpp"
+#include "ui/widgets/Button.hpp"
 #include "ui/widgets/RawImage.hpp"
 
 namespace {
@@ -28,6 +31,7 @@ using Orlind::App::Backend::TitleData;
 using Orlind::App::Backend::TranslationData;
 using Orlind::App::Covers::ColumnLayout;
 using Orlind::App::Covers::CoverButton;
+using Orlind::App::Covers::CoverImage;
 using Orlind::App::Pooling::TemplateResources;
 using TitlePtr = std::shared_ptr<TitleData>;
 
@@ -185,6 +189,53 @@ TEST_F(Covers, ALatePictureInARecycledCoverIsDropped) {
     ASSERT_TRUE(Finish(none));
     EXPECT_EQ(image.GetTexture(), nullptr); // no cover: no picture, and hidden
     EXPECT_FALSE(o.ActiveSelf());
+}
+
+TEST_F(Covers, TheLargeCoverClearsFirstOnlyForAPictureNeverCachedAndCarriesItsTitleOnAClick) {
+    auto& o = host::World::Current().CreateObject("Details cover");
+    o.AddComponent<host::RectTransform>();
+    auto& image = o.AddComponent<host::RawImage>();
+    auto& fitter = o.AddComponent<host::AspectRatioFitter>();
+    auto& button = o.AddComponent<host::Button>();
+    auto& soon = host::World::Current().CreateObject("Coming soon");
+    auto& cover = o.AddComponent<CoverImage>();
+    cover.previewImage = host::Ref<host::RawImage>(&image);
+    cover.previewImageAspectRatioFitter = host::Ref<host::AspectRatioFitter>(&fitter);
+    cover.button = host::Ref<host::Button>(&button);
+    cover.ComingSoonGroup = host::Ref<host::SceneObject>(&soon);
+    o.SetActive(false);
+    o.SetActive(true); // enabled with its fields set
+
+    auto first = Title("first", 300, 400);
+    int loaded = 0;
+    auto task = cover.DefineFromMetadata(first, [&] { ++loaded; });
+    EXPECT_FALSE(soon.ActiveSelf());
+    ASSERT_TRUE(Finish(task));
+    EXPECT_EQ(loaded, 1);
+    ASSERT_NE(image.GetTexture(), nullptr);
+    EXPECT_EQ(image.GetColor().a, 1);
+    EXPECT_FLOAT_EQ(fitter.AspectRatio(), 0.75f);
+
+    // Never cached: transparent during the download. Cached: the old picture stays until the new one is there.
+    auto second = cover.DefineFromMetadata(Title("second", 400, 200));
+    EXPECT_EQ(image.GetColor().a, 0);
+    ASSERT_TRUE(Finish(second));
+    EXPECT_FLOAT_EQ(fitter.AspectRatio(), 2);
+    TextureCache::UnloadAllTextures();
+    auto again = cover.DefineFromMetadata(first);
+    EXPECT_EQ(image.GetColor().a, 1);
+    // A newer call wins over a slower earlier one.
+    auto late = cover.DefineFromMetadata(Title("late", 100, 100));
+    auto last = cover.DefineFromMetadata(first);
+    ASSERT_TRUE(Finish(again));
+    ASSERT_TRUE(Finish(late));
+    ASSERT_TRUE(Finish(last));
+    EXPECT_FLOAT_EQ(fitter.AspectRatio(), 0.75f);
+
+    std::vector<std::string> clicked;
+    cover.onCoverClicked.Subscribe([&](const TitlePtr& t) { clicked.push_back(t->Id); });
+    button.Press();
+    EXPECT_EQ(clicked, std::vector<std::string>{"first"});
 }
 
 } // namespace
