@@ -8,6 +8,8 @@
 
 #include "../../services/cache/CacheFixture.hpp"
 #include "app/services/cloud/TitleData.hpp"
+#include "app/services/favourites/Favourites.hpp"
+#include "app/services/session/Session.hpp"
 #include "app/ui/covers/ColumnLayout.hpp"
 #include "app/ui/covers/CoverButton.hpp"
 #include "app/ui/covers/CoverImage.hpp"
@@ -19,10 +21,12 @@
 #include "objects/World.hpp"
 #include "scenes/SceneFile.hpp"
 #include "textures/Texture2D.hpp"
+#include "time/Clock.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/layout/AspectRatioFitter.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/RawImage.hpp"
+#include "ui/widgets/VectorImage.hpp"
 
 namespace {
 
@@ -236,6 +240,67 @@ TEST_F(Covers, TheLargeCoverClearsFirstOnlyForAPictureNeverCachedAndCarriesItsTi
     cover.onCoverClicked.Subscribe([&](const TitlePtr& t) { clicked.push_back(t->Id); });
     button.Press();
     EXPECT_EQ(clicked, std::vector<std::string>{"first"});
+}
+
+TEST_F(Covers, TheFavouriteToggleIsOfferedOnlineForReleasedTitlesAndFollowsItsOwnRecord) {
+    using Orlind::App::Favourites;
+    using Orlind::App::Session;
+    Favourites::Reset();
+    host::Clock::SetNow(host::DateTime(2026, 5, 10, 12, 0, 0, host::DateTimeKind::Utc));
+    struct Made {
+        CoverButton* cover;
+        host::SceneObject *shape, *on, *off;
+    };
+    auto make = [&](const TitlePtr& title) {
+        auto& o = host::World::Current().CreateObject("Cover " + title->Id);
+        o.AddComponent<host::RectTransform>();
+        auto& picture = host::World::Current().CreateObject("Picture", nullptr, &o);
+        auto& image = picture.AddComponent<host::RawImage>();
+        auto& shape = host::World::Current().CreateObject("Shape", nullptr, &o);
+        auto& vector = shape.AddComponent<host::VectorImage>();
+        auto& on = host::World::Current().CreateObject("On", nullptr, &shape);
+        auto& off = host::World::Current().CreateObject("Off", nullptr, &shape);
+        auto& cover = o.AddComponent<CoverButton>();
+        cover.CoverImage = host::Ref<host::RawImage>(&image);
+        cover.favouritesCoverShape = host::Ref<host::VectorImage>(&vector);
+        cover.favouritedToggledOnGraphic = host::Ref<host::SceneObject>(&on);
+        cover.favouritedToggledOffGraphic = host::Ref<host::SceneObject>(&off);
+        auto task = cover.Initialize(title, true);
+        EXPECT_TRUE(Finish(task));
+        return Made{&cover, &shape, &on, &off};
+    };
+    auto released = Title("released", 300, 400);
+    released->OrlindRelease = host::DateTime(2026, 5, 1, 0, 0, 0, host::DateTimeKind::Utc);
+    auto other = Title("other", 300, 400);
+    other->OrlindRelease = released->OrlindRelease;
+    auto tomorrow = Title("tomorrow", 300, 400);
+    tomorrow->OrlindRelease = host::DateTime(2026, 5, 11, 12, 0, 0, host::DateTimeKind::Utc);
+
+    host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
+    Session::CheckInternet();
+    auto offline = make(released);
+    EXPECT_FALSE(offline.shape->ActiveSelf());
+
+    host::Device::SetInternetReachability(host::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Session::CheckInternet();
+    auto a = make(released);
+    auto b = make(other);
+    auto announced = make(tomorrow);
+    EXPECT_TRUE(a.shape->ActiveSelf());
+    EXPECT_FALSE(announced.shape->ActiveSelf());
+    EXPECT_FALSE(a.on->ActiveSelf());
+    EXPECT_TRUE(a.off->ActiveSelf());
+
+    Favourites::SetFavouriteStatus(released, true);
+    EXPECT_TRUE(a.on->ActiveSelf());
+    EXPECT_FALSE(a.off->ActiveSelf());
+    EXPECT_FALSE(b.on->ActiveSelf()); // another title's change leaves it alone
+    // A copy of the record with the same id is another record.
+    auto copy = std::make_shared<TitleData>(*other);
+    Favourites::SetFavouriteStatus(copy, true);
+    EXPECT_FALSE(b.on->ActiveSelf());
+    host::Clock::ClearNow();
+    Favourites::Reset();
 }
 
 } // namespace
