@@ -106,6 +106,7 @@ int Run(const std::vector<std::string>& args) {
         host::Runtime runtime(ro);
         host::Device::SetAppDataFolder(ro.appDataFolder);
         host::FontLibrary::SetFolder(data.Fonts());
+        EchoOpenedAddresses(std::cout);
         ApplyDeviceOptions(options.device);
         ApplyNowOption(options.now);
         if (options.offline)
