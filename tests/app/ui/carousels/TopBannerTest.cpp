@@ -7,6 +7,7 @@
 #include "animation/Animator.hpp"
 #include "app/ui/carousels/PageDotIndicator.hpp"
 #include "app/ui/carousels/ScrollRectAddon.hpp"
+#include "app/ui/carousels/ScrollRectNavigateButton.hpp"
 #include "app/ui/carousels/TopBanner.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "engine/analytics/TopBannerInteractionEvent.hpp"
@@ -198,6 +199,26 @@ TEST_F(TopBannerCarousel, DotsFollowTheAutoAdvanceOnScaledTime) {
     dots->SetIndicatorSize(1);
     runtime->Step();
     EXPECT_EQ(dots->GetObject().ChildCount(), 0u); // one page shows no dots
+}
+
+TEST_F(TopBannerCarousel, TheNavigateButtonSendsThePagerToTheFarEnd) {
+    manager->Reset(3);
+    for (auto* b : {banner, flatBanner, banner})
+        manager->AddSlide(*b);
+    auto& o = World::Current().CreateObject("ToTheEnd");
+    o.SetActive(false);
+    auto& button = o.AddComponent<Button>();
+    auto& navigate = o.AddComponent<ScrollRectNavigateButton>();
+    navigate.scrollRectAddon = Ref<ScrollRectAddon>(pager);
+    o.SetActive(true);
+    button.Press();
+    EXPECT_TRUE(pager->SlideIsChanging());
+    EXPECT_EQ(pager->NextPageViewIndex(), 2);
+    runtime->StepSeconds(3);
+    EXPECT_FALSE(pager->SlideIsChanging());
+    EXPECT_EQ(scroll->HorizontalNormalizedPosition(), 1);
+    button.Press();
+    EXPECT_EQ(pager->NextPageViewIndex(), 0);
 }
 
 } // namespace
