@@ -128,12 +128,23 @@ int ExpectText(ScriptRunner& runner, const std::string& path, const std::string&
 } // namespace
 
 std::string LaidOutText(host::RichTextLabel& label) {
+    const host::TextLayout& layout = label.GetTextInfo();
+    const auto& chars = layout.characterInfo;
     std::string out;
-    for (const auto& c : label.GetTextInfo().characterInfo) {
-        if (c.character == U'\n')
+    for (size_t line = 0; line < layout.lineInfo.size(); ++line) {
+        const auto& info = layout.lineInfo[line];
+        const size_t first = static_cast<size_t>(std::max(0, info.firstCharacterIndex));
+        const size_t end = std::min(chars.size(), first + static_cast<size_t>(std::max(0, info.characterCount)));
+        // A line without its break and the blanks a wrap left at its end.
+        size_t last = end;
+        while (last > first && (chars[last - 1].character == U' ' || chars[last - 1].character == U'\n' ||
+                                chars[last - 1].character == U'\r' || chars[last - 1].character == U'\t'))
+            --last;
+        if (line > 0)
             out += "\\n";
-        else if (c.character != U'\r')
-            AppendUtf8(out, c.character);
+        for (size_t k = first; k < last; ++k)
+            if (chars[k].character != U'\n' && chars[k].character != U'\r')
+                AppendUtf8(out, chars[k].character);
     }
     return out;
 }
