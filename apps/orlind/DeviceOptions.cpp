@@ -71,8 +71,7 @@ bool ParseDeviceOption(const std::string& option, const std::string& value, Devi
         device.orientation = value;
     } else if (option == "--device") {
         if (!FindDeviceProfile(value))
-            return error = "--device is phone-notch, phone or tablet, not '" + host::text::Excerpt(value) + "'",
-                   false;
+            return error = "--device is phone-notch, phone or tablet, not '" + host::text::Excerpt(value) + "'", false;
         device.profile = value;
     } else if (option == "--safe-area") {
         std::array<float, 4> area{};

@@ -94,8 +94,7 @@ int DumpScreen(std::ostream& out) {
     out << "\n";
     host::PixelRect safe = host::Device::SafeArea();
     out << "safe area " << Pixels(safe.x) << " " << Pixels(safe.y) << " " << Pixels(safe.width) << " "
-        << Pixels(safe.height) << " of " << host::Device::ScreenWidth() << "x" << host::Device::ScreenHeight()
-        << "\n";
+        << Pixels(safe.height) << " of " << host::Device::ScreenWidth() << "x" << host::Device::ScreenHeight() << "\n";
     // The shown root canvases, lowest sorting order first, so that the topmost is listed last.
     std::vector<host::Canvas*> canvases;
     for (host::Scene* scene : host::SceneManager::LoadedScenes())
@@ -114,8 +113,8 @@ int ExpectText(ScriptRunner& runner, const std::string& path, const std::string&
     host::SceneObject* object = host::World::Current().FindObject(path);
     host::RichTextLabel* label = object ? object->GetComponent<host::RichTextLabel>() : nullptr;
     if (!object)
-        return runner.Fail(line, "expect text \"" + host::text::Excerpt(path) +
-                                     "\" failed: no active object has that path.");
+        return runner.Fail(line,
+                           "expect text \"" + host::text::Excerpt(path) + "\" failed: no active object has that path.");
     if (!label)
         return runner.Fail(line, "expect text \"" + host::text::Excerpt(path) + "\" failed: the object has no label.");
     std::string shown = LaidOutText(*label);

@@ -67,7 +67,9 @@ protected:
 
 // A layout element whose sizes are another element's: its minimum or preferred sizes, or (targeting its own
 // element) its rectangle's width or height. It follows the target from one frame to the next.
-class ContentLayoutElementAdapter : public host::Component, public host::ILayoutElement, public ILayoutControllerTarget {
+class ContentLayoutElementAdapter : public host::Component,
+                                    public host::ILayoutElement,
+                                    public ILayoutControllerTarget {
 public:
     enum class FitMode {
         Unconstrained = 0,

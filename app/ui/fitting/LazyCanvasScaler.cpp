@@ -76,9 +76,9 @@ void LazyCanvasScaler::HandleScaleWithScreenSize() {
     // A screen of no size has no scale: the canvas keeps the one it has.
     if (screen.width <= 0 || screen.height <= 0)
         return;
-    const float scale = ScaleFor(m_ScreenMatchMode,
-                                 {static_cast<float>(screen.width), static_cast<float>(screen.height)},
-                                 m_ReferenceResolution, m_MatchWidthOrHeight);
+    const float scale =
+        ScaleFor(m_ScreenMatchMode, {static_cast<float>(screen.width), static_cast<float>(screen.height)},
+                 m_ReferenceResolution, m_MatchWidthOrHeight);
     if (!std::isfinite(scale) || scale <= 0)
         return;
     Write(scale, m_ReferencePixelsPerUnit);

@@ -15,8 +15,8 @@ HOST_REGISTER_COMPONENT(SafeAreaOverflow, "SafeAreaOverflow");
 
 namespace {
 const host::DrivenProperties kClaim = host::DrivenProperties::AnchoredPositionX |
-                                          host::DrivenProperties::AnchoredPositionY |
-                                          host::DrivenProperties::SizeDeltaX | host::DrivenProperties::SizeDeltaY;
+                                      host::DrivenProperties::AnchoredPositionY | host::DrivenProperties::SizeDeltaX |
+                                      host::DrivenProperties::SizeDeltaY;
 
 // The larger inset of an edge's pair; on a tie the edge's own.
 float Balanced(float own, float other) {

@@ -18,9 +18,9 @@ struct Band {
     AspectRatio ratio;
 };
 constexpr Band kBands[] = {
-    {1.7523f, 1.7877f, AspectRatio::SixteenXNine},   {0.556875f, 0.568125f, AspectRatio::NineXSixteen},
-    {0.7425f, 0.7575f, AspectRatio::ThreeXFour},     {1.3167f, 1.3433f, AspectRatio::FourXThree},
-    {1.584f, 1.616f, AspectRatio::SixteenXTen},      {0.61875f, 0.63125f, AspectRatio::TenXSixteen},
+    {1.7523f, 1.7877f, AspectRatio::SixteenXNine}, {0.556875f, 0.568125f, AspectRatio::NineXSixteen},
+    {0.7425f, 0.7575f, AspectRatio::ThreeXFour},   {1.3167f, 1.3433f, AspectRatio::FourXThree},
+    {1.584f, 1.616f, AspectRatio::SixteenXTen},    {0.61875f, 0.63125f, AspectRatio::TenXSixteen},
 };
 } // namespace
 

@@ -10,8 +10,15 @@
 
 namespace Orlind::App::UI {
 
-enum class AspectRatio { ThreeXFour = 0, NineXSixteen = 1, SixteenXNine = 2, SixteenXTen = 3, TenXSixteen = 4,
-                         FourXThree = 5, NotFound = 6 };
+enum class AspectRatio {
+    ThreeXFour = 0,
+    NineXSixteen = 1,
+    SixteenXNine = 2,
+    SixteenXTen = 3,
+    TenXSixteen = 4,
+    FourXThree = 5,
+    NotFound = 6
+};
 
 // The screen's shape among the common ones, each within about 1 % of its ratio.
 class ScreenUtilities {

@@ -55,8 +55,8 @@ void BackgroundShapeMove::FixedUpdate() {
     if (!own || !other || !own->IsActiveAndEnabled() || !other->IsActiveAndEnabled())
         return;
     const host::Bounds a = own->WorldBounds(), b = other->WorldBounds();
-    const bool overlap = a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y &&
-                         b.Min().y < a.Max().y;
+    const bool overlap =
+        a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
     if (!overlap)
         return;
     position.y += Step;

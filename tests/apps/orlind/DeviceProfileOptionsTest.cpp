@@ -27,10 +27,16 @@ TEST_F(DeviceProfileOptions, NamedDevicesAndSafeAreasSetTheDevice) {
         {{"--device", "phone"}, 1080, 1920, DeviceType::Phone, {0, 0, 1080, 1920}},
         {{"--device", "tablet"}, 1536, 2048, DeviceType::Tablet, {0, 40, 1536, 2008}},
         // Held sideways, the notch is on the left and the home bar on the right.
-        {{"--device", "phone-notch", "--orientation", "landscape"}, 2340, 1080, DeviceType::Phone,
+        {{"--device", "phone-notch", "--orientation", "landscape"},
+         2340,
+         1080,
+         DeviceType::Phone,
          {132, 0, 2145, 1080}},
         // The options after the device win over its values.
-        {{"--device", "phone-notch", "--safe-area", "0,0,1080,2200"}, 1080, 2340, DeviceType::Phone,
+        {{"--device", "phone-notch", "--safe-area", "0,0,1080,2200"},
+         1080,
+         2340,
+         DeviceType::Phone,
          {0, 0, 1080, 2200}},
         {{"--device", "tablet", "--dpi", "440"}, 1536, 2048, DeviceType::Phone, {0, 40, 1536, 2008}},
         {{"--screen", "800x600", "--safe-area", "40,0,720,600"}, 800, 600, DeviceType::Phone, {40, 0, 720, 600}},
@@ -63,7 +69,8 @@ TEST_F(DeviceProfileOptions, BadDevicesAndSafeAreasAreUsageErrors) {
         {{"--safe-area", "0,0,nan,100"}, safeAreaUsage + "0,0,nan,100'"},
         {{"--safe-area", "0,,100,100"}, safeAreaUsage + "0,,100,100'"},
         {{"--safe-area", "0,0,1e30,1"}, safeAreaUsage + "0,0,1e30,1'"},
-        {{"--screen", "800x600", "--safe-area", "100,0,720,600"}, "--safe-area must lie within the screen of 800x600 pixels"},
+        {{"--screen", "800x600", "--safe-area", "100,0,720,600"},
+         "--safe-area must lie within the screen of 800x600 pixels"},
         {{"--device", "phone", "--safe-area", "0,0,1080,2000"},
          "--safe-area must lie within the screen of 1080x1920 pixels"},
     };

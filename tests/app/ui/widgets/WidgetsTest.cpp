@@ -36,21 +36,33 @@ TEST(ScreenShapes, EachBandEdgeOverATableOfScreens) {
         double width, height;
         AspectRatio want;
     } cases[] = {
-        {1080, 1920, AspectRatio::NineXSixteen},  {1920, 1080, AspectRatio::SixteenXNine},
-        {2560, 1080, AspectRatio::NotFound},      {1536, 2048, AspectRatio::ThreeXFour},
-        {2048, 1536, AspectRatio::FourXThree},    {2560, 1600, AspectRatio::SixteenXTen},
-        {1600, 2560, AspectRatio::TenXSixteen},   {1000, 1000, AspectRatio::NotFound},
+        {1080, 1920, AspectRatio::NineXSixteen},
+        {1920, 1080, AspectRatio::SixteenXNine},
+        {2560, 1080, AspectRatio::NotFound},
+        {1536, 2048, AspectRatio::ThreeXFour},
+        {2048, 1536, AspectRatio::FourXThree},
+        {2560, 1600, AspectRatio::SixteenXTen},
+        {1600, 2560, AspectRatio::TenXSixteen},
+        {1000, 1000, AspectRatio::NotFound},
         // Closed bands: their edges belong to them, just past them does not.
-        {1.7523f, 1, AspectRatio::SixteenXNine},  {1.7877f, 1, AspectRatio::SixteenXNine},
-        {1.7522, 1, AspectRatio::NotFound},       {1.7878, 1, AspectRatio::NotFound},
-        {0.556875f, 1, AspectRatio::NineXSixteen}, {0.568125f, 1, AspectRatio::NineXSixteen},
-        {0.5568, 1, AspectRatio::NotFound},       {0.7425f, 1, AspectRatio::ThreeXFour},
-        {0.7576, 1, AspectRatio::NotFound},       {1.3167f, 1, AspectRatio::FourXThree},
-        {1.3434, 1, AspectRatio::NotFound},       {1.584f, 1, AspectRatio::SixteenXTen},
-        {1.6161, 1, AspectRatio::NotFound},       {0.61875f, 1, AspectRatio::TenXSixteen},
+        {1.7523f, 1, AspectRatio::SixteenXNine},
+        {1.7877f, 1, AspectRatio::SixteenXNine},
+        {1.7522, 1, AspectRatio::NotFound},
+        {1.7878, 1, AspectRatio::NotFound},
+        {0.556875f, 1, AspectRatio::NineXSixteen},
+        {0.568125f, 1, AspectRatio::NineXSixteen},
+        {0.5568, 1, AspectRatio::NotFound},
+        {0.7425f, 1, AspectRatio::ThreeXFour},
+        {0.7576, 1, AspectRatio::NotFound},
+        {1.3167f, 1, AspectRatio::FourXThree},
+        {1.3434, 1, AspectRatio::NotFound},
+        {1.584f, 1, AspectRatio::SixteenXTen},
+        {1.6161, 1, AspectRatio::NotFound},
+        {0.61875f, 1, AspectRatio::TenXSixteen},
         {0.63126, 1, AspectRatio::NotFound},
         // A screen of zero size has no shape.
-        {0, 0, AspectRatio::NotFound},            {1080, 0, AspectRatio::NotFound},
+        {0, 0, AspectRatio::NotFound},
+        {1080, 0, AspectRatio::NotFound},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScreenUtilities::CheckAspectRatio(c.width, c.height), c.want) << c.width << " x " << c.height;
@@ -69,7 +81,7 @@ TEST(TextHelpers, TruncateCountsUnitsAndNeverSplitsACharacter) {
         {"Märchen", 2, "Mä"},
         {"Ølstue", 1, "Ø"},
         {"小さな月", 3, "小さな"},
-        {"a🦊b", 2, "a"},   // the fox takes two units: cut before it
+        {"a🦊b", 2, "a"}, // the fox takes two units: cut before it
         {"a🦊b", 3, "a🦊"},
         {"", 5, ""},
         {"a\xff", 5, "a\xEF\xBF\xBD"}, // bad UTF-8 reads as the replacement character
@@ -84,8 +96,8 @@ TEST(TextHelpers, GetMatchLowerCasesTheCandidatesOnly) {
         std::string search;
         bool want;
     } cases[] = {
-        {"moon", true},      {"Moon", false}, {"ab", false}, {"Ab", false}, {"ørken", true},
-        {"Ørken", false},    {"æbler", true}, {"raupe", true}, {"", true},
+        {"moon", true},   {"Moon", false}, {"ab", false},   {"Ab", false}, {"ørken", true},
+        {"Ørken", false}, {"æbler", true}, {"raupe", true}, {"", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UIExtensions::GetMatch(c.search, titles), c.want) << c.search;
@@ -159,8 +171,8 @@ TEST_F(Widgets, ProgressBarKeepsItsCounterScaledChildAtTheFullWidth) {
     host::SceneBuilder b("Progress");
     auto& canvas = CanvasObject(b);
     auto& barObject = b.Object("Bar", &canvas);
-    auto& bar = b.Add<host::RectTransform>(barObject,
-                                           {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
+    auto& bar =
+        b.Add<host::RectTransform>(barObject, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
     auto& progress = b.Add<ProgressBar>(barObject);
     auto& child = b.Add<host::RectTransform>(b.Object("Fill", &barObject),
                                              {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}});
