@@ -66,7 +66,8 @@ script commands:
   tap X Y           one finger down and up at X Y (screen pixels from the bottom-left corner)
   hold X Y T        one finger down at X Y for T seconds, then up
   touch ID PHASE X Y  finger ID (0-9) down, move or up at X Y, then one frame
-  drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds
+  drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds (interface objects first, as tap)
+  scroll DY         turn the mouse wheel DY steps where the last touch was (positive: towards the top)
   pinch X Y SCALE T two fingers about X Y whose distance grows by SCALE over T seconds
   shake             shake the device (3 g along x at 4 Hz) for half a second
   tilt X Y Z        hold the device so that it rests at X Y Z g (flat: 0 0 -1)
