@@ -271,6 +271,17 @@ TEST_F(Fitting, LazyScalerScalesWhenEnabledOrAskedAndNotOnAScreenChangeAlone) {
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 2);
     scaler.SetEnabled(false);
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1);
+    host::Device::SetScreen(1600, 1200);
+
+    // A canvas on a second display scales to that display.
+    host::Device::SetExtraDisplays({{3200, 2400}});
+    canvas.targetDisplay = 1;
+    scaler.SetEnabled(true);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 4);
+    canvas.targetDisplay = 2; // no such display: the screen
+    scaler.Rescale();
+    runtime->Step();
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 2);
 
     scaler.setReferenceResolution({0, -0.0f});
     EXPECT_FLOAT_EQ(scaler.referenceResolution().x, 0.00001f);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../../platform/HostTestComponents.hpp"
+#include "app/ui/fitting/ScreenFitting.hpp"
 #include "app/ui/screens/UISoundPlayer.hpp"
 #include "app/ui/widgets/CustomButtonPushController.hpp"
 #include "app/ui/widgets/ProgressBar.hpp"
@@ -17,6 +18,7 @@
 #include "app/ui/widgets/UIExtensions.hpp"
 #include "audio/AudioSource.hpp"
 #include "device/Device.hpp"
+#include "log/Log.hpp"
 #include "physics2d/BoxCollider2D.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "scenes/SceneFile.hpp"
@@ -30,6 +32,13 @@ using namespace Orlind::App::UI;
 using Orlind::App::Screens::UISoundPlayer;
 
 namespace {
+
+bool Logged(const std::string& text) {
+    for (const auto& e : host::Log::History())
+        if (e.text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
 
 TEST(ScreenShapes, EachBandEdgeOverATableOfScreens) {
     struct Case {
@@ -300,6 +309,51 @@ TEST_F(Widgets, OnePurposeHelpers) {
     EXPECT_EQ(image->GetSprite(), star);
     EXPECT_EQ(image->GetColor(), (host::Color{1, 0.8f, 0.2f, 1}));
     texture.Release();
+    host::Device::Reset();
+}
+
+TEST_F(Widgets, DeviceFilterIntroPictureAndToggleGroupReport) {
+    host::Device::Reset();
+    host::Device::SetScreen(1080, 1920);
+    host::Device::SetDpi(440); // a 9:16 phone
+    auto tall = std::make_shared<host::Sprite>(host::Sprite{"intro-tall", {1080, 1920}, 100});
+    auto square = std::make_shared<host::Sprite>(host::Sprite{"intro-3x4", {1536, 2048}, 100});
+    host::SceneBuilder b("Filters");
+    auto& canvas = CanvasObject(b);
+    auto& phoneOnly = b.Object("PhoneOnly", &canvas);
+    b.Add<ShowObjectOnDevice>(phoneOnly).device = Orlind::App::Utility::DeviceType::Phone;
+    auto& tabletOnly = b.Object("TabletOnly", &canvas);
+    b.Add<ShowObjectOnDevice>(tabletOnly).device = Orlind::App::Utility::DeviceType::Tablet;
+    auto& introObject = b.Object("Intro", &canvas);
+    b.Add<host::RectTransform>(introObject);
+    auto& intro = b.Add<host::Image>(introObject);
+    b.Add<IntroImageHandler>(introObject).backgroundSprites = {tall, square};
+    auto& groupObject = b.Object("Languages", &canvas);
+    auto& group = b.Add<BetterToggleGroup>(groupObject);
+    std::vector<host::Toggle*> toggles;
+    for (const char* name : {"English", "Deutsch", "Dansk"}) {
+        auto& t = b.Add<host::Toggle>(b.Object(name, &groupObject));
+        t.SetGroup(&group);
+        toggles.push_back(&t);
+    }
+    b.Object("Divider", &groupObject); // a child without a toggle is reported, not followed
+    b.Build();
+    std::vector<std::string> reported;
+    auto token = group.OnChange.Subscribe(
+        [&reported](host::Toggle* t) { reported.push_back(t ? t->GetObject().Name() : "none"); });
+    runtime->Step();
+
+    EXPECT_TRUE(phoneOnly.ActiveSelf());
+    EXPECT_FALSE(tabletOnly.ActiveSelf());
+    EXPECT_EQ(intro.GetSprite(), tall);
+    EXPECT_TRUE(Logged("Changed to 9x16 Image"));
+    EXPECT_TRUE(Logged("The toggle group's child Divider has no toggle."));
+    reported.clear();
+    toggles[2]->SetIsOn(true);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), "Dansk");
+    EXPECT_EQ(group.Active(), toggles[2]);
+    group.OnChange.Unsubscribe(token);
     host::Device::Reset();
 }
 
