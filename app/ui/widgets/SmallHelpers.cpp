@@ -49,15 +49,8 @@ void BackgroundShapeMove::Awake() {
         position = r->AnchoredPosition();
 }
 
-void BackgroundShapeMove::FixedUpdate() {
-    auto* own = thisShape.Get();
-    auto* other = shapeDown.Get();
-    if (!own || !other || !own->IsActiveAndEnabled() || !other->IsActiveAndEnabled())
-        return;
-    const host::Bounds a = own->WorldBounds(), b = other->WorldBounds();
-    const bool overlap =
-        a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
-    if (!overlap)
+void BackgroundShapeMove::OnTriggerStay2D(host::Collider2D& other) {
+    if (&other != shapeDown.Get() || !IsActiveAndEnabled())
         return;
     position.y += Step;
     if (auto* r = GetObject().GetComponent<host::RectTransform>())

@@ -4,6 +4,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "physics2d/Collider2D.hpp"
+#include "physics2d/TriggerHandler2D.hpp"
 #include "render/RenderTexture.hpp"
 #include "ui/widgets/Graphic.hpp"
 
@@ -27,10 +28,11 @@ protected:
     void Start() override;
 };
 
-// A background shape that climbs out of the way: in every fixed step in which it overlaps `shapeDown`, it
-// rises by 10 from the position it had when created, further each step, until they no longer touch. The
-// overlap is that of the two colliders' world boxes.
-class BackgroundShapeMove : public host::Component {
+// A background shape that climbs out of the way: after every physics step in which its trigger touches
+// `shapeDown`, it rises by 10 from the position it had when created, further each step, until they no longer
+// touch. As the physics world pairs only touches with a dynamic body, one of the two shapes carries one (with
+// no gravity).
+class BackgroundShapeMove : public host::Component, public host::ITriggerHandler2D {
 public:
     static constexpr float Step = 10;
     host::Ref<host::Collider2D> shapeDown;
@@ -39,7 +41,7 @@ public:
 
 protected:
     void Awake() override;
-    void FixedUpdate() override;
+    void OnTriggerStay2D(host::Collider2D& other) override;
 
 private:
     host::Ref<host::Collider2D> thisShape;

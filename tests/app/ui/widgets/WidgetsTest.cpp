@@ -20,6 +20,7 @@
 #include "device/Device.hpp"
 #include "log/Log.hpp"
 #include "physics2d/BoxCollider2D.hpp"
+#include "physics2d/Rigidbody2D.hpp"
 #include "render/SpriteRenderer.hpp"
 #include "scenes/SceneFile.hpp"
 #include "time/Random.hpp"
@@ -376,6 +377,7 @@ TEST_F(ShapeSteps, ABackgroundShapeClimbsUntilItNoLongerTouchesTheOneBelow) {
     auto& shapeObject = b.Object("Cloud", &canvas);
     auto& shapeRect = b.Add<host::RectTransform>(shapeObject, {{"anchoredPosition", {0, 75}}, {"sizeDelta", {60, 60}}});
     b.Add<host::BoxCollider2D>(shapeObject, {{"size", {60, 60}}, {"isTrigger", true}});
+    b.Add<host::Rigidbody2D>(shapeObject, {{"gravityScale", 0}});
     auto& move = b.Add<BackgroundShapeMove>(shapeObject);
     move.shapeDown = host::Ref<host::Collider2D>(&below);
     b.Build();
