@@ -24,6 +24,7 @@ struct DeviceState {
     float dpi = 440;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int sleepTimeout = host::SleepTimeout::SystemSetting;
+    GraphicsDeviceType graphicsDevice = GraphicsDeviceType::OpenGLES3;
     // A change of screen orientation whose width and height swap has not arrived yet.
     bool swapPending = false;
     Runtime* swapRuntime = nullptr;
@@ -198,6 +199,13 @@ int Device::SleepTimeout() {
 }
 void Device::SetSleepTimeout(int timeout) {
     g_device.sleepTimeout = timeout;
+}
+
+GraphicsDeviceType Device::GraphicsDevice() {
+    return g_device.graphicsDevice;
+}
+void Device::SetGraphicsDevice(GraphicsDeviceType type) {
+    g_device.graphicsDevice = type;
 }
 
 void Device::Reset() {
