@@ -234,8 +234,8 @@ void OrlindImageEffects::UpdateSorting() {
         group->sortingLayerName = r->sortingLayerName;
         group->sortingLayerID = r->sortingLayerID;
     }
-    m->SetName("[Image Effect (" + std::to_string(layer) + ") | Sorting Order: " +
-               std::to_string(group->sortingOrder) + "] " + GetObject().Name());
+    m->SetName("[Image Effect (" + std::to_string(layer) + ") | Sorting Order: " + std::to_string(group->sortingOrder) +
+               "] " + GetObject().Name());
 }
 
 void OrlindImageEffects::UpdateTransform() {
