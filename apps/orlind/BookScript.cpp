@@ -10,6 +10,7 @@
 #include "animation/ParticleSystem.hpp"
 #include "animation/PlayableDirector.hpp"
 #include "engine/cameras/PinchListener.hpp"
+#include "engine/graphics/OrlindImageEffects.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "objects/HierarchyWalk.hpp"
@@ -51,6 +52,16 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
                     << Fixed(director->Time()) << " of " << Fixed(director->Duration()) << ")";
             if (auto* particles = o.GetComponent<host::ParticleSystem>(); particles && particles->IsPlaying())
                 out << " (particles playing)";
+            // A working image effect shows the values its renderer draws with.
+            using Wendle::Engine::Graphics::OrlindImageEffects;
+            if (auto* effect = o.GetComponent<OrlindImageEffects>(); effect && effect->IsActiveAndEnabled())
+                if (auto* renderer = effect->render.Get()) {
+                    const auto& block = renderer->PropertyBlock();
+                    host::Vector4 hsbc = block.GetVector("_HSBC");
+                    out << " (image effect" << (effect->maskRenderMode ? " on \"" + effect->LayerName() + "\"" : "")
+                        << ", opacity " << Fixed(effect->useOpacity ? block.GetFloat("_Opacity") : 1) << ", HSBC "
+                        << Fixed(hsbc.x) << " " << Fixed(hsbc.y) << " " << Fixed(hsbc.z) << " " << Fixed(hsbc.w) << ")";
+                }
             out << "\n";
         });
 }

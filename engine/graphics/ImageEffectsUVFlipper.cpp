@@ -23,7 +23,7 @@ void ImageEffectsUVFlipper::OnEnable() {
         cam = GetComponent<host::Camera>();
         host::Ref<ImageEffectsUVFlipper> self(this);
         hook_ = host::Runtime::Current().AddHook(host::FramePhase::Render, [self] {
-            if (auto* flipper = self.Get())
+            if (auto* flipper = self.Get(); flipper && flipper->IsActiveAndEnabled())
                 flipper->Apply();
         });
     } else {

@@ -103,7 +103,8 @@ void OrlindImageEffects::OnEnable() {
     ForceUpdatePropertyBlock();
     host::Ref<OrlindImageEffects> self(this);
     renderHook_ = host::Runtime::Current().AddHook(host::FramePhase::Render, [self] {
-        if (auto* e = self.Get())
+        // A raise walks a snapshot: an effect disabled earlier in this step is passed over.
+        if (auto* e = self.Get(); e && e->IsActiveAndEnabled())
             e->RenderStep();
     });
 }

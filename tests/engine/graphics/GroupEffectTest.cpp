@@ -67,9 +67,7 @@ TEST_F(EffectsTest, TheEffectTextureFollowsThePageCameraAndOldTexturesAreRelease
         host::Vector2 pixels = camera->PixelSize();
         return std::vector<int>{host::RenderTexture::RoundSide(pixels.x), host::RenderTexture::RoundSide(pixels.y)};
     };
-    auto texture = [&] {
-        return std::vector<int>{effectCamera->Texture().Width(), effectCamera->Texture().Height()};
-    };
+    auto texture = [&] { return std::vector<int>{effectCamera->Texture().Width(), effectCamera->Texture().Height()}; };
     EXPECT_EQ(texture(), size());
     int live = host::RenderTexture::LiveCount();
 
@@ -107,10 +105,8 @@ TEST_F(EffectsTest, ValuesFollowTheProfileBlendAndReachTheRendererOnlyWhenTheyCh
         float blend;
         std::vector<float> hsbc;
     };
-    for (const Case& c : std::vector<Case>{{0.5f, {0.25f, 0.5f, 0, 0}},
-                                           {0, {0, 1, 0, 0}},
-                                           {2, {0.5f, 0, 0, 0}},
-                                           {-1, {0, 1, 0, 0}}}) {
+    for (const Case& c :
+         std::vector<Case>{{0.5f, {0.25f, 0.5f, 0, 0}}, {0, {0, 1, 0, 0}}, {2, {0.5f, 0, 0, 0}}, {-1, {0, 1, 0, 0}}}) {
         SCOPED_TRACE(c.blend);
         effect.blend = c.blend;
         runtime->Step();
