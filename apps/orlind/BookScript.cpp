@@ -1,5 +1,6 @@
 #include "BookScript.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <unordered_map>
@@ -27,7 +28,8 @@ using Wendle::Engine::Page;
 // Two decimals: enough to follow a clock, and the same on every machine.
 std::string Fixed(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    // A value that rounds to zero prints as "0.00", never "-0.00".
+    std::snprintf(text, sizeof text, "%.2f", std::abs(value) < 0.005 ? 0.0 : value);
     return text;
 }
 

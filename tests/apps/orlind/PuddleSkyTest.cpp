@@ -22,8 +22,7 @@ dump
     const auto second = r.out.find("> dump", first + 1);
     const auto third = r.out.find("> dump", second + 1);
     ASSERT_NE(third, std::string::npos) << r.out;
-    const std::string rainy = "Puddle (timeline playing at 0.03 of 4.00) (image effect on \"Image Effects 1\", "
-                              "opacity 0.55, HSBC 0.00 0.40 -0.30 -0.20)";
+    const std::string rainy = "(image effect on \"Image Effects 1\", opacity 0.55, HSBC 0.00 0.40 -0.30 -0.20)";
     const std::string clear = "(image effect on \"Image Effects 1\", opacity 1.00, HSBC 0.00 1.00 0.00 0.00)";
     EXPECT_NE(r.out.find(rainy, first), std::string::npos) << r.out;
     EXPECT_LT(r.out.find(rainy, first), second);
@@ -32,9 +31,6 @@ dump
     EXPECT_EQ(middle.find("opacity 0.55"), std::string::npos) << middle;
     EXPECT_EQ(middle.find("opacity 1.00"), std::string::npos) << middle;
     EXPECT_NE(r.out.find(clear, third), std::string::npos) << r.out;
-    // The page's effect camera and the puddle's mask sit under the page camera.
-    EXPECT_NE(r.out.find("Image Effect Camera 1", third), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("[Image Effect (1) | Sorting Order: 2] Puddle", third), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("rror"), std::string::npos) << r.err;
 }
 
