@@ -10,6 +10,7 @@
 #include "animation/Animator.hpp"
 #include "animation/ParticleSystem.hpp"
 #include "animation/PlayableDirector.hpp"
+#include "engine/audio/AudioManager.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "engine/graphics/OrlindImageEffects.hpp"
 #include "engine/pages/MultipageManager.hpp"
@@ -97,8 +98,8 @@ ScriptRunner::Commands BookScript::Commands(ScriptRunner& runner) {
 std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::string>& words, int number) {
     const std::string& command = words[0];
     const bool expectEvent = command == "expect" && words.size() == 3 && words[1] == "event";
-    // tap is a shared line; the other touch lines feed fingers through the touch and gesture path.
-    const bool touch = command != "tap" && IsTouchCommand(command);
+    // tap and drag are shared lines; the other touch lines feed fingers through the touch and gesture path.
+    const bool touch = command != "tap" && command != "drag" && IsTouchCommand(command);
     const bool motion = IsMotionCommand(command);
     const bool bookLine = (command == "next" && words.size() == 1) || (command == "previous" && words.size() == 1) ||
                           (command == "goto" && words.size() == 2) ||
@@ -197,4 +198,25 @@ void BookScript::Dump() {
     if (Page* page = current->PageComponent.Get())
         if (host::SceneObject* content = page->Content())
             DumpObject(*content, 1, out_);
+    DumpSounds();
+}
+
+// Every sound playing now, in the order of the audio manager's players.
+void BookScript::DumpSounds() {
+    auto* manager = Wendle::Engine::AudioManager::Instance();
+    if (!manager)
+        return;
+    for (auto& ref : manager->audioPlayers) {
+        auto* player = ref.Get();
+        if (!player || !player->IsPlaying())
+            continue;
+        auto clip = player->Clip();
+        out_ << "sound \"" << (clip ? clip->Name() : std::string()) << "\"";
+        if (player->Label)
+            out_ << ", label \"" << *player->Label << "\"";
+        char volume[32];
+        std::snprintf(volume, sizeof volume, "%.2f", player->audioSource->Volume());
+        out_ << ", volume " << volume << (player->isNarration ? ", narration" : ", not narration")
+             << (player->IsStopping() ? ", stopping" : "") << "\n";
+    }
 }

@@ -46,6 +46,7 @@ private:
     int ExpectEvent(const std::string& name, int number);
     int ExpectPage(const std::string& name, int number);
     void Dump();
+    void DumpSounds();
     void OnPageEntered();
 
     std::string program_;

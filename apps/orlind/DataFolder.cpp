@@ -55,7 +55,7 @@ std::string DataFolder::Describe() {
     std::string beside = BesideExecutable();
     std::string text = "The app's scenes and samples are looked for in $" + std::string(EnvironmentVariable) +
                        " when it is set, else in " + (beside.empty() ? "share/orlind beside the executable" : beside) +
-                       " (scenes/, samples/cloud/, samples/titles/).\n";
+                       " (scenes/, resources/, samples/cloud/, samples/titles/).\n";
     if (const char* env = std::getenv(EnvironmentVariable); env && *env)
         text += std::string(EnvironmentVariable) + " is set to " + env + ".\n";
     return text;

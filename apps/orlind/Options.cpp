@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
+#include "NowOption.hpp"
+#include "ScriptRunner.hpp"
 #include "localization/Localization.hpp"
 #include "text/Text.hpp"
 
@@ -23,6 +26,17 @@ std::string DefaultAppDataFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/orlind";
     return ".orlind";
+}
+
+std::string ResolveAppDataFolder(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (ec || folder.empty()) {
+        error = "the app data folder '" + host::text::Excerpt(folder) + "' cannot be resolved" +
+                (ec ? " (" + ec.message() + ")" : std::string());
+        return {};
+    }
+    return absolute.lexically_normal().string();
 }
 
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
@@ -51,12 +65,17 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             double s;
             if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
                 return error = error.empty() ? "--dt needs a positive number of seconds" : error, false;
+            if (std::string refusal = ScriptRunner::FrameStepRefusal(s); !refusal.empty())
+                return error = refusal + ", not '" + host::text::Excerpt(v) + "'", false;
             o.dt = s;
         } else if (a == "--seed") {
             unsigned long long n;
             if (!value(v) || !ParseNumber(v, n))
                 return error = error.empty() ? "--seed needs a whole number" : error, false;
             o.seed = n;
+        } else if (a == "--now") {
+            if (!value(v) || !ParseNowOption(v, o.now, error))
+                return error = error.empty() ? "--now needs a date" : error, false;
         } else if (a == "--log-level") {
             if (!value(v))
                 return false;

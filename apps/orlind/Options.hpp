@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DeviceOptions.hpp"
+#include "time/DateTime.hpp"
 
 // The options of `orlind [run]`.
 struct RunOptions {
@@ -16,6 +17,7 @@ struct RunOptions {
     std::string language = "en"; // the device's language
     bool offline = false;        // the device reports no network
     unsigned long long seed = 12345;
+    std::optional<host::DateTime> now; // today on the host clock; the system's date without it
     std::optional<std::string> script; // a file of commands, "-" for standard input
     DeviceOptions device;
 };
@@ -24,5 +26,10 @@ struct RunOptions {
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
 // The frames a virtual-clock run steps: --frames, or --seconds over --dt if fewer, else 600; -1 without --dt.
 long long VirtualFrameCount(const RunOptions& options);
-// The default app data folder: $XDG_DATA_HOME/orlind or ~/.local/share/orlind.
+// The default app data folder: $XDG_DATA_HOME/orlind, else $HOME/.local/share/orlind, else (neither set)
+// ".orlind" in the current folder.
 std::string DefaultAppDataFolder();
+// The app data folder as an absolute path, resolved once at start-up: everything kept in it, the bundle
+// cache's file addresses too, must name the same folder in every run. Empty, with `error` set, when it
+// cannot be resolved.
+std::string ResolveAppDataFolder(const std::string& folder, std::string& error);

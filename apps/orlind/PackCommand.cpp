@@ -25,7 +25,8 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std:
         out << "Packed bundle \"" << m.name << "\": " << m.scenes.size() << " scenes, " << m.assets.size()
             << " assets, to " << args[1] << "\n";
         return 0;
-    } catch (const host::BundleError& e) {
+    } catch (const std::exception& e) {
+        // Every refusal is a message and a status, never an abort.
         err << "orlind pack: " << e.what() << "\n";
         return 1;
     }

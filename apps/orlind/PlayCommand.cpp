@@ -16,6 +16,7 @@
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "DeviceOptions.hpp"
+#include "NowOption.hpp"
 #include "PlayAnalytics.hpp"
 #include "PlayTouches.hpp"
 #include "ScriptRunner.hpp"
@@ -27,6 +28,7 @@
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
+#include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
@@ -42,9 +44,11 @@ const char* kPlayUsage = R"(usage: orlind play PATH [options]
 options:
   --script FILE     run the commands of FILE ("-": standard input), one a line
   --frames N        run N more frames after the script (or after the first page, without a script)
-  --dt S            the virtual clock's step in seconds (default 1/60)
+  --dt S            the virtual clock's step in seconds, from 0.0001 to 10 (default 1/60)
   --screen WxH      the screen's size in pixels
   --dpi N           the screen's density in dots per inch
+  --language CODE   the interface language, whose narration plays (default: en)
+  --now DATE        today on the host clock: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time
 script commands:
   wait T            let T seconds ("0.5") or frames ("3f") pass
   tap X Y, tap "PATH"  tap a screen point, or the centre of the interface object or artwork at PATH
@@ -53,11 +57,12 @@ script commands:
   expect page "NAME"  the current page is NAME and has been entered
   expect log "TEXT" a log line since the last `expect log` contains TEXT
   expect event "NAME"  an analytics event NAME since the last `expect event`
-  dump              print the loaded scenes, the zoom and the active objects of the current page
+  dump              print the loaded scenes, the zoom, the active objects of the current page and the sounds playing
   tap X Y           one finger down and up at X Y (screen pixels from the bottom-left corner)
   hold X Y T        one finger down at X Y for T seconds, then up
   touch ID PHASE X Y  finger ID (0-9) down, move or up at X Y, then one frame
-  drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds
+  drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds (interface objects first, as tap)
+  scroll DY         turn the mouse wheel DY steps where the last touch was (positive: towards the top)
   pinch X Y SCALE T two fingers about X Y whose distance grows by SCALE over T seconds
   shake             shake the device (3 g along x at 4 Hz) for half a second
   tilt X Y Z        hold the device so that it rests at X Y Z g (flat: 0 0 -1)
@@ -70,7 +75,9 @@ struct PlayOptions {
     std::optional<std::string> script;
     long long frames = 0;
     double dt = 1.0 / 60.0;
+    std::string language = "en";
     DeviceOptions device;
+    std::optional<host::DateTime> now;
 };
 
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options, std::string& error) {
@@ -102,11 +109,26 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
             double s;
             if (!value(v))
                 return false;
-            if (!ScriptRunner::ParseNumber(v, s) || s <= 0 || s > 10) {
+            if (!ScriptRunner::ParseNumber(v, s) || s <= 0) {
                 error = "--dt needs a step in seconds above 0, not '" + host::text::Excerpt(v) + "'";
                 return false;
             }
+            if (std::string refusal = ScriptRunner::FrameStepRefusal(s); !refusal.empty()) {
+                error = refusal + ", not '" + host::text::Excerpt(v) + "'";
+                return false;
+            }
             options.dt = s;
+        } else if (a == "--language") {
+            if (!value(v))
+                return false;
+            if (!host::Localization::IsValidLanguageCode(v)) {
+                error = "--language needs a language code such as en or de, not '" + host::text::Excerpt(v) + "'";
+                return false;
+            }
+            options.language = v;
+        } else if (a == "--now") {
+            if (!value(v) || !ParseNowOption(v, options.now, error))
+                return false;
         } else if (a == "--screen" || a == "--dpi") {
             if (!value(v) || !ParseDeviceOption(a, v, options.device, error))
                 return false;
@@ -162,11 +184,13 @@ public:
         host::RuntimeOptions ro;
         ro.frameDelta = options_.dt;
         ro.appSceneFolder = data.Scenes();
+        ro.appResourcesFolder = data.PackagedResources();
         host::Runtime runtime(ro);
         runtime_ = &runtime;
         host::FontLibrary::SetFolder(data.Fonts());
         ResetBook();
         ApplyDeviceOptions(options_.device);
+        ApplyNowOption(options_.now);
         PlayAnalyticsSink analytics;
         analytics_ = &analytics;
         IdentifyTitle(options_.path);
@@ -175,11 +199,17 @@ public:
             err_ << "orlind play: " << opened.error << "\n";
             return 1;
         }
-        // A title folder's clips and animations load from the folder.
+        // A title folder's clips, animations and terms load from the folder; a bundle's from the bundle.
+        std::string folder;
         if (std::error_code ec; std::filesystem::is_directory(options_.path, ec)) {
+            folder = options_.path;
             host::AudioAssets::AddFolder("title", options_.path);
             host::AnimationAssets::SetTitleFolder(options_.path);
         }
+        host::Localization::LoadTitleSources(folder);
+        // The title is read in the interface language.
+        host::Localization::SetCurrentLanguageCode(options_.language);
+        Wendle::Engine::BookSession::selectedLanguage = host::Localization::CurrentLanguage();
         // The end page is the app's; it is appended when the app's scenes have it.
         MultipageManager::AddBookEndPageOnLoad =
             host::SceneManager::FindScene(MultipageManager::BookEndPageName).has_value();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "apps/orlind/ScriptRunner.hpp"
 #include "device/Device.hpp"
@@ -42,7 +43,10 @@ host::Vector2 At(double x, double y) {
 }
 
 int FramesFor(double seconds, const host::Runtime& runtime) {
-    return std::max(1, static_cast<int>(std::lround(seconds / runtime.Options().frameDelta)));
+    // Saturated: the step is bounded, but a frame count must never wrap.
+    double frames = std::round(seconds / runtime.Options().frameDelta);
+    return frames >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                     : std::max(1, static_cast<int>(frames));
 }
 
 bool Seconds(double t, std::string& error) {

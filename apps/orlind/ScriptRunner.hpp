@@ -11,8 +11,8 @@ class Runtime;
 }
 
 // Runs a script of commands, one a line, against a runtime on its virtual clock: the lines every command of
-// `orlind` shares (wait, tap, expect log, quit), and the lines a command adds. Each line is echoed before it
-// runs. A script is outside input: a malformed line is a usage error (status 2) that names the line, a failed
+// `orlind` shares (wait, tap, drag, scroll, expect log, quit), and the lines a command adds. Each line is echoed before
+// it runs. A script is outside input: a malformed line is a usage error (status 2) that names the line, a failed
 // expectation ends the run with status 1 and says what was found.
 class ScriptRunner {
 public:
@@ -39,10 +39,19 @@ public:
     static bool SplitWords(const std::string& line, std::vector<std::string>& words);
     static bool ParseNumber(const std::string& text, double& out);
 
+    // The virtual clock's step (--dt) of every command: from a tenth of a millisecond, so that a wait's
+    // frames stay countable, to ten seconds.
+    static constexpr double MinFrameStep = 1e-4;
+    static constexpr double MaxFrameStep = 10;
+    // The words of a step out of that range, for the option's error; empty when `step` is within it.
+    static std::string FrameStepRefusal(double step);
+
 private:
     int RunLine(const std::vector<std::string>& words, int line);
     int Wait(const std::vector<std::string>& words, int line);
     int Tap(const std::vector<std::string>& words, int line);
+    int Drag(const std::vector<std::string>& words, int line);
+    int Scroll(const std::vector<std::string>& words, int line);
     int ExpectLog(const std::string& text, int line);
 
     std::string program_;

@@ -9,11 +9,21 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+std::string AppSceneClash(const std::string& path, const std::string& name) {
+    return "'" + path + "' names a scene \"" + name + "\" after a scene of the app; it is not opened.";
+}
+} // namespace
+
 OpenedTitle OpenTitleSource(const std::string& path) {
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) {
         try {
             auto bundle = host::AssetBundle::LoadFromFile(path);
+            if (auto clash = host::SceneManager::AppSceneNamedLike(bundle->GetAllSceneNames())) {
+                bundle->Unload(true);
+                return {AppSceneClash(path, *clash)};
+            }
             if (!host::SceneManager::FindScene("Main"))
                 return {"the bundle '" + path + "' holds no book main scene \"Main\"."};
         } catch (const host::BundleError& e) {
@@ -25,6 +35,9 @@ OpenedTitle OpenTitleSource(const std::string& path) {
         return {"'" + path + "' is neither a title folder nor a bundle file."};
     if (!fs::is_regular_file(fs::path(path) / "Main.scene.json", ec))
         return {"'" + path + "' holds no book main scene \"Main\"."};
-    host::SceneManager::AddSource(std::make_shared<host::FolderSceneSource>(path));
+    auto folder = std::make_shared<host::FolderSceneSource>(path);
+    if (auto clash = host::SceneManager::AppSceneNamedLike(folder->SceneNames()))
+        return {AppSceneClash(path, *clash)};
+    host::SceneManager::AddSource(std::move(folder));
     return {};
 }

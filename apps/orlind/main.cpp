@@ -11,6 +11,7 @@
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "FavouriteScript.hpp"
+#include "NowOption.hpp"
 #include "Options.hpp"
 #include "TitleScript.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
@@ -36,17 +37,21 @@ const char* kUsage = R"(usage: orlind [run] [options]      start the app from "P
 options of run:
   --frames N        stop after N frames
   --seconds S       stop after S seconds
-  --dt S            run on a virtual clock with a step of S seconds
-  --app-data DIR    the app data folder (preferences, caches)
+  --dt S            run on a virtual clock with a step of S seconds (from 0.0001 to 10)
+  --app-data DIR    the app data folder (preferences, caches, offline files; a relative DIR is taken from
+                    the current folder at start): default $XDG_DATA_HOME/orlind, else
+                    $HOME/.local/share/orlind, else .orlind in the current folder
   --cloud DIR       the local cloud back end's folder (default: the bundled samples/cloud)
   --offline         the device reports no network
   --language CODE   the device's language (default: en)
   --seed N          the random source's seed
+  --now DATE        today on the host clock: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time
   --screen WxH      the device's screen in pixels
   --dpi N           the screen's density in dots per inch
   --orientation O   portrait or landscape: how the device is held
   --script FILE     run the commands of FILE ("-": standard input) on a virtual clock (--dt, default 1/60):
-                    wait T, tap X Y, tap "PATH", expect screen "NAME", expect log "TEXT",
+                    wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, expect screen "NAME",
+                    expect log "TEXT",
                     favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", exit back|library|restart,
                     and inside an open title next, previous, goto "NAME", expect page "NAME",
                     expect event "NAME", dump and the touch lines of play; quit; then --frames or --seconds
@@ -84,8 +89,13 @@ int Run(const std::vector<std::string>& args) {
     host::Log::SetMinimumEchoLevel(LevelOf(options.logLevel));
 
     host::RuntimeOptions ro;
-    ro.appDataFolder = options.appData.empty() ? DefaultAppDataFolder() : options.appData;
+    ro.appDataFolder = ResolveAppDataFolder(options.appData.empty() ? DefaultAppDataFolder() : options.appData, error);
+    if (ro.appDataFolder.empty()) {
+        std::cerr << "orlind: " << error << "\n";
+        return 2;
+    }
     ro.appSceneFolder = data.Scenes();
+    ro.appResourcesFolder = data.PackagedResources();
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;
@@ -97,6 +107,7 @@ int Run(const std::vector<std::string>& args) {
         host::Device::SetAppDataFolder(ro.appDataFolder);
         host::FontLibrary::SetFolder(data.Fonts());
         ApplyDeviceOptions(options.device);
+        ApplyNowOption(options.now);
         if (options.offline)
             host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
         host::Localization::SetCurrentLanguageCode(options.language);

@@ -161,15 +161,16 @@ host::FrameTask AudioManager::RunEndNextFrame(host::Ref<Action> onEnd, host::Ref
 
 // ---- Playing ----
 
-void AudioManager::Play(host::AudioClipPtr clip, bool repeat, float volume, float pitch, float fadeInTime,
-                        host::Object* owner, RuntimeNode* sender, host::Ref<Action> onEnd, bool global,
-                        bool isNarration, std::shared_ptr<host::AudioMixerGroup> audioGroup) {
+host::Ref<AudioPlayer> AudioManager::Play(host::AudioClipPtr clip, bool repeat, float volume, float pitch,
+                                          float fadeInTime, host::Object* owner, RuntimeNode* sender,
+                                          host::Ref<Action> onEnd, bool global, bool isNarration,
+                                          std::shared_ptr<host::AudioMixerGroup> audioGroup) {
     AudioManager& m = Required();
     host::Object* key = global ? &m : owner;
     // Narration that will not play, or that the owner already plays, still lets its chain go on.
     if (isNarration && (!NarrationWillPlay() || m.OwnerPlaysClip(key, clip))) {
         m.EndOnNextFrame(onEnd, sender);
-        return;
+        return {};
     }
     AudioPlayer& player = m.GetFreePlayer();
     std::optional<std::string> label = LabelOf(owner);
@@ -180,6 +181,7 @@ void AudioManager::Play(host::AudioClipPtr clip, bool repeat, float volume, floa
     }
     player.Play(std::move(clip), repeat, volume, pitch, fadeInTime, onEnd, sender, isNarration, std::move(label),
                 std::move(audioGroup));
+    return host::Ref<AudioPlayer>(&player);
 }
 
 host::Ref<AudioPlayer> AudioManager::PlayAll(std::vector<host::AudioClipPtr> clips, float volume, float pitch,

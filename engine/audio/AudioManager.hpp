@@ -46,9 +46,11 @@ public:
 
     // The operations below need a manager and throw std::runtime_error without one. `owner` is replaced by
     // the manager when `global`.
-    static void Play(host::AudioClipPtr clip, bool repeat, float volume, float pitch, float fadeInTime,
-                     host::Object* owner, RuntimeNode* sender, host::Ref<Action> onEnd, bool global, bool isNarration,
-                     std::shared_ptr<host::AudioMixerGroup> audioGroup);
+    // The player it plays on; empty when nothing plays (narration skipped or already playing).
+    static host::Ref<AudioPlayer> Play(host::AudioClipPtr clip, bool repeat, float volume, float pitch,
+                                       float fadeInTime, host::Object* owner, RuntimeNode* sender,
+                                       host::Ref<Action> onEnd, bool global, bool isNarration,
+                                       std::shared_ptr<host::AudioMixerGroup> audioGroup);
     // Plays the clips one after another on one player, which it returns (empty when skipped).
     static host::Ref<AudioPlayer> PlayAll(std::vector<host::AudioClipPtr> clips, float volume, float pitch,
                                           float fadeInTime, host::Object* owner, RuntimeNode* sender,

@@ -1,14 +1,12 @@
 #include "animation/AnimationAssets.hpp"
 
-#include <filesystem>
 #include <map>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "animation/AnimatorController.hpp"
 #include "animation/TimelineAsset.hpp"
 #include "bundles/AssetBundle.hpp"
-#include "files/Files.hpp"
+#include "files/TitleAsset.hpp"
 
 namespace host {
 
@@ -23,24 +21,6 @@ State& S() {
     return state;
 }
 
-// Empty when the path is a plain relative path inside the folder, else the reason it is refused.
-std::string Refusal(const std::string& folder, const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
-        path.find('\0') != std::string::npos)
-        return "is not a relative asset path";
-    std::filesystem::path walked(folder);
-    for (const auto& part : std::filesystem::path(path)) {
-        if (part == "..")
-            return "leads out of the title's folder";
-        if (folder.empty())
-            continue;
-        walked /= part;
-        struct stat st {};
-        if (::lstat(walked.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-            return "goes through a link";
-    }
-    return {};
-}
 } // namespace
 
 void AnimationAssets::SetTitleFolder(std::string folder) {
@@ -52,8 +32,6 @@ std::string AnimationAssets::Read(const std::string& path, const char* kind) {
     auto fail = [&](const std::string& why) {
         return std::runtime_error(std::string("The ") + kind + " '" + path + "' " + why + ".");
     };
-    if (auto why = Refusal(S().folder, path); !why.empty())
-        throw fail(why);
     // A title opened as a bundle carries its assets inside.
     for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles())
         if (bundle->IsLoaded() && bundle->Contains(path)) {
@@ -62,20 +40,10 @@ std::string AnimationAssets::Read(const std::string& path, const char* kind) {
                 throw fail("is larger than " + std::to_string(MaxFileBytes) + " bytes");
             return asset->Bytes();
         }
-    if (S().folder.empty())
-        throw fail("was not found");
-    std::error_code ec;
-    auto size = std::filesystem::file_size(std::filesystem::path(S().folder) / path, ec);
-    if (!ec && size > MaxFileBytes)
-        throw fail("is larger than " + std::to_string(MaxFileBytes) + " bytes");
-    auto read = files::ReadInside(S().folder, path);
-    if (read.status == files::InsideRead::Status::Outside)
-        throw fail("leads out of the title's folder");
-    if (read.status != files::InsideRead::Status::Read)
-        throw fail("was not found");
-    if (read.content.size() > MaxFileBytes)
-        throw fail("is larger than " + std::to_string(MaxFileBytes) + " bytes");
-    return std::move(read.content);
+    auto asset = files::ReadTitleAsset(S().folder, path, MaxFileBytes);
+    if (!asset)
+        throw fail(asset.reason);
+    return std::move(asset.content);
 }
 
 std::shared_ptr<const AnimatorController> AnimationAssets::LoadController(const std::string& path) {

@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "files/Files.hpp"
+#include "bundles/AssetBundle.hpp"
+#include "files/TitleAsset.hpp"
 
 namespace host {
 namespace {
@@ -42,15 +43,12 @@ void AudioAssets::AddSource(std::string name, Reader reader) {
 
 void AudioAssets::AddFolder(std::string name, std::string folder) {
     AddSource(std::move(name), [folder = std::move(folder)](const std::string& path) -> std::optional<std::string> {
-        std::filesystem::path file = std::filesystem::path(folder) / path;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec))
+        auto asset = files::ReadTitleAsset(folder, path, MaxFileBytes);
+        if (asset.status == files::TitleAsset::Status::Missing)
             return std::nullopt;
-        auto size = std::filesystem::file_size(file, ec);
-        if (ec || size > MaxFileBytes)
-            throw std::runtime_error("The audio asset '" + path + "' is larger than " + std::to_string(MaxFileBytes) +
-                                     " bytes.");
-        return files::ReadAll(file.string());
+        if (!asset)
+            throw std::runtime_error("The audio asset '" + path + "' " + asset.reason + ".");
+        return std::move(asset.content);
     });
 }
 
@@ -67,6 +65,15 @@ std::string AudioAssets::Read(const std::string& path, const char* kind) {
                 throw std::runtime_error("The audio asset '" + path + "' is larger than " +
                                          std::to_string(MaxFileBytes) + " bytes.");
             return std::move(*bytes);
+        }
+    // A title opened as a bundle carries its clips inside.
+    for (auto& bundle : AssetBundle::GetAllLoadedAssetBundles())
+        if (bundle->IsLoaded() && bundle->Contains(path)) {
+            auto asset = bundle->LoadAsset(path);
+            if (asset->Bytes().size() > MaxFileBytes)
+                throw std::runtime_error("The audio asset '" + path + "' is larger than " +
+                                         std::to_string(MaxFileBytes) + " bytes.");
+            return asset->Bytes();
         }
     throw std::runtime_error(std::string("The ") + kind + " '" + path + "' was not found.");
 }

@@ -10,7 +10,7 @@
 namespace host {
 
 // The one place audio clips and mixer files are loaded from: an ordered list of sources (the app's resources,
-// the open title's folder; loaded bundles add theirs), searched in the order they were added. A loaded asset
+// the open title's folder), searched in the order they were added, then the loaded bundles. A loaded asset
 // is kept by its path, so every request for one path gets the same clip or mixer.
 class AudioAssets {
 public:
@@ -19,7 +19,8 @@ public:
     // Reads an asset's bytes by its path; nothing when the source does not have it.
     using Reader = std::function<std::optional<std::string>(const std::string& path)>;
     static void AddSource(std::string name, Reader reader);
-    // A folder on disk as a source; files above MaxFileBytes are refused.
+    // A title's folder as a source, read by the rule for every file a title names (files/TitleAsset.hpp):
+    // nothing through a link or outside the folder, nothing above MaxFileBytes.
     static void AddFolder(std::string name, std::string folder);
     static void RemoveSource(const std::string& name);
 

@@ -53,6 +53,13 @@ std::shared_ptr<AssetBundle::Contents> ReadContents(const std::string& path, con
         if (!c->zip->Contains(entry))
             throw BundleError("Bundle '" + path + "': the manifest names the scene '" + entry +
                               "', which the archive does not hold.");
+        // Checked before it is inflated: a scene of mostly white space would hold up every opening.
+        const uint64_t declared = c->zip->DeclaredSize(entry);
+        const uint64_t compressed = std::max<uint64_t>(c->zip->CompressedSize(entry), 1);
+        if (declared > limits.sceneRatioFreeBytes && declared / limits.maxSceneRatio > compressed)
+            throw BundleError("Bundle '" + path + "': the scene file '" + entry + "' inflates from " +
+                              std::to_string(compressed) + " to " + std::to_string(declared) + " bytes, more than " +
+                              std::to_string(limits.maxSceneRatio) + " times its compressed size.");
         std::string text = c->zip->Read(entry, json_limits::SceneFile.maxBytes);
         SceneRecords records;
         try {
@@ -101,6 +108,14 @@ public:
         out.reserve(c_->manifest.scenes.size());
         for (auto& entry : c_->manifest.scenes)
             out.push_back(c_->manifest.name + "/" + entry);
+        return out;
+    }
+
+    std::vector<std::string> SceneNames() const override {
+        std::vector<std::string> out;
+        out.reserve(c_->manifest.scenes.size());
+        for (auto& entry : c_->manifest.scenes)
+            out.push_back(c_->nameOfEntry.at(entry));
         return out;
     }
 
@@ -166,6 +181,9 @@ const std::string& AssetBundle::FilePath() const {
 
 std::vector<std::string> AssetBundle::GetAllScenePaths() const {
     return source_->ScenePaths();
+}
+std::vector<std::string> AssetBundle::GetAllSceneNames() const {
+    return source_->SceneNames();
 }
 const std::vector<std::string>& AssetBundle::GetAllAssetNames() const {
     return contents_->manifest.assets;

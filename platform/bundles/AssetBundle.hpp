@@ -47,6 +47,8 @@ public:
     bool IsLoaded() const { return loaded_; }
     // In the manifest's order.
     std::vector<std::string> GetAllScenePaths() const;
+    // The names of its scenes, in the order of their paths.
+    std::vector<std::string> GetAllSceneNames() const;
     const std::vector<std::string>& GetAllAssetNames() const;
     bool Contains(const std::string& assetName) const;
     // Throws BundleError for a name the bundle does not have, an unloaded bundle or a damaged entry.

@@ -7,8 +7,11 @@
 #include "bundles/AssetBundle.hpp"
 #include "bundles/BundleErrors.hpp"
 #include "bundles/ZipArchive.hpp"
+#include "files/CacheKey.hpp"
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "text/Text.hpp"
+#include "json/Utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,10 @@ std::vector<std::string> FilesOf(const std::string& folder) {
     for (; !ec && it != end; it.increment(ec)) {
         std::string rel = it->path().lexically_relative(folder).generic_string();
         std::string leaf = it->path().filename().string();
+        // An entry's name is UTF-8 text in the archive and in the manifest.
+        if (!IsValidUtf8(rel))
+            throw BundleError("'" + folder + "' holds '" + QuoteForMessage(rel, 200) +
+                              "', whose name is not UTF-8 text; rename it to pack the folder.");
         auto status = it->symlink_status(ec);
         if (fs::is_symlink(status))
             throw BundleError("'" + folder + "' holds the link '" + rel + "'; links are not packed.");
@@ -59,6 +66,9 @@ BundleManifest BundlePacker::ManifestOf(const std::string& folder) {
     m.name = fs::path(folder).lexically_normal().filename().string();
     if (m.name.empty())
         m.name = fs::path(folder).lexically_normal().parent_path().filename().string();
+    if (!IsValidUtf8(m.name) || !files::IsSafeCacheKey(m.name))
+        throw BundleError("'" + QuoteForMessage(folder, 200) +
+                          "' cannot name a bundle: the folder's name must be UTF-8 text other than '.' and '..'.");
     for (auto& file : FilesOf(folder)) {
         if (file == BundleManifest::EntryPath)
             throw BundleError("'" + folder + "' holds a file named '" + file + "', the name of the bundle's manifest.");
@@ -80,15 +90,23 @@ BundleManifest BundlePacker::Pack(const std::string& folder, const std::string& 
     std::vector<std::string> files = m.scenes;
     files.insert(files.end(), m.assets.begin(), m.assets.end());
     std::sort(files.begin(), files.end());
+    const BundleLimits limits;
     for (auto& file : files) {
-        auto bytes = files::ReadAll((fs::path(folder) / file).string());
-        if (!bytes)
-            throw BundleError("'" + folder + "/" + file + "' cannot be read.");
-        entries.emplace_back(file, std::move(*bytes));
+        auto stored = files::ReadStored((fs::path(folder) / file).string(), limits.maxEntryBytes);
+        if (!stored)
+            throw BundleError("'" + folder + "/" + file + "' " +
+                              (stored.reason.empty() ? std::string("cannot be read") : stored.reason) + ".");
+        entries.emplace_back(file, std::move(stored.content));
     }
 
     std::error_code ec;
     fs::path target(bundlePath);
+    // The bundle replaces a file, never a folder (or what a link points to).
+    if (auto kind = fs::symlink_status(target, ec).type();
+        kind != fs::file_type::not_found && kind != fs::file_type::regular)
+        throw BundleError("Cannot store '" + bundlePath +
+                          "': " + (kind == fs::file_type::directory ? "it is a folder" : "it is not a regular file") +
+                          "; name a bundle file.");
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
     std::string temp = files::FreeNameBeside(bundlePath, ".packing");
@@ -129,8 +147,9 @@ BundleManifest BundlePacker::Pack(const std::string& folder, const std::string& 
     }
     fs::rename(temp, bundlePath, ec);
     if (ec) {
+        std::string why = ec.message();
         fs::remove(temp, ec);
-        throw BundleError("Cannot store '" + bundlePath + "': " + ec.message() + ".");
+        throw BundleError("Cannot store '" + bundlePath + "': " + why + ".");
     }
     return m;
 }

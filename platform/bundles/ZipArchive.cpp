@@ -78,7 +78,8 @@ ZipArchive::ZipArchive(const std::string& path, std::string displayName, const B
             if (total > limits_.maxTotalBytes)
                 throw BundleError("Bundle '" + name_ + "' declares more than " + std::to_string(limits_.maxTotalBytes) +
                                   " bytes in all.");
-            if (!entries_.emplace(entry, Entry{i, st.size}).second)
+            uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size;
+            if (!entries_.emplace(entry, Entry{i, st.size, compressed}).second)
                 throw BundleError("Bundle '" + name_ + "' has the entry '" + entry + "' twice.");
             paths_.push_back(entry);
         }
@@ -101,6 +102,11 @@ bool ZipArchive::Contains(std::string_view path) const {
 uint64_t ZipArchive::DeclaredSize(std::string_view path) const {
     auto it = entries_.find(std::string(path));
     return it == entries_.end() ? 0 : it->second.size;
+}
+
+uint64_t ZipArchive::CompressedSize(std::string_view path) const {
+    auto it = entries_.find(std::string(path));
+    return it == entries_.end() ? 0 : it->second.compressedSize;
 }
 
 std::string ZipArchive::Read(std::string_view path, uint64_t maxBytes) const {

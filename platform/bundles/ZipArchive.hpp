@@ -24,8 +24,9 @@ public:
     // The file entries' paths, in archive order.
     const std::vector<std::string>& EntryPaths() const { return paths_; }
     bool Contains(std::string_view path) const;
-    // The declared uncompressed size.
+    // The declared uncompressed size, and the size of the entry's compressed data.
     uint64_t DeclaredSize(std::string_view path) const;
+    uint64_t CompressedSize(std::string_view path) const;
     // The entry's bytes, at most `maxBytes` (the entry limit when 0). Throws BundleError when the entry is
     // missing, larger, or damaged (its data does not match its declared size or checksum).
     std::string Read(std::string_view path, uint64_t maxBytes = 0) const;
@@ -37,6 +38,7 @@ private:
     struct Entry {
         uint64_t index;
         uint64_t size;
+        uint64_t compressedSize;
     };
     void* zip_ = nullptr; // zip_t*
     std::string name_;

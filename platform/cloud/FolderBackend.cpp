@@ -9,6 +9,7 @@
 #include "cloud/CloudErrors.hpp"
 #include "device/Device.hpp"
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "text/Text.hpp"
 #include "time/Clock.hpp"
@@ -21,7 +22,9 @@ namespace {
 
 constexpr double DefaultFetchTimeoutSeconds = 60;
 
-DocumentSnapshot ParseDocument(const DocumentReference& ref, const std::string& content) {
+DocumentSnapshot ParseDocument(const DocumentReference& ref, const std::string& content, const std::string& refusal) {
+    if (!refusal.empty())
+        return DocumentSnapshot::Malformed(ref, "it is not JSON (" + refusal + ")");
     auto read = TryReadJson(content, json_limits::CloudDocument, ref.Path());
     if (!read)
         return DocumentSnapshot::Malformed(ref, read.syntaxError ? "it is not JSON"
@@ -89,14 +92,19 @@ FolderBackend::FolderBackend(FolderBackendOptions options)
     : options_(std::move(options)), users_((fs::path(options_.folder) / "users.json").string()), bucket_("local") {
     if (options_.readLatencyFrames < 1)
         options_.readLatencyFrames = 1;
-    auto text = files::ReadAll((fs::path(options_.folder) / "cloud.json").string());
-    if (text) {
-        Json config = TryReadJson(*text, json_limits::CloudSettings, "cloud.json").value.value_or(Json());
+    auto stored =
+        files::ReadStored((fs::path(options_.folder) / "cloud.json").string(), json_limits::CloudSettings.maxBytes);
+    if (stored.status != files::StoredFile::Status::Missing) {
+        Json config = stored
+                          ? TryReadJson(stored.content, json_limits::CloudSettings, "cloud.json").value.value_or(Json())
+                          : Json();
         if (config.is_object() && config.value("storageBucket", Json()).is_string() &&
             IsValidId(config["storageBucket"].get<std::string>()))
             bucket_ = config["storageBucket"].get<std::string>();
         else
-            Log::Warning("The cloud folder's cloud.json is not readable; using the storage bucket \"local\".");
+            Log::Warning("The cloud folder's cloud.json is not readable" +
+                         (stored ? std::string() : " (it " + stored.reason + ")") +
+                         "; using the storage bucket \"local\".");
     }
 }
 
@@ -135,11 +143,13 @@ std::string FolderBackend::CollectionFolder(const CollectionReference& collectio
     return (fs::path(DocumentsFolder()) / collection.Path()).string();
 }
 
-std::optional<std::string> FolderBackend::ReadDocumentFile(const DocumentReference& document) const {
-    auto read = files::ReadInside(DocumentsFolder(), document.Path() + ".json");
+std::optional<FolderBackend::DocumentText> FolderBackend::ReadDocumentFile(const DocumentReference& document) const {
+    auto read = files::ReadInside(DocumentsFolder(), document.Path() + ".json", json_limits::CloudDocument.maxBytes);
     switch (read.status) {
     case files::InsideRead::Status::Read:
-        return std::move(read.content);
+        return DocumentText{std::move(read.content), ""};
+    case files::InsideRead::Status::TooLarge:
+        return DocumentText{"", "it is larger than " + std::to_string(json_limits::CloudDocument.maxBytes) + " bytes"};
     case files::InsideRead::Status::Outside:
         Log::Warning("The document " + document.Path() + " is a link out of the documents folder; it is not read.");
         return std::nullopt;
@@ -155,7 +165,7 @@ DocumentSnapshot FolderBackend::ReadDocument(const DocumentReference& document) 
     auto content = ReadDocumentFile(document);
     if (!content)
         return DocumentSnapshot::Missing(document);
-    return ParseDocument(document, *content);
+    return ParseDocument(document, content->content, content->refusal);
 }
 
 QuerySnapshot FolderBackend::ReadCollection(const CollectionReference& collection) const {
@@ -266,20 +276,20 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
         std::map<std::string, std::string> contents;
         for (auto& [id, stamp] : stamps) {
             DocumentReference ref = state->collection.Document(id);
-            std::optional<std::string> content;
+            std::optional<DocumentText> content;
             try {
                 content = self->ReadDocumentFile(ref);
             } catch (const CloudError&) {
             }
             if (!content)
                 continue;
-            DocumentSnapshot doc = ParseDocument(ref, *content);
+            DocumentSnapshot doc = ParseDocument(ref, content->content, content->refusal);
             auto known = state->contents.find(id);
             if (state->first || known == state->contents.end())
                 snapshot.changes.push_back({DocumentChangeType::Added, doc});
-            else if (known->second != *content)
+            else if (known->second != content->content)
                 snapshot.changes.push_back({DocumentChangeType::Modified, doc});
-            contents[id] = std::move(*content);
+            contents[id] = std::move(content->content);
             snapshot.documents.push_back(std::move(doc));
         }
         for (auto& [id, content] : state->contents)
@@ -464,11 +474,11 @@ Task<void> FolderBackend::Fetch(double cacheExpirationSeconds) {
         throw CloudError("The remote configuration fetch is throttled.");
     }
     std::map<std::string, std::string> parameters;
-    std::error_code ec;
     std::string file = (fs::path(options_.folder) / "remoteconfig.json").string();
-    if (fs::exists(file, ec)) {
-        auto text = files::ReadAll(file);
-        Json doc = text ? TryReadJson(*text, json_limits::RemoteConfig, file).value.value_or(Json()) : Json();
+    auto stored = files::ReadStored(file, json_limits::RemoteConfig.maxBytes);
+    if (stored.status != files::StoredFile::Status::Missing) {
+        Json doc =
+            stored ? TryReadJson(stored.content, json_limits::RemoteConfig, file).value.value_or(Json()) : Json();
         if (!doc.is_object() || !doc.value("parameters", Json::object()).is_object()) {
             failWith(FetchFailureReason::Error);
             throw CloudError("The server's remote configuration is not readable.");
@@ -534,13 +544,21 @@ void FolderBackend::AppendAnalyticsLine(const Json& line) {
     std::string file = AnalyticsFile();
     if (file.empty())
         return;
-    std::error_code ec;
-    if (fs::path(file).has_parent_path())
-        fs::create_directories(fs::path(file).parent_path(), ec);
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    out << line.dump() << '\n';
-    if (!out)
+    if (!analyticsOut_ || analyticsOutPath_ != file) {
+        analyticsOut_.reset();
+        std::error_code ec;
+        if (fs::path(file).has_parent_path())
+            fs::create_directories(fs::path(file).parent_path(), ec);
+        analyticsOut_.reset(std::fopen(file.c_str(), "ab"));
+        analyticsOutPath_ = file;
+    }
+    std::string text = line.dump() + '\n';
+    bool ok = analyticsOut_ && std::fwrite(text.data(), 1, text.size(), analyticsOut_.get()) == text.size() &&
+              std::fflush(analyticsOut_.get()) == 0;
+    if (!ok) {
+        analyticsOut_.reset(); // opened again for the next line
         Log::Warning("The analytics file '" + file + "' cannot be written.");
+    }
 }
 
 void FolderBackend::SetAnalyticsCollectionEnabled(bool enabled) {

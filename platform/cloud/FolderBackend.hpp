@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -121,8 +122,13 @@ private:
     void CheckRead(const std::string& path) const;
     std::string DocumentFile(const DocumentReference& document) const;
     std::string CollectionFolder(const CollectionReference& collection) const;
-    // The document file's text; none when it is missing or a link out of the documents folder.
-    std::optional<std::string> ReadDocumentFile(const DocumentReference& document) const;
+    // The document file's text, or why it is not read (a file beyond the document limit is refused before it
+    // is read); none when it is missing or a link out of the documents folder.
+    struct DocumentText {
+        std::string content;
+        std::string refusal;
+    };
+    std::optional<DocumentText> ReadDocumentFile(const DocumentReference& document) const;
     DocumentSnapshot ReadDocument(const DocumentReference& document) const;
     QuerySnapshot ReadCollection(const CollectionReference& collection) const;
     void AppendAnalyticsLine(const Json& line);
@@ -154,6 +160,12 @@ private:
     DateTime throttledUntil_;
 
     bool analyticsEnabled_ = true;
+    // The analytics file stays open while its path stays the same; each line is flushed as it is written.
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> analyticsOut_;
+    std::string analyticsOutPath_;
     std::vector<AnalyticsEvent> events_;
     std::map<std::string, std::string> userProperties_;
 };

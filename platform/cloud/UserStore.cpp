@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "text/Text.hpp"
 #include "json/JsonReader.hpp"
 
@@ -95,18 +96,18 @@ bool UserStore::IsValidEmail(const std::string& email) {
 
 bool UserStore::Load(std::vector<Entry>& out, std::string* error) const {
     out.clear();
-    std::error_code ec;
-    if (!std::filesystem::exists(filePath_, ec))
+    // Its size and kind are checked before it is read; a bad one is refused and left for its owner to mend.
+    auto stored = files::ReadStored(filePath_, json_limits::UsersFile.maxBytes);
+    if (stored.status == files::StoredFile::Status::Missing)
         return true;
-    auto text = files::ReadAll(filePath_);
     auto fail = [&](const std::string& why) {
         if (error)
             *error = "The users file '" + filePath_ + "' " + why;
         return false;
     };
-    if (!text)
-        return fail("cannot be read.");
-    Json doc = TryReadJson(*text, json_limits::UsersFile, filePath_).value.value_or(Json());
+    if (!stored)
+        return fail(stored.reason + ".");
+    Json doc = TryReadJson(stored.content, json_limits::UsersFile, filePath_).value.value_or(Json());
     if (!doc.is_object() || !doc.contains("users") || !doc["users"].is_array())
         return fail("is not a users file.");
     for (auto& u : doc["users"]) {

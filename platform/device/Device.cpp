@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "time/Clock.hpp"
@@ -107,13 +108,22 @@ std::string LoadOrCreateIdentifier() {
     if (folder.empty())
         return NewIdentifier();
     std::string path = (std::filesystem::path(folder) / kIdentifierFile).string();
-    if (auto text = files::ReadAll(path)) {
-        std::string id = *text;
+    // An identifier and its line end; anything longer is not one.
+    auto stored = files::ReadStored(path, 256);
+    if (stored) {
+        std::string id = std::move(stored.content);
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r'))
             id.pop_back();
         if (IsWellFormedIdentifier(id))
             return id;
         Log::Warning("The device identifier file '" + path + "' is unreadable; a new identifier is made.");
+    } else if (stored.status != files::StoredFile::Status::Missing) {
+        // A folder, a pipe or a device in its place would stand in the way of the new one for good.
+        std::string error;
+        auto aside =
+            stored.status == files::StoredFile::Status::Unreadable ? std::nullopt : files::SetAside(path, error);
+        Log::Warning("The device identifier file '" + path + "' " + stored.reason + "; a new identifier is made" +
+                     (aside ? " and the file was kept as '" + *aside + "'." : "."));
     }
     std::string id = NewIdentifier();
     std::error_code ec;

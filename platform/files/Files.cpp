@@ -1,4 +1,5 @@
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -106,27 +107,18 @@ InsideRead::Status OpenInside(const std::string& root, const std::string& relati
     return InsideRead::Status::Read;
 }
 
-InsideRead ReadInside(const std::string& root, const std::string& relative) {
+InsideRead ReadInside(const std::string& root, const std::string& relative, uint64_t maxBytes) {
     InsideRead result;
     int fd;
     result.status = OpenInside(root, relative, fd);
     if (result.status != InsideRead::Status::Read)
         return result;
     FdCloser closer{fd};
-    char buffer[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            result.status = InsideRead::Status::Unreadable;
-            result.content.clear();
-            return result;
-        }
-        if (n == 0)
-            break;
-        result.content.append(buffer, static_cast<size_t>(n));
-    }
+    StoredFile read = ReadOpened(fd, maxBytes);
+    if (!read)
+        result.status =
+            read.status == StoredFile::Status::TooLarge ? InsideRead::Status::TooLarge : InsideRead::Status::Unreadable;
+    result.content = std::move(read.content);
     return result;
 }
 

@@ -8,7 +8,9 @@
 
 #include <set>
 
+#include "files/FileWriter.hpp"
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldCodec.hpp"
 #include "json/JsonReader.hpp"
@@ -19,6 +21,11 @@ namespace {
 using Value = std::variant<std::string, int32_t, float>;
 struct PrefsState {
     std::string path;
+    files::FileWriter* writer = nullptr;
+    // Each opening and each handed-over text has its number, so that a write's late completion only
+    // counts for the latest text of the same opening.
+    uint64_t opening = 0;
+    uint64_t version = 0;
     std::map<std::string, Value> values;
     bool dirty = false;
     // The last save failed and nothing changed since: the end of a frame does not try again (and log
@@ -86,26 +93,31 @@ void Set(const std::string& key, Value v) {
 }
 } // namespace
 
-void Prefs::Open(const std::string& filePath) {
+void Prefs::Open(const std::string& filePath, files::FileWriter* writer) {
     auto& p = P();
+    uint64_t opening = p.opening + 1;
     p = PrefsState{};
+    p.opening = opening;
+    p.writer = writer;
     p.path = filePath;
     if (filePath.empty())
         return;
-    auto text = files::ReadAll(filePath);
-    if (!text) {
-        std::error_code ec;
-        if (std::filesystem::exists(filePath, ec)) {
-            // There but not readable: never save over it.
-            Log::Error("The preferences file '" + filePath +
-                       "' cannot be read; the preferences start with their defaults and are not saved.");
-            p.path.clear();
-        }
+    // Checked before it is read: a pipe, a device or a huge file in its place never holds up the start.
+    auto stored = files::ReadStored(filePath, json_limits::Prefs.maxBytes);
+    if (stored.status == files::StoredFile::Status::Missing)
+        return;
+    if (stored.status == files::StoredFile::Status::Unreadable) {
+        // There but not readable: never save over it.
+        Log::Error("The preferences file '" + filePath +
+                   "' cannot be read; the preferences start with their defaults and are not saved.");
+        p.path.clear();
         return;
     }
     // Too deep, too big, not UTF-8 or not JSON: unreadable like any other bad file.
-    auto read = TryReadJson(*text, json_limits::Prefs, filePath);
-    std::string reason = read ? "" : read.detail;
+    JsonReadResult read;
+    if (stored)
+        read = TryReadJson(stored.content, json_limits::Prefs, filePath);
+    std::string reason = !stored ? "it " + stored.reason : read ? "" : read.detail;
     const Json* entries = nullptr;
     if (read && read.value->is_object())
         if (auto it = read.value->find("values"); it != read.value->end() && it->is_object())
@@ -126,17 +138,16 @@ void Prefs::Open(const std::string& filePath) {
         reason = "it has no object 'values'";
     }
     if (!ok) {
-        std::string aside = files::FreeNameBeside(filePath, ".unreadable");
-        std::error_code ec;
-        std::filesystem::rename(filePath, aside, ec);
-        if (ec) {
+        std::string error;
+        auto aside = files::SetAside(filePath, error);
+        if (!aside) {
             // It stays where it is; saving over it would lose it, so these preferences live in memory only.
-            Log::Error("The preferences file '" + filePath + "' is unreadable and could not be kept aside (" +
-                       ec.message() + "); the preferences start with their defaults and are not saved.");
+            Log::Error("The preferences file '" + filePath + "' is unreadable and could not be kept aside (" + error +
+                       "); the preferences start with their defaults and are not saved.");
             p.path.clear();
             return;
         }
-        Log::Warning("The preferences file '" + filePath + "' is unreadable; it was kept as '" + aside +
+        Log::Warning("The preferences file '" + filePath + "' is unreadable; it was kept as '" + *aside +
                      "' and the preferences start with their defaults.");
         Log::Info("The preferences file '" + filePath + "': " + reason + ".");
         return;
@@ -145,10 +156,14 @@ void Prefs::Open(const std::string& filePath) {
 }
 
 void Prefs::Close() {
-    if (P().dirty)
+    auto& p = P();
+    if (p.dirty)
         Save(); // quitting tries once more, even after a failed save
-
-    P() = PrefsState{};
+    else if (p.writer && !p.path.empty())
+        p.writer->WaitFor(p.path); // the last handed-over text is on disk (or its failure logged)
+    uint64_t opening = p.opening;
+    p = PrefsState{};
+    p.opening = opening;
 }
 
 const std::string& Prefs::FilePath() {
@@ -203,12 +218,10 @@ void Prefs::DeleteAll() {
     P().values.clear();
 }
 
-bool Prefs::Save() {
+namespace {
+// The file's text: every preference that JSON can hold.
+std::string FileText() {
     auto& p = P();
-    if (p.path.empty()) {
-        p.dirty = false;
-        return true;
-    }
     Json doc = Json::object();
     Json& entries = AppendMember(doc, "values", Json::object());
     for (auto& [k, v] : p.values) {
@@ -221,20 +234,61 @@ bool Prefs::Save() {
         }
         AppendMember(entries, k, Encode(v));
     }
-    std::string error;
-    if (!files::WriteAtomically(p.path, doc.dump(1), &error)) {
-        Log::Error("The preferences could not be saved: " + error);
-        p.failed = true;
-        return false;
+    return doc.dump(1);
+}
+
+// A write has ended. Only the latest text counts: a failure of an older one is mended by the newer write.
+void Written(uint64_t opening, uint64_t version, bool ok, const std::string& error) {
+    auto& p = P();
+    if (p.opening != opening || p.version != version)
+        return;
+    if (ok) {
+        p.failed = false;
+        return;
     }
+    Log::Error("The preferences could not be saved: " + error);
+    p.dirty = true;
+    p.failed = true;
+}
+
+// Hands the current text to the writer (or writes it at once without one).
+void Hand() {
+    auto& p = P();
+    std::string text = FileText();
     p.dirty = false;
-    p.failed = false;
-    return true;
+    uint64_t version = ++p.version;
+    uint64_t opening = p.opening;
+    if (!p.writer) {
+        std::string error;
+        bool ok = files::WriteAtomically(p.path, text, &error);
+        Written(opening, version, ok, error);
+        return;
+    }
+    p.writer->Submit(p.path, std::move(text), 0644,
+                     [opening, version](bool ok, const std::string& error) { Written(opening, version, ok, error); });
+}
+} // namespace
+
+bool Prefs::Save() {
+    auto& p = P();
+    if (p.path.empty()) {
+        p.dirty = false;
+        return true;
+    }
+    Hand();
+    if (p.writer)
+        p.writer->WaitFor(p.path);
+    return !p.failed;
 }
 
 void Prefs::SaveIfChanged() {
-    if (P().dirty && !P().failed)
-        Save();
+    auto& p = P();
+    if (p.dirty && !p.failed) {
+        if (p.path.empty())
+            p.dirty = false;
+        else
+            Hand();
+    }
 }
 bool Prefs::HasUnsavedChanges() {
     return P().dirty;

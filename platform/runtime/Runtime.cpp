@@ -3,23 +3,28 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "bundles/AssetBundle.hpp"
+#include "files/FileWriter.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "render/Shader.hpp"
 #include "resources/Resources.hpp"
+#include "runtime/AppStart.hpp"
 #include "scenes/SceneManager.hpp"
 #include "time/Clock.hpp"
 #include "time/Random.hpp"
+#include "web/UnfinishedDownloads.hpp"
 
 namespace host {
 namespace {
 Runtime* g_runtime = nullptr;
 }
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), writer_(std::make_unique<files::FileWriter>()) {
     if (g_runtime)
         throw std::logic_error("Only one host::Runtime may exist at a time.");
     g_runtime = this;
@@ -34,21 +39,29 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (!options_.appDataFolder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.appDataFolder, ec);
-        Prefs::Open((std::filesystem::path(options_.appDataFolder) / "prefs.json").string());
+        // No transfer of this run has started yet: what looks like one was left by a run that was killed.
+        RemoveUnfinishedDownloads(options_.appDataFolder);
+        Prefs::Open((std::filesystem::path(options_.appDataFolder) / "prefs.json").string(), writer_.get());
     } else {
-        Prefs::Open("");
+        Prefs::Open("", writer_.get());
     }
     world_ = std::make_unique<World>();
+    // The app's start hooks run before any scene can load.
+    AppStart::RunHooks();
 }
 
 Runtime::~Runtime() {
     if (!quitRaised_) {
         quitRaised_ = true;
         quitting.Raise();
+        // What the quit notification's listeners stored is on disk before the app goes on quitting.
+        Prefs::SaveIfChanged();
+        writer_->WaitAll();
     }
     // The world goes first: disable and destruction steps may still set preferences, which the close saves.
     world_.reset();
     Prefs::Close();
+    writer_->WaitAll();
     timers_.clear();
     MainThread::Clear();
     MainThread::DestroyAllFrames();
@@ -110,6 +123,7 @@ void Runtime::Step(double delta) {
         ~FrameScope() { flag = false; }
     } scope(inFrame_);
 
+    writer_->Collect();
     SceneManager::Process();
     RunPhase(FramePhase::PollIO);
     RunPhase(FramePhase::Input);
@@ -151,8 +165,13 @@ void Runtime::StepFrames(int frames) {
 }
 
 void Runtime::StepSeconds(double seconds) {
-    int frames = static_cast<int>(std::ceil(seconds / options_.frameDelta - 1e-9));
-    StepFrames(frames);
+    // Counted in 64 bits and saturated: a long wait on a small step never overflows into no wait at all.
+    double frames = std::ceil(seconds / options_.frameDelta - 1e-9);
+    int64_t count = !(frames > 0)      ? 0
+                    : frames >= 9.2e18 ? std::numeric_limits<int64_t>::max()
+                                       : static_cast<int64_t>(frames);
+    for (int64_t i = 0; i < count && !quitRequested_; ++i)
+        Step();
 }
 
 bool Runtime::StepUntil(const std::function<bool()>& done, int maxFrames) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "files/Files.hpp"
+#include "files/StoredFile.hpp"
+#include "log/Log.hpp"
 #include "text/Text.hpp"
+#include "json/JsonLimits.hpp"
 
 namespace fs = std::filesystem;
 
@@ -79,10 +81,13 @@ std::optional<SceneFileData> FolderSceneSource::Find(const std::string& nameOrPa
         entry = ByPath(nameOrPath);
     if (!entry)
         return std::nullopt;
-    auto text = files::ReadAll(entry->resolved);
-    if (!text)
+    auto stored = files::ReadStored(entry->resolved, json_limits::SceneFile.maxBytes);
+    if (!stored) {
+        if (stored.status != files::StoredFile::Status::Missing)
+            Log::Error("The scene file '" + entry->resolved + "' " + stored.reason + "; it is not loaded.");
         return std::nullopt;
-    return SceneFileData{entry->name, entry->resolved, std::move(*text)};
+    }
+    return SceneFileData{entry->name, entry->resolved, std::move(stored.content)};
 }
 
 std::vector<std::string> FolderSceneSource::ScenePaths() const {
@@ -90,6 +95,14 @@ std::vector<std::string> FolderSceneSource::ScenePaths() const {
     std::vector<std::string> out;
     for (auto& e : entries_)
         out.push_back(e.listed);
+    return out;
+}
+
+std::vector<std::string> FolderSceneSource::SceneNames() const {
+    Index();
+    std::vector<std::string> out;
+    for (auto& e : entries_)
+        out.push_back(e.name);
     return out;
 }
 

@@ -16,6 +16,7 @@ public:
     explicit FolderSceneSource(std::string folder) : folder_(std::move(folder)) {}
     std::optional<SceneFileData> Find(const std::string& nameOrPath) const override;
     std::vector<std::string> ScenePaths() const override;
+    std::vector<std::string> SceneNames() const override;
     const std::string& Folder() const { return folder_; }
 
 private:

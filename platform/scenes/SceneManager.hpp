@@ -22,9 +22,14 @@ public:
     bool unload = false;
     Ref<Scene> scene;
     int64_t requestFrame = 0;
+    // A load that takes a frame of its own: of such loads one completes a frame, the one of highest
+    // `priority` (the first requested among equals); the operations requested after it do not wait for it.
+    bool oneAFrame = false;
+    int priority = 0;
 };
 
-// Loads and unloads scenes. Every request completes on a later frame, in request order.
+// Loads and unloads scenes. Every request completes on a later frame, in request order, except that loads
+// taking a frame each complete one a frame, by priority.
 class SceneManager {
 public:
     static std::shared_ptr<SceneOperation> LoadSceneAsync(const std::string& nameOrPath,
@@ -46,6 +51,9 @@ public:
     static void AddSource(std::shared_ptr<SceneSource> source);
     static void RemoveSource(const std::shared_ptr<SceneSource>& source);
     static std::optional<SceneFileData> FindScene(const std::string& nameOrPath);
+    // The first of `names` that a scene of the app's scene folder has: a title may not name a scene so, for
+    // the app finds its own scenes by name while a title is open.
+    static std::optional<std::string> AppSceneNamedLike(const std::vector<std::string>& names);
 
     static inline Event<Scene&, LoadSceneMode> sceneLoaded;
     static inline Event<Scene&> sceneUnloaded;

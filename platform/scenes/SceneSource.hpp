@@ -20,6 +20,9 @@ public:
     virtual std::optional<SceneFileData> Find(const std::string& nameOrPath) const = 0;
     // The scene paths of this source, in order.
     virtual std::vector<std::string> ScenePaths() const = 0;
+    // The names of its scenes, in the order of their paths (the folder and bundle sources, which hold titles,
+    // give them).
+    virtual std::vector<std::string> SceneNames() const { return {}; }
 };
 
 } // namespace host

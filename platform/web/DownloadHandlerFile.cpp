@@ -1,4 +1,5 @@
 #include "web/DownloadHandlerFile.hpp"
+#include "web/UnfinishedDownloads.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -42,7 +43,7 @@ bool DownloadHandlerFile::Begin(long status, int64_t expectedLength) {
     if (target.has_parent_path())
         fs::create_directories(target.parent_path(), ec);
     // A fresh, unique name created here (never an existing file or a link someone placed).
-    std::string pattern = path_ + ".part-XXXXXX";
+    std::string pattern = path_ + UnfinishedDownloadSuffix + "XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return Refuse("Cannot create a temporary file beside '" + path_ + "': " + std::strerror(errno) + ".");

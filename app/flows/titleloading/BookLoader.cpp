@@ -21,6 +21,7 @@
 #include "engine/pages/Page.hpp"
 #include "engine/session/BookSession.hpp"
 #include "engine/session/UnreadableSavedStateError.hpp"
+#include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "objects/Ref.hpp"
 #include "prefs/Prefs.hpp"
@@ -227,6 +228,13 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         const auto paths = bundle->GetAllScenePaths();
         if (paths.empty())
             throw std::runtime_error("The asset bundle of " + title->Id + " holds no scenes.");
+        // The app finds its own scenes by name while the title is open; a page of the same name would stand
+        // in for one of them, or one of them for the page.
+        if (auto clash = host::SceneManager::AppSceneNamedLike(bundle->GetAllSceneNames()))
+            throw std::runtime_error("The title " + title->Id + " names a scene \"" + *clash +
+                                     "\" after a scene of the app; it is not opened.");
+        // The title's own terms (its localised narration among them) join the app's while it is open.
+        host::Localization::LoadTitleSources();
 
         // The book main scene, then the app's overlay.
         const std::vector<std::string> scenes{paths.front(), BookOverlaySceneName};
@@ -364,6 +372,7 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
         // The bundle goes; a replay forgets the reading state.
         host::Log::Info("Unloading asset bundle");
         handler->UnloadLoadedAssetBundle();
+        host::Localization::RemoveTitleSources();
         if (reason == BookExitReason::Restarting)
             DeletePersistedBookSession(*title);
     } catch (...) {

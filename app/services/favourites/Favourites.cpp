@@ -11,6 +11,7 @@
 #include "app/services/bundles/FirebaseAssetBundleCache.hpp"
 #include "app/services/cache/TextureCache.hpp"
 #include "app/services/cloud/OrlindFirebase.hpp"
+#include "app/services/favourites/OfflinePair.hpp"
 #include "app/services/favourites/TitleJsonSerializer.hpp"
 #include "app/services/session/Session.hpp"
 #include "device/Device.hpp"
@@ -146,13 +147,7 @@ void Favourites::SaveToDevice(const TitlePtr& titleData) {
             for (auto& [id, record] : *entries)
                 if (ids.count(id))
                     content.push_back(record);
-        for (auto write : {std::function<void()>([&] { TitleJsonSerializer::Serialize(favourites, s.favoritesPath); }),
-                           std::function<void()>([&] { TitleJsonSerializer::Serialize(content, s.contentDataPath); })})
-            try {
-                write();
-            } catch (const std::exception& e) {
-                failures += (failures.empty() ? "" : " ") + std::string(e.what());
-            }
+        OfflinePair(s.favoritesPath, s.contentDataPath).Write(favourites, content);
     } catch (const std::exception& e) {
         failures = e.what();
     }
@@ -171,8 +166,7 @@ void Favourites::SaveToDevice(const TitlePtr& titleData) {
 void Favourites::LoadFromDevice() {
     State& s = Get();
     RequireFolder();
-    auto titles = TitleJsonSerializer::DeserializeTitleData(s.favoritesPath);
-    auto content = TitleJsonSerializer::DeserializeTitleContentData(s.contentDataPath);
+    auto [titles, content] = OfflinePair(s.favoritesPath, s.contentDataPath).Read();
 
     if (!s.bundleCheck && !titles.empty())
         host::Log::Warning("Offline: no bundle cache can tell which favourite titles are on the device, so none "

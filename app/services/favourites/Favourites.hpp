@@ -43,9 +43,9 @@ public:
     // Sets or clears the flag, rewrites the offline files, raises FavouriteStatusChanged and registers a
     // TitleFavouredEvent. Files that cannot be written are logged; the event and analytics follow anyway.
     static void SetFavouriteStatus(const TitlePtr& title, bool status);
-    // Rewrites both offline files from the favourites of the loaded catalogue and asks the texture cache
-    // for the pictures of `titleData` (screenshots, then covers) without waiting. Throws
-    // std::runtime_error, after trying both files and asking for the pictures, when a file was not written.
+    // Rewrites both offline files, as one pair (OfflinePair), from the favourites of the loaded catalogue
+    // and asks the texture cache for the pictures of `titleData` (screenshots, then covers) without waiting.
+    // Throws std::runtime_error, after asking for the pictures, when the pair was not written.
     static void SaveToDevice(const TitlePtr& titleData);
     // Fills the session with the offline catalogue: the favourite titles of the files whose bundle for this
     // platform is on the device, with their bundle metadata, validated. Throws std::runtime_error, with

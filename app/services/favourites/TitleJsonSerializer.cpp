@@ -6,6 +6,7 @@
 #include "app/services/favourites/Base64.hpp"
 #include "app/services/favourites/JsonHelper.hpp"
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "json/JsonReader.hpp"
 #include "json/Utf8.hpp"
@@ -41,20 +42,42 @@ void Write(const std::string& filePath, const std::string& text) {
         throw std::runtime_error("The offline catalogue file could not be written: " + error);
 }
 
-// Reads and converts one file; every fault names the file.
+// Reads and converts one file, with its generation; every fault names the file.
 template <class T, class Convert> auto ReadFile(const std::string& filePath, Convert convert) {
     std::string text = TitleJsonSerializer::ReadAllText(filePath);
-    decltype(convert(std::vector<T>{})) result{};
+    std::pair<decltype(convert(std::vector<T>{})), std::string> result{};
     if (text.empty())
         return result;
     auto read = host::TryReadJson(text, host::json_limits::OfflineCatalogue, filePath);
     if (!read)
         throw std::runtime_error(read.error);
     try {
-        return convert(JsonHelper<T>::FromJson(*read.value));
+        result.first = convert(JsonHelper<T>::FromJson(*read.value));
+        result.second = JsonHelper<T>::GenerationOf(*read.value);
+        return result;
     } catch (const std::exception& e) {
         throw std::runtime_error("The offline catalogue file '" + filePath + "' cannot be read: " + e.what() + ".");
     }
+}
+
+std::vector<TitleJsonSerializer::TitlePtr> TitlesOf(std::vector<TitleDataObject> objects) {
+    std::vector<TitleJsonSerializer::TitlePtr> titles;
+    titles.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        titles.push_back(std::make_shared<TitleData>(
+            TitleJsonSerializer::FromObject(objects[i], "Items[" + std::to_string(i) + "]")));
+    return titles;
+}
+
+std::map<std::string, TitleJsonSerializer::ContentPtr> ContentOf(std::vector<TitleContentMetaDataObject> objects) {
+    std::map<std::string, TitleJsonSerializer::ContentPtr> content;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const std::string at = "Items[" + std::to_string(i) + "]";
+        auto record = std::make_shared<const TitleContentMetaData>(TitleJsonSerializer::FromObject(objects[i], at));
+        if (!content.emplace(record->Id, record).second)
+            Fail(at, "repeats the title id " + host::QuoteForMessage(record->Id));
+    }
+    return content;
 }
 
 } // namespace
@@ -192,46 +215,53 @@ TitleContentMetaData TitleJsonSerializer::FromObject(const TitleContentMetaDataO
     return record;
 }
 
-void TitleJsonSerializer::Serialize(const std::vector<TitlePtr>& data, const std::string& filePath) {
+std::string TitleJsonSerializer::ToText(const std::vector<TitlePtr>& data, const std::string& generation) {
     std::vector<TitleDataObject> items;
     items.reserve(data.size());
     for (auto& title : data)
         if (title)
             items.push_back(ToObject(*title));
-    Write(filePath, JsonHelper<TitleDataObject>::ToJson(items, true));
+    return JsonHelper<TitleDataObject>::ToJson(items, true, generation);
 }
 
-void TitleJsonSerializer::Serialize(const std::vector<ContentPtr>& data, const std::string& filePath) {
+std::string TitleJsonSerializer::ToText(const std::vector<ContentPtr>& data, const std::string& generation) {
     std::vector<TitleContentMetaDataObject> items;
     items.reserve(data.size());
     for (auto& content : data)
         if (content)
             items.push_back(ToObject(*content));
-    Write(filePath, JsonHelper<TitleContentMetaDataObject>::ToJson(items, true));
+    return JsonHelper<TitleContentMetaDataObject>::ToJson(items, true, generation);
+}
+
+void TitleJsonSerializer::WriteText(const std::string& filePath, const std::string& text) {
+    Write(filePath, text);
+}
+
+void TitleJsonSerializer::Serialize(const std::vector<TitlePtr>& data, const std::string& filePath) {
+    Write(filePath, ToText(data));
+}
+
+void TitleJsonSerializer::Serialize(const std::vector<ContentPtr>& data, const std::string& filePath) {
+    Write(filePath, ToText(data));
+}
+
+TitleJsonSerializer::TitleFile TitleJsonSerializer::ReadTitleFile(const std::string& filePath) {
+    auto [titles, generation] = ReadFile<TitleDataObject>(filePath, TitlesOf);
+    return {std::move(titles), std::move(generation)};
+}
+
+TitleJsonSerializer::ContentFile TitleJsonSerializer::ReadContentFile(const std::string& filePath) {
+    auto [content, generation] = ReadFile<TitleContentMetaDataObject>(filePath, ContentOf);
+    return {std::move(content), std::move(generation)};
 }
 
 std::vector<TitleJsonSerializer::TitlePtr> TitleJsonSerializer::DeserializeTitleData(const std::string& filePath) {
-    return ReadFile<TitleDataObject>(filePath, [](std::vector<TitleDataObject> objects) {
-        std::vector<TitlePtr> titles;
-        titles.reserve(objects.size());
-        for (size_t i = 0; i < objects.size(); ++i)
-            titles.push_back(std::make_shared<TitleData>(FromObject(objects[i], "Items[" + std::to_string(i) + "]")));
-        return titles;
-    });
+    return ReadTitleFile(filePath).titles;
 }
 
 std::map<std::string, TitleJsonSerializer::ContentPtr>
 TitleJsonSerializer::DeserializeTitleContentData(const std::string& filePath) {
-    return ReadFile<TitleContentMetaDataObject>(filePath, [](std::vector<TitleContentMetaDataObject> objects) {
-        std::map<std::string, ContentPtr> content;
-        for (size_t i = 0; i < objects.size(); ++i) {
-            const std::string at = "Items[" + std::to_string(i) + "]";
-            auto record = std::make_shared<const TitleContentMetaData>(FromObject(objects[i], at));
-            if (!content.emplace(record->Id, record).second)
-                Fail(at, "repeats the title id " + host::QuoteForMessage(record->Id));
-        }
-        return content;
-    });
+    return ReadContentFile(filePath).content;
 }
 
 std::string TitleJsonSerializer::ReadAllText(const std::string& filePath) {
@@ -245,16 +275,12 @@ std::string TitleJsonSerializer::ReadAllText(const std::string& filePath) {
     }
     if (!fs::is_regular_file(status))
         throw std::runtime_error("The offline catalogue file '" + filePath + "' is not a regular file.");
-    const auto size = fs::file_size(filePath, ec);
-    if (ec)
-        throw std::runtime_error("The offline catalogue file '" + filePath + "' cannot be read: " + ec.message() + ".");
-    if (size > host::json_limits::OfflineCatalogue.maxBytes)
-        throw std::runtime_error("The offline catalogue file '" + filePath + "' is larger than " +
-                                 std::to_string(host::json_limits::OfflineCatalogue.maxBytes) + " bytes.");
-    auto text = host::files::ReadAll(filePath);
-    if (!text)
-        throw std::runtime_error("The offline catalogue file '" + filePath + "' cannot be read.");
-    return std::move(*text);
+    auto stored = host::files::ReadStored(filePath, host::json_limits::OfflineCatalogue.maxBytes);
+    if (stored.status == host::files::StoredFile::Status::Missing)
+        return std::string();
+    if (!stored)
+        throw std::runtime_error("The offline catalogue file '" + filePath + "' " + stored.reason + ".");
+    return std::move(stored.content);
 }
 
 } // namespace Orlind::App

@@ -31,6 +31,23 @@ public:
     static std::vector<TitlePtr> DeserializeTitleData(const std::string& filePath);
     // The bundle metadata by title id; an id given twice fails the read.
     static std::map<std::string, ContentPtr> DeserializeTitleContentData(const std::string& filePath);
+
+    // A file's text with the generation of the pair it belongs to (see OfflinePair); none when empty.
+    static std::string ToText(const std::vector<TitlePtr>& data, const std::string& generation = "");
+    static std::string ToText(const std::vector<ContentPtr>& data, const std::string& generation = "");
+    // A file read with its generation (empty when it has none).
+    struct TitleFile {
+        std::vector<TitlePtr> titles;
+        std::string generation;
+    };
+    struct ContentFile {
+        std::map<std::string, ContentPtr> content;
+        std::string generation;
+    };
+    static TitleFile ReadTitleFile(const std::string& filePath);
+    static ContentFile ReadContentFile(const std::string& filePath);
+    // Replaces the file with `text` atomically; throws std::runtime_error naming the file.
+    static void WriteText(const std::string& filePath, const std::string& text);
     // The file's text; a missing file is first created empty.
     static std::string ReadAllText(const std::string& filePath);
 

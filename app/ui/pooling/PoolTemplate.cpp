@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "objects/World.hpp"
+#include "resources/Resources.hpp"
 #include "scenes/SceneFile.hpp"
+#include "json/JsonLimits.hpp"
 
 namespace Orlind::App::Pooling {
 
@@ -50,18 +52,24 @@ bool IsPlainName(const std::string& name) {
 } // namespace
 
 std::optional<PoolTemplate> TemplateResources::Load(const std::string& name) {
-    if (folder_.empty() || !IsPlainName(name))
+    if (folder_.empty()) {
+        // The app's own templates are among its packaged resources.
+        auto doc = host::Resources::LoadTemplate(name);
+        if (!doc)
+            return std::nullopt;
+        return PoolTemplate::FromDocument(name, std::move(*doc), "'" + name + "' of the packaged resources");
+    }
+    if (!IsPlainName(name))
         return std::nullopt;
     fs::path file = fs::path(folder_) / (name + ".scene.json");
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    auto stored = host::files::ReadStored(file.string(), host::json_limits::SceneFile.maxBytes);
+    if (stored.status == host::files::StoredFile::Status::Missing)
         return std::nullopt;
-    auto text = host::files::ReadAll(file.string());
-    if (!text) {
-        host::Log::Error("The template '" + file.string() + "' cannot be read.");
+    if (!stored) {
+        host::Log::Error("The template '" + file.string() + "' " + stored.reason + ".");
         return std::nullopt;
     }
-    host::Json doc = host::SceneFile::Parse(*text, file.string());
+    host::Json doc = host::SceneFile::Parse(stored.content, file.string());
     if (doc.is_discarded())
         return std::nullopt;
     return PoolTemplate::FromDocument(name, std::move(doc), "'" + file.string() + "'");

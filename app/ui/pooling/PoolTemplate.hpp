@@ -32,7 +32,8 @@ private:
     bool linksOutside_;
 };
 
-// The app's packaged templates: a folder of scene files, "<name>.scene.json", one template each.
+// The app's packaged templates: a folder of scene files, "<name>.scene.json", one template each; without a
+// folder of its own, the templates of the app's packaged resources.
 class TemplateResources {
 public:
     static void SetFolder(std::string folder) { folder_ = std::move(folder); }

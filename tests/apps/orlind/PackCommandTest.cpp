@@ -31,6 +31,10 @@ TEST(PackCommand, PacksATitleThatPlaysFromItsBundleAsFromItsFolder) {
     }
     EXPECT_EQ(outputs[0], outputs[1]);
 
+    // A file name that is not UTF-8 text, and a folder where the bundle file should go.
+    dir.Write("odd/Main.scene.json", R"({"name": "Main", "objects": []})");
+    dir.Write("odd/caf\xe9.png", "x");
+    std::filesystem::create_directories(dir.File("taken.bundle/inside"));
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -38,12 +42,16 @@ TEST(PackCommand, PacksATitleThatPlaysFromItsBundleAsFromItsFolder) {
     } cases[] = {
         {{kSample}, 2, "a folder and a bundle file are needed"},
         {{dir.File("none"), dir.File("x.bundle")}, 1, "is not a folder"},
+        {{dir.File("odd"), dir.File("odd.bundle")}, 1, "holds 'caf\\xe9.png', whose name is not UTF-8 text"},
+        {{kSample, dir.File("taken.bundle")}, 1, "Cannot store '" + dir.File("taken.bundle") + "': it is a folder"},
     };
     for (auto& c : cases) {
         std::ostringstream o, e;
         EXPECT_EQ(RunPackCommand(c.args, o, e), c.status);
         EXPECT_NE(e.str().find(c.error), std::string::npos) << e.str();
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("odd.bundle")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken.bundle/inside"))) << "the folder is left as it was";
     // A bundle without a book main scene does not play.
     dir.Write("t/Page.scene.json", R"({"name": "Page", "objects": []})");
     ASSERT_EQ(RunPackCommand({dir.File("t"), dir.File("t.bundle")}, out, err), 0) << err.str();

@@ -22,9 +22,9 @@ goto "Owl Tree"
 expect page "Owl Tree"
 goto "Cover"      # not loaded: left before it is entered
 goto "Meadow"     # loading beside the cover: entered once its scene is there
-wait 2f
+wait 4f
 expect page "Meadow"
-wait 0.1
+wait 4f
 dump
 quit
 next
@@ -41,22 +41,30 @@ Entered page: Owl Tree
 > expect page "Owl Tree"
 > goto "Cover"      # not loaded: left before it is entered
 > goto "Meadow"     # loading beside the cover: entered once its scene is there
-> wait 2f
+> wait 4f
 Entered page: Meadow
 > expect page "Meadow"
-> wait 0.1
+> wait 4f
 > dump
 scene "Main"
-scene "Cover" (page 0, Loaded)
 scene "Meadow" (page 1, Loaded)
+scene "Cover" (page 0, Loaded)
 scene "Pond" (page 2, Loaded)
 scene "Owl Tree" (page 3, Loaded)
 current page "Meadow"
 zoom 1 pan (0, 0)
   Root
+    Narrator
+    Music
     Grass
     Fireflies
     Signpost
+sound "audio/narration/en/cover.ogg", volume 0.70, narration, stopping
+sound "audio/music/lullaby.ogg", label "music", volume 0.01, not narration, stopping
+sound "audio/narration/en/meadow.ogg", volume 0.77, narration, stopping
+sound "audio/narration/en/owl-tree.ogg", volume 0.77, narration, stopping
+sound "audio/narration/en/meadow.ogg", volume 1.00, narration
+sound "audio/music/lullaby.ogg", label "music", volume 0.03, not narration
 > quit
 )");
 }
@@ -236,6 +244,7 @@ TEST(PlayCommand, RefusesBadCommandLinesAndScripts) {
         {{kSample, "--dt", "0"}, "", 2, "orlind play: --dt needs a step in seconds above 0, not '0'\n"},
         {{kSample, "--frames", "x"}, "", 2, "orlind play: --frames needs a whole number of frames, not 'x'\n"},
         {{kSample, "--bogus"}, "", 2, "orlind play: unknown option --bogus\n"},
+        {{kSample, "--language", "German"}, "", 2, "orlind play: --language needs a language code such as en or de"},
         {{kSample + "/Main.scene.json"}, "", 1, "is not a valid zip archive"},
         {{std::string(ORLIND_SOURCE_DIR) + "/samples"}, "", 1, "holds no book main scene \"Main\"."},
         {{kSample, "--script", "-"}, "wait soon\n", 2, "orlind play: line 1: wait needs a time"},
@@ -262,12 +271,17 @@ TEST(PlayCommand, ExpectLogFindsALogLineSinceTheLastExpectLog) {
     // A title whose first page names a page that is not in the book.
     auto folder = std::filesystem::temp_directory_path() / ("orlind-play-expect-log-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(kSample + "/Cover.scene.json", folder / "Cover.scene.json",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* file : {"Cover.scene.json", "lantern-walk.terms.json"})
+        std::filesystem::copy_file(kSample + "/" + file, folder / file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    // The cover's narration and music play on the book's audio manager.
+    std::filesystem::copy(kSample + "/audio", folder / "audio",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::ofstream(folder / "Main.scene.json")
         << R"({"name": "Main", "objects": [{"id": 1, "name": "Book", "components": [{"id": 2,)"
         << R"( "type": "Wendle.Engine.MultipageManager", "fields": {"pageWrappers": [)"
-        << R"({"index": 0, "isFirst": true, "name": "Cover", "reachablePages": ["Ghost"]}]}}]}]})";
+        << R"({"index": 0, "isFirst": true, "name": "Cover", "reachablePages": ["Ghost"]}]}},)"
+        << R"( {"id": 3, "type": "Wendle.Engine.AudioManager"}]}]})";
     auto r = Play({folder.string(), "--script", "-"},
                   "expect log \"Page with name Ghost has not been added\"\nexpect log \"Ghost\"\n");
     EXPECT_EQ(r.status, 1);
@@ -293,8 +307,10 @@ TEST(PlayCommand, AShakeWakesTheOwlOfTheSampleTitleOncePerChangeOfDirection) {
     EXPECT_EQ(r.out, "Entered page: Cover\n> goto \"Owl Tree\"\n> wait 3f\nEntered page: Owl Tree\n> tilt 0 -1 0\n> "
                      "wait 1\n> shake\n> " +
                          hoot + "> " + hoot + "> " + hoot + "> " + hoot + "> wait 1\n> " + hoot);
+    // The hoot's two calls rise above the level listener's threshold and fall below it.
     EXPECT_EQ(r.err, "orlind play: line 11: expect log \"The owl wakes up and hoots.\" failed: no log line since the "
-                     "last expect log contains it; there is none.\n");
+                     "last expect log contains it; they are:\n  [info] The owl's hoot fades away.\n  [info] The owl's "
+                     "hoot rings through the night.\n");
 
     for (auto [script, error] :
          {std::pair{"shake 2\n", "line 1: shake takes no arguments"},
@@ -329,6 +345,64 @@ TEST(PlayCommand, WithoutAScriptItOpensTheFirstPageAndRunsTheGivenFrames) {
     auto r = Play({kSample, "--frames", "10", "--dt", "0.05"}, "");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "Entered page: Cover\n");
+}
+
+} // namespace
+
+namespace {
+
+// The sounds that one `dump` printed.
+std::vector<std::string> SoundsOf(const std::string& dump) {
+    std::vector<std::string> sounds;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("sound ", 0) == 0)
+            sounds.push_back(line);
+    return sounds;
+}
+
+TEST(PlayCommand, TheSampleTitlesNarrationPlaysInTheChosenLanguageAndStopsOnATurnAndTheMusicFadesAtTheEnd) {
+    for (const char* code : {"en", "de"}) {
+        SCOPED_TRACE(code);
+        const std::string narration = std::string("sound \"audio/narration/") + code + "/";
+        const std::string music = "sound \"audio/music/lullaby.ogg\", label \"music\"";
+        auto r = Play({kSample, "--language", code, "--dt", "0.05", "--script", "-"},
+                      "wait 1.2\ndump\nnext\nwait 0.6\ndump\ngoto \"Owl Tree\"\nwait 3f\nnext\nwait 0.6\ndump\n"
+                      "wait 2\ndump\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> dumps;
+        for (size_t at = r.out.find("> dump\n"); at != std::string::npos; at = r.out.find("> dump\n", at + 1))
+            dumps.push_back(r.out.substr(at, r.out.find("> ", at + 7) - at));
+        ASSERT_EQ(dumps.size(), 4u);
+        // On the cover its narration and the music, faded in.
+        EXPECT_EQ(SoundsOf(dumps[0]), (std::vector<std::string>{narration + "cover.ogg\", volume 1.00, narration",
+                                                                music + ", volume 0.60, not narration"}));
+        // A turn stops the cover's narration (faded out by now) and starts the meadow's.
+        EXPECT_EQ(SoundsOf(dumps[1]), (std::vector<std::string>{music + ", volume 0.60, not narration",
+                                                                narration + "meadow.ogg\", volume 1.00, narration"}));
+        // Leaving the last page fades the music out over two seconds.
+        auto end = SoundsOf(dumps[2]);
+        ASSERT_EQ(end.size(), 1u);
+        EXPECT_EQ(end[0].rfind(music, 0), 0u);
+        EXPECT_NE(end[0].find(", stopping"), std::string::npos);
+        EXPECT_TRUE(SoundsOf(dumps[3]).empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The packed bundle carries the same narration, terms and music as the folder.
+TEST(PlayCommand, TheSampleBundleIsNarratedInTheChosenLanguageToo) {
+    const std::string bundle =
+        std::string(ORLIND_SOURCE_DIR) + "/samples/cloud/storage/orlind-samples/titles/lantern-walk/assets/android/1";
+    auto r = Play({bundle, "--language", "de", "--dt", "0.05", "--script", "-"}, "wait 1.2\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(SoundsOf(r.out), (std::vector<std::string>{
+                                   "sound \"audio/narration/de/cover.ogg\", volume 1.00, narration",
+                                   "sound \"audio/music/lullaby.ogg\", label \"music\", volume 0.60, not narration"}));
+    EXPECT_EQ(r.err, "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 #include "apps/orlind/Options.hpp"
@@ -39,6 +40,8 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
         {{"--dt", "inf"}, "--dt needs a positive number of seconds"},
         {{"--dt", "nan"}, "--dt needs a positive number of seconds"},
         {{"--dt", "-0.1"}, "--dt needs a positive number of seconds"},
+        {{"--dt", "1e-9"}, "--dt needs a step from 0.0001 to 10 seconds, not '1e-9'"},
+        {{"--dt", "60"}, "--dt needs a step from 0.0001 to 10 seconds, not '60'"},
         {{"--frames", "1e3"}, "--frames needs a whole number of frames"},
         {{"--frames", "99999999999999999999"}, "--frames needs a whole number of frames"},
         {{"--log-level", "loud"}, "--log-level is info, warning or error"},
@@ -76,6 +79,54 @@ TEST(RunOptions, AVirtualRunEndsAtTheFewerOfItsFramesAndSecondsWithoutOverflow) 
         o.dt = c.dt;
         EXPECT_EQ(VirtualFrameCount(o), c.expected)
             << c.frames.value_or(-1) << " frames, " << c.seconds.value_or(-1) << " s";
+    }
+}
+
+// A relative app data folder is made absolute once, against the folder the run starts in, so that what is
+// kept in it (the bundle cache's file addresses too) names the same folder in every run.
+TEST(RunOptions, TheAppDataFolderIsResolvedToAnAbsolutePath) {
+    std::string error;
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        std::string given;
+        std::string resolved;
+    } cases[] = {
+        {"data", here + "/data"},
+        {"./a/../data/", here + "/data/"},
+        {"/tmp/x/../orlind", "/tmp/orlind"},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(ResolveAppDataFolder(c.given, error), c.resolved) << c.given;
+    EXPECT_EQ(ResolveAppDataFolder("", error), "");
+    EXPECT_NE(error.find("cannot be resolved"), std::string::npos) << error;
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunOptions, NowIsADateThatExists) {
+    struct Case {
+        const char* value;
+        std::optional<host::DateTime> now; // none: refused
+    } cases[] = {
+        {"2026-12-24", host::DateTime(2026, 12, 24)},
+        {"2028-02-29T18:30:00", host::DateTime(2028, 2, 29, 18, 30, 0)},
+        {"2026-02-29", std::nullopt},
+        {"2026-12-24T25:00:00", std::nullopt},
+        {"christmas", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        RunOptions o;
+        std::string error;
+        bool parsed = ParseRunOptions({"--now", c.value}, o, error);
+        EXPECT_EQ(parsed, c.now.has_value()) << error;
+        if (c.now)
+            EXPECT_EQ(o.now, c.now);
+        else
+            EXPECT_NE(error.find("--now needs a date that exists, such as 2026-12-24"), std::string::npos) << error;
     }
 }
 

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include "animation/AnimationAssets.hpp"
+#include "audio/AudioAssets.hpp"
 #include "engine/analytics/AbstractPageEvent.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/pages/PageHooks.hpp"
 #include "engine/pages/PageUtility.hpp"
 #include "engine/session/BookSession.hpp"
+#include "localization/Localization.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "scenes/SceneManager.hpp"
 
@@ -126,8 +128,11 @@ void BookFixture::StartRuntime(const std::string& titleFolder) {
         std::make_shared<host::FolderSceneSource>(titleFolder.empty() ? folder_.string() : titleFolder));
     host::SceneManager::AddSource(
         std::make_shared<host::FolderSceneSource>(std::string(ORLIND_SOURCE_DIR) + "/tests/engine/pages/fixtures"));
-    // The title's animator controllers load from its folder.
+    // The title's animator controllers, clips and terms load from its folder.
     host::AnimationAssets::SetTitleFolder(titleFolder.empty() ? folder_.string() : titleFolder);
+    host::AudioAssets::Reset();
+    host::AudioAssets::AddFolder("title", titleFolder.empty() ? folder_.string() : titleFolder);
+    host::Localization::LoadTitleSources(titleFolder.empty() ? folder_.string() : titleFolder);
     sink_ = std::make_unique<JournalSink>();
     loadedPages_.clear();
     sceneLoadedToken_ = host::SceneManager::sceneLoaded.Subscribe([this](host::Scene& scene, host::LoadSceneMode) {

@@ -126,7 +126,12 @@ TEST_F(AudioAssetsTest, SourcesAreSearchedInOrderAndAClipIsLoadedOnce) {
         {"../outside.wav", "is not a relative asset path"},
         {"/etc/passwd", "is not a relative asset path"},
         {"Audio/broken.wav", "The audio file 'Audio/broken.wav' could not be read"},
+        // The rule of every file a title names: no link, in or out of the title's folder.
+        {"Audio/passwd.wav", "The audio asset 'Audio/passwd.wav' goes through a link."},
+        {"Linked/page1.wav", "The audio asset 'Linked/page1.wav' goes through a link."},
     };
+    std::filesystem::create_symlink("/etc/passwd", folder / "Audio" / "passwd.wav");
+    std::filesystem::create_directory_symlink(folder / "Audio", folder / "Linked");
     for (auto& r : refusals) {
         try {
             host::AudioAssets::LoadClip(r.path);

@@ -278,3 +278,46 @@ TEST_F(AssetBundleTest, ABundleWithDamagedSceneDataIsRefusedAndPackingRefusesWha
 }
 
 } // namespace
+
+namespace {
+
+// Every scene is read at each opening: one that inflates far beyond its compressed size is refused before a
+// byte of it is inflated, while the scenes of real titles, large and repetitive ones too, load.
+TEST_F(AssetBundleTest, ASceneThatInflatesFarBeyondItsCompressedSizeIsRefusedBeforeItIsRead) {
+    auto withPadding = [](size_t bytes) {
+        std::string scene = R"({"name": "Main", "objects": [{"id": 1, "name": "Book"}]})";
+        return scene.insert(scene.size() - 1, std::string(bytes, ' '));
+    };
+    std::string objects;
+    for (int i = 1; i <= 20000; ++i)
+        objects += std::string(i > 1 ? ",\n" : "") + R"(    {"id": )" + std::to_string(i) + R"(, "name": "Star )" +
+                   std::to_string(i * 7919 % 10007) + R"(", "active": true, "layer": 0, "tag": "Untagged"})";
+    const std::string busy = R"({"name": "Main", "objects": [)" + objects + "]}";
+    ASSERT_GT(busy.size(), host::BundleLimits{}.sceneRatioFreeBytes);
+    struct Case {
+        const char* name;
+        std::string scene;
+        bool loads;
+    } cases[] = {
+        {"16 MiB of white space", withPadding(16 << 20), false},
+        {"a small scene of white space", withPadding(512 << 10), true},
+        {"twenty thousand objects", busy, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bundletest::WriteZip(dir.File("t.bundle"),
+                             {{"manifest.json", Manifest("t", {"Main.scene.json"})}, {"Main.scene.json", c.scene}});
+        try {
+            host::AssetBundle::LoadFromFile(dir.File("t.bundle"))->Unload(true);
+            EXPECT_TRUE(c.loads);
+        } catch (const host::BundleError& e) {
+            EXPECT_FALSE(c.loads) << e.what();
+            EXPECT_NE(std::string(e.what()).find("the scene file 'Main.scene.json' inflates from "), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("more than 100 times its compressed size."), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+} // namespace

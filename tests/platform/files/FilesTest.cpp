@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/Files.hpp"
+#include "files/StoredFile.hpp"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +45,51 @@ TEST_F(FilesTest, FreeNameBesideCountsUp) {
     ASSERT_TRUE(host::files::WriteAtomically(path + ".old", "1"));
     ASSERT_TRUE(host::files::WriteAtomically(path + ".old.1", "2"));
     EXPECT_EQ(host::files::FreeNameBeside(path, ".old"), path + ".old.2");
+}
+
+// A stored file is read only when it is a regular file within its limit, checked before a byte is read: a
+// named pipe never blocks, a device or a huge file is never read into memory.
+TEST_F(FilesTest, AStoredFileIsReadOnlyWhenItIsARegularFileWithinItsLimit) {
+    using Status = host::files::StoredFile::Status;
+    fs::create_directories(folder / "a folder");
+    ASSERT_TRUE(host::files::WriteAtomically((folder / "ten").string(), "0123456789"));
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero");
+    fs::create_symlink(folder / "ten", folder / "link to ten");
+    {
+        std::ofstream sparse(folder / "sparse", std::ios::binary);
+        sparse.seekp((6ll << 30) - 1);
+        sparse.put('x');
+    }
+    struct Case {
+        const char* name;
+        uint64_t limit;
+        Status status;
+        const char* reason;
+    } cases[] = {
+        {"ten", 10, Status::Read, ""},
+        {"link to ten", 10, Status::Read, ""},
+        {"ten", 9, Status::TooLarge, "is larger than 9 bytes"},
+        {"sparse", 16 << 20, Status::TooLarge, "is larger than 16777216 bytes"},
+        {"pipe", 100, Status::NotRegular, "is not a regular file"},
+        {"zero", 100, Status::NotRegular, "is not a regular file"},
+        {"a folder", 100, Status::NotRegular, "is not a regular file"},
+        {"missing", 100, Status::Missing, ""},
+    };
+    for (auto& c : cases) {
+        auto read = host::files::ReadStored((folder / c.name).string(), c.limit);
+        EXPECT_EQ(read.status, c.status) << c.name;
+        EXPECT_EQ(read.reason, c.reason) << c.name;
+        EXPECT_EQ(read.content, c.status == Status::Read ? "0123456789" : "") << c.name;
+    }
+
+    // Set aside: the pipe itself moves, and the next one goes beside it.
+    std::string error;
+    EXPECT_EQ(host::files::SetAside((folder / "pipe").string(), error), (folder / "pipe.unreadable").string());
+    EXPECT_TRUE(fs::is_fifo(folder / "pipe.unreadable"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "pipe")));
+    EXPECT_FALSE(host::files::SetAside((folder / "pipe").string(), error));
+    EXPECT_FALSE(error.empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "localization/Localization.hpp"
+#include "runtime/Runtime.hpp"
 
 namespace {
 
@@ -9,15 +10,16 @@ using host::Localization;
 class LocalizationTest : public ::testing::Test {
 protected:
     void TearDown() override { Localization::Reset(); }
+    host::Runtime rt;
 };
 
 TEST_F(LocalizationTest, TheCurrentLanguageHasACodeAndAName) {
     EXPECT_EQ(Localization::CurrentLanguageCode(), "en");
-    EXPECT_EQ(Localization::CurrentLanguage(), "English");
+    EXPECT_EQ(Localization::CurrentLanguage(), "english");
     struct Case {
         const char* code;
         const char* name;
-    } cases[] = {{"da", "Danish"}, {"de", "German"}, {"pt-BR", "Portuguese"}, {"es-419", "Spanish"}, {"xq", "xq"}};
+    } cases[] = {{"da", "danish"}, {"de", "german"}, {"pt-BR", "portuguese"}, {"es-419", "spanish"}, {"xq", "xq"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.code);
         ASSERT_TRUE(Localization::SetCurrentLanguageCode(c.code));

@@ -3,7 +3,9 @@
 #include "TitleLoadingFixture.hpp"
 
 #include "audio/AudioClip.hpp"
+#include "bundles/BundlePacker.hpp"
 #include "engine/analytics/IAnalyticsEvent.hpp"
+#include "files/Files.hpp"
 
 namespace titleloadingtest {
 namespace {
@@ -30,6 +32,21 @@ TEST_F(FailuresTest, AnOpeningThatFailsAfterTheRuntimeStartedUndoesItselfAndFail
          "The asset bundle of lantern-walk could not be loaded."},
         {"damaged bundle", [this] { cloud.Write(bundleFile, "PK not a zip archive"); },
          "The asset bundle of lantern-walk could not be loaded."},
+        // The title's first page is named like the app's first scene: it would be taken for that scene.
+        {"a page named like a scene of the app",
+         [this] {
+             cloudtest::CloudTestFolder work;
+             const auto title = std::filesystem::path(work.File("lantern-walk"));
+             std::filesystem::copy(std::filesystem::path(ORLIND_SOURCE_DIR) / "samples/titles/lantern-walk", title,
+                                   std::filesystem::copy_options::recursive);
+             std::string cover = *host::files::ReadAll((title / "Cover.scene.json").string());
+             cover.replace(cover.find("\"Cover\""), 7, "\"Preload\"");
+             work.Write("lantern-walk/Preload.scene.json", cover);
+             std::filesystem::remove(title / "Cover.scene.json");
+             host::BundlePacker::Pack(title.string(), cloud.File(bundleFile));
+         },
+         "Opening lantern-walk failed: The title lantern-walk names a scene \"Preload\" after a scene of the app; it "
+         "is not opened."},
         // The book main scene loads, then the app's overlay scene does not: the main scene goes again.
         {"overlay scene unreadable", [this] { scenes->scenes["Book overlay"] = "{\"name\": "; },
          "Opening lantern-walk failed"},

@@ -2,11 +2,14 @@
 // files, and a process killed while it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/services/favourites/Base64.hpp"
+#include "app/services/favourites/OfflinePair.hpp"
 #include "app/services/favourites/TitleJsonSerializer.hpp"
 #include "app/services/session/SessionFixture.hpp"
 #include "files/Files.hpp"
@@ -344,6 +347,70 @@ TEST_F(OfflineFiles, AProcessKilledDuringAWriteLeavesTheOldOrTheNewFile) {
             ids.push_back(t->Id);
         EXPECT_TRUE(ids == Ids(a) || ids == Ids(b)) << "round " << round << ": " << ids.size() << " titles";
     }
+}
+
+// The two files are one pair: whatever state a kill leaves between the writes of the two files, a reader
+// finds both files of one write, and files of two writes are refused, never read as one catalogue.
+TEST_F(OfflineFiles, APairCutShortByAKillIsReadAsTheOldPairOrTheNewOneNeverOneOfEach) {
+    Load();
+    const auto all = *Session::TitleMetaData();
+    auto contentOf = [](const std::vector<TitleJsonSerializer::TitlePtr>& titles) {
+        std::vector<TitleJsonSerializer::ContentPtr> content;
+        for (auto& t : titles)
+            content.push_back(Session::TitleContentMetaData()->at(t->Id));
+        return content;
+    };
+    const std::vector<TitleJsonSerializer::TitlePtr> a(all.begin(), all.begin() + 2), b(all.begin() + 2, all.end());
+    const std::string favourites = Path("Favorites.json"), content = Path("FavoritesContentMetaData.json"),
+                      pending = favourites + OfflinePair::PendingSuffix;
+    const OfflinePair pair(favourites, content);
+    auto texts = [&](const std::vector<TitleJsonSerializer::TitlePtr>& titles) {
+        pair.Write(titles, contentOf(titles));
+        return std::pair{*host::files::ReadAll(favourites), *host::files::ReadAll(content)};
+    };
+    const auto [oldFavourites, oldContent] = texts(a);
+    const auto [newFavourites, newContent] = texts(b);
+    EXPECT_NE(Json::parse(newFavourites)["Generation"], Json::parse(oldFavourites)["Generation"]);
+    EXPECT_EQ(Json::parse(newFavourites)["Generation"], Json::parse(newContent)["Generation"]);
+
+    struct Case {
+        const char* name;
+        std::string favourites, content;
+        std::optional<std::string> pending;
+        std::vector<std::string> ids; // empty: refused
+    } cases[] = {
+        {"killed while the favourites were written", oldFavourites, oldContent, newFavourites.substr(0, 99), Ids(a)},
+        {"killed before the content file was replaced", oldFavourites, oldContent, newFavourites, Ids(a)},
+        {"killed before the favourites file was replaced", oldFavourites, newContent, newFavourites, Ids(b)},
+        {"a whole write", newFavourites, newContent, std::nullopt, Ids(b)},
+        {"files of two writes", oldFavourites, newContent, std::nullopt, {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.Write("Favorites.json", c.favourites);
+        files.Write("FavoritesContentMetaData.json", c.content);
+        std::filesystem::remove(pending);
+        if (c.pending)
+            files.Write("Favorites.json.next", *c.pending);
+        try {
+            auto read = pair.Read();
+            EXPECT_EQ(Ids(read.titles), c.ids);
+            std::vector<std::string> contentIds;
+            for (auto& [id, record] : read.content)
+                contentIds.push_back(id);
+            std::sort(contentIds.begin(), contentIds.end());
+            auto expected = c.ids;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(contentIds, expected);
+            EXPECT_FALSE(std::filesystem::exists(pending)) << "settled";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(c.ids.empty()) << e.what();
+            EXPECT_NE(std::string(e.what()).find("are not of one write"), std::string::npos) << e.what();
+        }
+    }
+    // The next write after any of them makes a whole pair again.
+    pair.Write(a, contentOf(a));
+    EXPECT_EQ(Ids(pair.Read().titles), Ids(a));
 }
 
 } // namespace

@@ -490,11 +490,11 @@ TEST_F(Sounds, EveryEnabledPlayerPlaysAndAMissingClipPlaysNothing) {
 
 TEST_F(Sounds, LanguageSoundByPlaceAmongTheEnabledLanguages) {
     host::Localization::SetEnabledLanguages(
-        {"English", "German", "French", "Spanish", "Italian", "Dutch", "Danish", "Swedish"});
+        {"english", "german", "french", "spanish", "italian", "dutch", "danish", "swedish"});
     using C = UISoundPlayer::Category;
     for (auto [language, category] :
-         {std::pair{"English", C::Language1}, std::pair{"German", C::Language2}, std::pair{"Spanish", C::Language4},
-          std::pair{"Danish", C::Language7}, std::pair{"Swedish", C::Language1}, std::pair{"Klingon", C::Language1}})
+         {std::pair{"english", C::Language1}, std::pair{"german", C::Language2}, std::pair{"spanish", C::Language4},
+          std::pair{"danish", C::Language7}, std::pair{"swedish", C::Language1}, std::pair{"klingon", C::Language1}})
         EXPECT_EQ(UISoundPlayer::GetCategoryFromLanguage(language), category) << language;
 }
 

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Speaks the narration of the sample title lantern-walk in English and German with espeak-ng, and makes its
+# music and the owl's hoot, as small mono Ogg Vorbis files at 16 kHz in samples/titles/lantern-walk/audio.
+# The files are committed: the build needs no speech tool. Run it after changing a line below (it needs
+# espeak-ng, oggenc from vorbis-tools and python3), then scripts/pack-samples.sh.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/samples/titles/lantern-walk/audio
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+for tool in espeak-ng oggenc python3; do
+  command -v "$tool" >/dev/null || { echo "make-narration: $tool is needed" >&2; exit 1; }
+done
+
+# encode NAME.wav OUTPUT: mono, 16 kHz, low quality (speech and a soft tune need no more).
+encode() {
+  oggenc --quiet --resample 16000 -q 0 --discard-comments -o "$2" "$1"
+}
+
+# speak VOICE PAGE TEXT
+speak() {
+  mkdir -p "$out/narration/$1"
+  espeak-ng -v "$1" -s 140 -p 55 -w "$tmp/$2.$1.wav" "$3"
+  encode "$tmp/$2.$1.wav" "$out/narration/$1/$2.ogg"
+}
+
+speak en cover "Lantern Walk. Tonight, we take our little lantern for a walk."
+speak en meadow "In the meadow, the fireflies dance around our lantern."
+speak en pond "At the pond, a little frog jumps from lily pad to lily pad."
+speak en owl-tree "High up in the old tree, the owl is fast asleep. Give the tree a gentle shake to wake her up."
+speak de cover "Die Laternenwanderung. Heute Abend gehen wir mit unserer kleinen Laterne spazieren."
+speak de meadow "Auf der Wiese tanzen die Glühwürmchen um unsere Laterne."
+speak de pond "Am Teich hüpft ein kleiner Frosch von Seerosenblatt zu Seerosenblatt."
+speak de owl-tree "Hoch oben im alten Baum schläft die Eule tief und fest. Schüttle den Baum ganz sanft, damit sie aufwacht."
+
+# The music: a soft lullaby of eight notes that loops without a click; the hoot: two low "hoo"s with a
+# pause between them.
+python3 - "$tmp" <<'PY'
+import math, struct, sys, wave
+rate = 16000
+def write(path, samples):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1); w.setsampwidth(2); w.setframerate(rate)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 32000)) for s in samples))
+def note(freq, seconds, volume):
+    n = int(rate * seconds)
+    for i in range(n):
+        envelope = min(1.0, i / (0.04 * rate)) * min(1.0, (n - i) / (0.12 * rate))
+        yield volume * envelope * (math.sin(2 * math.pi * freq * i / rate) + 0.3 * math.sin(4 * math.pi * freq * i / rate))
+tune = [392.0, 329.6, 349.2, 293.7, 329.6, 261.6, 293.7, 392.0]
+write(sys.argv[1] + "/music.wav", [s for f in tune for s in note(f, 0.5, 0.25)])
+hoot = list(note(330.0, 0.35, 0.8)) + [0.0] * int(rate * 0.25) + list(note(300.0, 0.55, 0.8))
+write(sys.argv[1] + "/hoot.wav", hoot)
+PY
+mkdir -p "$out/music" "$out/effects"
+encode "$tmp/music.wav" "$out/music/lullaby.ogg"
+encode "$tmp/hoot.wav" "$out/effects/owl-hoot.ogg"
