@@ -4,6 +4,7 @@
 
 #include "app/ui/screens/ScreenBase.hpp"
 #include "app/ui/screens/Transition.hpp"
+#include "device/Device.hpp"
 #include "objects/SceneObject.hpp"
 
 using Orlind::App::Screens::ScreenBase;
@@ -29,4 +30,9 @@ ScriptRunner::Commands AppScriptCommands(ScriptRunner& runner) {
             err << "the screen is " << screen->ClassName() << " (\"" << screen->GetObject().Name() << "\").\n";
         return 1;
     };
+}
+
+void EchoOpenedAddresses(std::ostream& out) {
+    host::Device::URLOpened().Subscribe(
+        [&out](const std::string& address) { out << "Opened address: " << address << "\n"; });
 }

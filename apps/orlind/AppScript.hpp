@@ -4,3 +4,7 @@
 // The script lines of `orlind run` beside the shared ones: `expect screen "NAME"`, the active screen by its
 // class name or its object's name, once no switch is under way.
 ScriptRunner::Commands AppScriptCommands(ScriptRunner& runner);
+
+// Prints "Opened address: ADDRESS" on `out` for every external address the app opens while the current
+// runtime lives: nothing is run for one.
+void EchoOpenedAddresses(std::ostream& out);

@@ -147,8 +147,8 @@ void OrlindImageEffects::PrepareBlock() {
     }
     propertyBlock->SetFloat(kUseScreenSpace, maskRenderMode ? 1.f : 0.f);
     if (!maskRenderMode)
-        if (auto* s = spriteRenderer.Get(); s && s->sprite)
-            propertyBlock->SetTexture(kMainTex, s->sprite->name);
+        if (auto* s = spriteRenderer.Get(); s && !s->sprite.empty())
+            propertyBlock->SetTexture(kMainTex, s->sprite);
     r->SetPropertyBlock(*propertyBlock);
 }
 
@@ -168,8 +168,8 @@ void OrlindImageEffects::WriteValues(host::MaterialPropertyBlock& block) {
         block.SetVector(kHSBC, standardSettings.ToVector());
     }
     if (!maskRenderMode)
-        if (auto* s = spriteRenderer.Get(); s && s->sprite)
-            block.SetTexture(kMainTex, s->sprite->name);
+        if (auto* s = spriteRenderer.Get(); s && !s->sprite.empty())
+            block.SetTexture(kMainTex, s->sprite);
 }
 
 void OrlindImageEffects::ForceUpdatePropertyBlock() {

@@ -9,8 +9,9 @@
 
 namespace host {
 
-// Something drawn in its object's layer: a shared material, its own shader values over it, and a place in
-// the sorting of 2D pictures (order within a sorting layer, by name and id). Nothing is drawn.
+// What draws its object's picture in its object's layer: a shared material, its own shader values over it,
+// and a place in the sorting of 2D pictures (pictures that overlap are ranked by order, higher on top, within
+// their sorting layer, by name and id). Nothing is drawn.
 class Renderer : public Component {
 public:
     std::shared_ptr<Material> sharedMaterial;

@@ -15,26 +15,24 @@ HOST_REGISTER_COMPONENT(SpriteRenderer, "Host.SpriteRenderer");
 void SpriteRenderer::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
     v.Field("sprite", sprite);
+    v.Field("pixelSize", pixelSize);
+    v.Field("pixelsPerUnit", pixelsPerUnit);
     v.Field("color", color);
 }
 
 void SpriteRenderer::Awake() {
-    if (!sprite)
-        return;
     auto size = [](float f) { return std::isfinite(f) && f >= 0 && f <= 1e6f; };
-    if (!size(sprite->pixelSize.x) || !size(sprite->pixelSize.y) || !std::isfinite(sprite->pixelsPerUnit) ||
-        sprite->pixelsPerUnit <= 0) {
-        Log::Error("SpriteRenderer on '" + GetObject().Name() + "': the sprite '" + sprite->name +
-                   "' needs a pixel size from 0 to 1000000 and positive pixels per unit; it is left out.");
-        sprite.reset();
+    if (!size(pixelSize.x) || !size(pixelSize.y) || !std::isfinite(pixelsPerUnit) || pixelsPerUnit <= 0) {
+        Log::Error("SpriteRenderer on '" + GetObject().Name() + "': the sprite '" + sprite +
+                   "' needs a pixel size from 0 to 1000000 and positive pixels per unit; it covers a point.");
+        pixelSize = {};
+        pixelsPerUnit = 100;
     }
 }
 
 Bounds SpriteRenderer::GetBounds() const {
     const SceneObject& o = GetObject();
-    if (!sprite)
-        return {o.Position(), {}};
-    float w = sprite->pixelSize.x / sprite->pixelsPerUnit, h = sprite->pixelSize.y / sprite->pixelsPerUnit;
+    float w = pixelSize.x / pixelsPerUnit, h = pixelSize.y / pixelsPerUnit;
     // The box around the four corners as the object places them.
     Vector3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
     for (float x : {-w / 2, w / 2})

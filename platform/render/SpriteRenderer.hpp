@@ -1,16 +1,18 @@
 #pragma once
-#include <optional>
+#include <string>
 
 #include "render/Renderer.hpp"
-#include "render/Sprite.hpp"
 
 namespace host {
 
-// Draws a sprite on its object, tinted by a colour: its box is the sprite's size in world units (pixels over
-// pixels per unit) under the object's placement. Without a sprite it covers a point at the object.
+// Draws the picture named by `sprite`, tinted by a colour. Its box is the picture's size in world units
+// (`pixelSize` over `pixelsPerUnit`) under the object's placement; without a size it covers a point at the
+// object.
 class SpriteRenderer : public Renderer {
 public:
-    std::optional<Sprite> sprite;
+    std::string sprite;
+    Vector2 pixelSize{};
+    float pixelsPerUnit = 100;
     Color color{1, 1, 1, 1};
 
     void Fields(FieldVisitor& v) override;

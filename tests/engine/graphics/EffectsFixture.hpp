@@ -68,7 +68,7 @@ protected:
         auto& o = builder->Object(name, parent, active);
         o.SetLocalPosition(position);
         return builder->Add<host::SpriteRenderer>(
-            o, {{"sprite", {{"name", name + ".png"}, {"pixelSize", {100, 100}}, {"pixelsPerUnit", 100}}}});
+            o, {{"sprite", name + ".png"}, {"pixelSize", {100, 100}}, {"pixelsPerUnit", 100}});
     }
     // A group effect: a sorting group of that order and an effect on that layer number.
     OrlindImageEffects& Group(const std::string& name, host::SceneObject* parent, int layer, int order = 0,

@@ -80,10 +80,10 @@ TEST(EffectDataTest, SpriteBoundsFollowTheObjectAndBadSpritesAreLeftOut) {
     o.SetLocalPosition({1, 0, 0});
     o.SetLocalEulerAngles({0, 0, 90});
     auto& boot = builder.Add<SpriteRenderer>(
-        o, {{"sprite", {{"name", "boot"}, {"pixelSize", {200, 100}}, {"pixelsPerUnit", 100}}}, {"sortingOrder", 3}});
+        o, {{"sprite", "boot"}, {"pixelSize", {200, 100}}, {"pixelsPerUnit", 100}, {"sortingOrder", 3}});
     LogCapture log;
-    auto& bad = builder.Add<SpriteRenderer>(
-        builder.Object("Bad"), {{"sprite", {{"name", "huge"}, {"pixelSize", {1e30, 1}}, {"pixelsPerUnit", 0}}}});
+    auto& bad = builder.Add<SpriteRenderer>(builder.Object("Bad"),
+                                            {{"sprite", "huge"}, {"pixelSize", {1e30, 1}}, {"pixelsPerUnit", 0}});
     builder.Build();
 
     Bounds b = boot.GetBounds();
@@ -91,7 +91,7 @@ TEST(EffectDataTest, SpriteBoundsFollowTheObjectAndBadSpritesAreLeftOut) {
     EXPECT_NEAR(b.size.x, 2, 1e-5) << "turned a quarter: the sprite's height lies along x";
     EXPECT_NEAR(b.size.y, 4, 1e-5);
     EXPECT_EQ(boot.sortingOrder, 3);
-    EXPECT_FALSE(bad.sprite);
+    EXPECT_EQ(bad.pixelSize, (Vector2{}));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "the sprite 'huge' needs a pixel size"));
     EXPECT_EQ(bad.GetBounds().size, (Vector3{}));
 }
