@@ -1,5 +1,6 @@
 #include "BookScript.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "engine/audio/AudioManager.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "engine/drag/DraggableElement.hpp"
+#include "engine/graphics/OrlindImageEffects.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "objects/HierarchyWalk.hpp"
@@ -63,6 +65,16 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
             else if (auto* drag = o.GetComponent<Wendle::Engine::DraggableElement>();
                      drag && drag->IsActiveAndEnabled())
                 out << " (picture at " << Fixed(p.x) << ", " << Fixed(p.y) << ")";
+            // A working image effect shows the values its renderer draws with.
+            using Wendle::Engine::Graphics::OrlindImageEffects;
+            if (auto* effect = o.GetComponent<OrlindImageEffects>(); effect && effect->IsActiveAndEnabled())
+                if (auto* renderer = effect->render.Get()) {
+                    const auto& block = renderer->PropertyBlock();
+                    host::Vector4 hsbc = block.GetVector("_HSBC");
+                    out << " (image effect" << (effect->maskRenderMode ? " on \"" + effect->LayerName() + "\"" : "")
+                        << ", opacity " << Fixed(effect->useOpacity ? block.GetFloat("_Opacity") : 1) << ", HSBC "
+                        << Fixed(hsbc.x) << " " << Fixed(hsbc.y) << " " << Fixed(hsbc.z) << " " << Fixed(hsbc.w) << ")";
+                }
             out << "\n";
         });
 }

@@ -31,6 +31,7 @@ struct DeviceState {
     std::optional<std::array<float, 4>> safeInsets;
     std::vector<DisplaySize> extraDisplays;
     int targetFrameRate = -1;
+    GraphicsDeviceType graphicsDevice = GraphicsDeviceType::OpenGLES3;
     // A change of screen orientation whose width and height swap has not arrived yet.
     bool swapPending = false;
     Runtime* swapRuntime = nullptr;
@@ -264,6 +265,13 @@ int Device::SleepTimeout() {
 }
 void Device::SetSleepTimeout(int timeout) {
     g_device.sleepTimeout = timeout;
+}
+
+GraphicsDeviceType Device::GraphicsDevice() {
+    return g_device.graphicsDevice;
+}
+void Device::SetGraphicsDevice(GraphicsDeviceType type) {
+    g_device.graphicsDevice = type;
 }
 
 void Device::Reset() {

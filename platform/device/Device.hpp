@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "device/DeviceOrientation.hpp"
+#include "device/GraphicsDeviceType.hpp"
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
 
@@ -101,6 +102,10 @@ public:
     // The screen's sleep time-out (SleepTimeout); the system's setting unless set otherwise.
     static int SleepTimeout();
     static void SetSleepTimeout(int timeout);
+
+    // The graphics interface the device draws through; OpenGLES3 unless set otherwise.
+    static GraphicsDeviceType GraphicsDevice();
+    static void SetGraphicsDevice(GraphicsDeviceType type);
 
     static void Reset();
 };

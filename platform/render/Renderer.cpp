@@ -1,6 +1,5 @@
 #include "render/Renderer.hpp"
 
-#include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
 
 namespace host {
@@ -8,6 +7,7 @@ namespace host {
 void Renderer::Fields(FieldVisitor& v) {
     v.Field("sortingOrder", sortingOrder);
     v.Field("sortingLayerName", sortingLayerName);
+    v.Field("sortingLayerID", sortingLayerID);
 }
 
 } // namespace host
