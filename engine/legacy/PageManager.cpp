@@ -335,7 +335,8 @@ void PageManager::OnSceneLoaded(host::Scene& scene) {
         if ((root = object->GetComponent<Scene>()))
             break;
     if (!root) {
-        host::Log::Error("Page Manager: the scene \"" + scene.Name() + "\" has no Scene at its root, so it is no page.");
+        host::Log::Error("Page Manager: the scene \"" + scene.Name() +
+                         "\" has no Scene at its root, so it is no page.");
         page->sceneState = SceneState::NotLoaded;
         host::SceneManager::UnloadSceneAsync(&scene);
         return;

@@ -21,8 +21,8 @@ template <class I> std::vector<host::Ref<host::Component>> FindUnder(host::Scene
 }
 
 // Calls every listener still alive and active, in order; one that fails is logged and the others still run.
-template <class I, class Call> void Notify(const std::vector<host::Ref<host::Component>>& listeners, const char* step,
-                                           Call call) {
+template <class I, class Call>
+void Notify(const std::vector<host::Ref<host::Component>>& listeners, const char* step, Call call) {
     for (const auto& ref : listeners) {
         host::Component* component = ref.Get();
         auto* listener = dynamic_cast<I*>(component);

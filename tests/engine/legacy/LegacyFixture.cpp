@@ -2,9 +2,9 @@
 
 #include "engine/legacy/PageManager.hpp"
 #include "engine/session/BookSession.hpp"
+#include "objects/World.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "objects/World.hpp"
 #include "scenes/SceneManager.hpp"
 
 namespace LegacyTests {

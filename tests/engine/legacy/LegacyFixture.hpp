@@ -11,10 +11,10 @@
 #include "engine/legacy/PageManager.hpp"
 #include "engine/pages/IEnteredPageListener.hpp"
 #include "engine/pages/IExitedPageListener.hpp"
-#include "json/Json.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneSource.hpp"
+#include "json/Json.hpp"
 
 namespace LegacyTests {
 

@@ -144,7 +144,10 @@ TEST_F(LegacyPages, StartUpLogsABadPageListAndStillOpensAPage) {
          {{"A", {}}, {"B", {}}},
          "A",
          {"Page at index 0 is not the first page.", "No page is marked as first page."}},
-        {"badly numbered", {{"A", {}, true, false, 0}, {"B", {}, false, false, 5}}, "A", {"Pages are not well-formatted."}},
+        {"badly numbered",
+         {{"A", {}, true, false, 0}, {"B", {}, false, false, 5}},
+         "A",
+         {"Pages are not well-formatted."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,9 +18,10 @@ TEST(PageNavigationZones, TapZonesAndSwipeDistancesDecideTheTurn) {
         int turn;
     };
     const std::vector<Tap> taps = {
-        {539, 50, -1}, {540, 50, 0}, {541, 50, 1},  {0, 50, -1},   {1079, 50, 1},
-        {269, 25, -1}, {270, 25, 0}, {810, 25, 0},  {811, 25, 1},  {540, 0, 0},
-        {1, 0, 0},     {539, 900, -1}, {541, -3, 0}, // a file's out-of-range insert stays within 0 to 50
+        {539, 50, -1}, {540, 50, 0}, {541, 50, 1}, {0, 50, -1}, {1079, 50, 1},  {269, 25, -1}, {270, 25, 0},
+        {810, 25, 0},  {811, 25, 1}, {540, 0, 0},  {1, 0, 0},   {539, 900, -1}, {541, -3, 0}, // a file's out-of-range
+                                                                                              // insert stays within 0
+                                                                                              // to 50
     };
     for (const Tap& t : taps)
         EXPECT_EQ(PageNavigation::TapZone(t.x, 1080, t.insert), t.turn) << "x " << t.x << ", insert " << t.insert;
@@ -66,15 +67,14 @@ TEST_F(Navigation, SwipesTurnPagesPastTheDistanceAndTapsDoNot) {
         std::string open;
     };
     const std::vector<Row> drags = {
-        {{600, 900}, {550, 900}, "P1"},  // exactly the distance: no turn
-        {{600, 900}, {549, 900}, "P2"},  // one pixel more: the next page
-        {{600, 900}, {600, 300}, "P2"},  // straight down
-        {{1000, 900}, {1000, 900}, "P2"}, // a tap in the right-hand part
-        {{300, 900}, {351, 900}, "P1"},  // to the right: the page before
-        {{300, 900}, {351, 900}, "P1"},  // none before the first
-        {{900, 900}, {100, 1200}, "P2"}, // a long slant counts its sideways part
-        {{900, 900}, {100, 900}, "P3"},
-        {{900, 900}, {100, 900}, "P3"}, // none past the last
+        {{600, 900}, {550, 900}, "P1"},                                   // exactly the distance: no turn
+        {{600, 900}, {549, 900}, "P2"},                                   // one pixel more: the next page
+        {{600, 900}, {600, 300}, "P2"},                                   // straight down
+        {{1000, 900}, {1000, 900}, "P2"},                                 // a tap in the right-hand part
+        {{300, 900}, {351, 900}, "P1"},                                   // to the right: the page before
+        {{300, 900}, {351, 900}, "P1"},                                   // none before the first
+        {{900, 900}, {100, 1200}, "P2"},                                  // a long slant counts its sideways part
+        {{900, 900}, {100, 900}, "P3"},   {{900, 900}, {100, 900}, "P3"}, // none past the last
     };
     for (size_t i = 0; i < drags.size(); ++i) {
         Drag(drags[i].from, drags[i].to);
