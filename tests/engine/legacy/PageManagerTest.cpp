@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "LegacyFixture.hpp"
+#include "engine/nodes/bookflow/GoToNextPageAction.hpp"
+#include "engine/nodes/bookflow/GoToPreviousPageAction.hpp"
+#include "engine/nodes/bookflow/GoToSceneAction.hpp"
 #include "engine/nodes/bookflow/RequestTitleEndScreenAction.hpp"
 #include "engine/session/BookSession.hpp"
 #include "objects/World.hpp"
@@ -189,6 +192,54 @@ TEST_F(LegacyPages, APageThatCannotBeLoadedEndsItsOpeningWithAnError) {
     Manager().NextPage();
     Settle();
     EXPECT_EQ(OpenPageName(), "P2");
+}
+
+} // namespace
+} // namespace LegacyTests
+
+namespace LegacyTests {
+namespace {
+
+TEST_F(LegacyPages, AFirstPageReloadedAsAReachablePageRunsNoneOfItsOpenChain) {
+    WriteBook(Chain(3));
+    Open();
+    EXPECT_EQ(Journal(), (Strings{"open P1", "enter P1"}));
+    Manager().GoToPage("P3"); // P1 is unloaded
+    Settle();
+    ASSERT_EQ(LoadedPages(), (std::set<std::string>{"P2", "P3"}));
+    Journal().clear();
+    Manager().PreviousPage(); // P1 is reachable again and loads behind P2
+    Settle();
+    EXPECT_EQ(LoadedPages(), (std::set<std::string>{"P1", "P2", "P3"}));
+    EXPECT_EQ(Journal(), (Strings{"exit P3", "open P2", "enter P2"}));
+}
+
+TEST_F(LegacyPages, ThePageNodesTurnTheLegacyBook) {
+    WriteBook(Chain(3));
+    Open();
+    host::World& world = host::World::Current();
+    auto& next = world.CreateObject("Next").AddComponent<Wendle::Engine::GoToNextPageAction>();
+    auto& previous = world.CreateObject("Previous").AddComponent<Wendle::Engine::GoToPreviousPageAction>();
+    auto& go = world.CreateObject("Go").AddComponent<Wendle::Engine::GoToSceneAction>();
+    go.sceneName = "P3";
+    struct Row {
+        Wendle::Engine::Action* node;
+        std::string open;
+    };
+    for (const Row& row : std::vector<Row>{{&next, "P2"}, {&go, "P3"}, {&previous, "P2"}, {&previous, "P1"}}) {
+        Wendle::Engine::ActionExtensions::Do(row.node, nullptr);
+        Settle();
+        EXPECT_EQ(OpenPageName(), row.open) << row.node->GetObject().Name();
+    }
+}
+
+TEST_F(LegacyPages, APageListStoredUnderItsFormerNameIsRead) {
+    WriteBook(Chain(2));
+    std::string& main = scenes_->texts["Main"];
+    main.replace(main.find("\"pages\""), 7, "\"pageByPageName\"");
+    Open();
+    EXPECT_EQ(Manager().PageCount(), 2);
+    EXPECT_EQ(OpenPageName(), "P1");
 }
 
 } // namespace
