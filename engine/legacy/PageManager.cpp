@@ -321,8 +321,18 @@ void PageManager::Load(PageWrapper& page) {
 void PageManager::Unload(PageWrapper& page) {
     if (page.sceneState == SceneState::NotScene)
         return;
+    if (std::find(unloading_.begin(), unloading_.end(), page.pageName) != unloading_.end())
+        return; // one unload is on its way already
+    Scene* held = page.page.Get();
+    host::Scene* scene = held ? held->GetObject().GetScene() : nullptr;
+    if (!scene) {
+        // Nothing of the page is loaded: no notification will come.
+        page.page.Reset();
+        page.sceneState = SceneState::NotLoaded;
+        return;
+    }
     unloading_.push_back(page.pageName);
-    if (auto op = host::SceneManager::UnloadSceneAsync(page.pageName))
+    if (auto op = host::SceneManager::UnloadSceneAsync(scene))
         Track(op);
 }
 
