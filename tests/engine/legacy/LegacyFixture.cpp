@@ -36,10 +36,10 @@ std::vector<std::string> MemoryScenes::ScenePaths() const {
     return out;
 }
 
-std::vector<PageSpec> Chain(int pages) {
-    std::vector<PageSpec> book;
+std::vector<BookPage> Chain(int pages) {
+    std::vector<BookPage> book;
     for (int i = 1; i <= pages; ++i) {
-        PageSpec page{"P" + std::to_string(i), {}, i == 1};
+        BookPage page{"P" + std::to_string(i), {}, i == 1};
         if (i > 1)
             page.reachable.push_back("P" + std::to_string(i - 1));
         if (i < pages)
@@ -51,7 +51,7 @@ std::vector<PageSpec> Chain(int pages) {
 
 namespace {
 // A page's objects, numbered from `id`: the Scene object, its root, the probe and the onOpen mark.
-void AddPage(host::Json& objects, int id, const PageSpec& page, int index) {
+void AddPage(host::Json& objects, int id, const BookPage& page, int index) {
     const std::string tag = Wendle::Engine::PageManager::PageNameOf(page.name);
     objects.push_back({{"id", id},
                        {"name", page.name},
@@ -85,12 +85,12 @@ LegacyFixture::~LegacyFixture() {
     Journal().clear();
 }
 
-void LegacyFixture::WriteBook(const std::vector<PageSpec>& pages, const host::Json& navigation) {
+void LegacyFixture::WriteBook(const std::vector<BookPage>& pages, const host::Json& navigation) {
     host::Json wrappers = host::Json::array();
     host::Json mainObjects = host::Json::array();
     int mainId = 100;
     for (size_t i = 0; i < pages.size(); ++i) {
-        const PageSpec& p = pages[i];
+        const BookPage& p = pages[i];
         const int index = p.index < 0 ? static_cast<int>(i) : p.index;
         host::Json wrapper = {{"pageName", Wendle::Engine::PageManager::PageNameOf(p.name)},
                               {"reachablePages", p.reachable},

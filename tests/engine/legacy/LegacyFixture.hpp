@@ -47,7 +47,7 @@ public:
 };
 
 // One page: its Scene object's name (its page name is that with "/" made "-").
-struct PageSpec {
+struct BookPage {
     std::string name;
     std::vector<std::string> reachable;
     bool isFirst = false;
@@ -62,7 +62,7 @@ protected:
     LegacyFixture();
     ~LegacyFixture() override;
 
-    void WriteBook(const std::vector<PageSpec>& pages, const host::Json& navigation = nullptr);
+    void WriteBook(const std::vector<BookPage>& pages, const host::Json& navigation = nullptr);
     // Loads "Main" and steps until every scene operation has completed.
     void Open();
     void Settle();
@@ -79,6 +79,6 @@ protected:
 };
 
 // Pages "P1" to "Pn", each reaching its neighbours; "P1" is first.
-std::vector<PageSpec> Chain(int pages);
+std::vector<BookPage> Chain(int pages);
 
 } // namespace LegacyTests

@@ -18,7 +18,7 @@ using Wendle::Engine::PageManager;
 class LegacyPages : public LegacyFixture {};
 
 // "Cover" lives in the book's own scene; P2 to P4 are scene files.
-std::vector<PageSpec> CoverAndThree() {
+std::vector<BookPage> CoverAndThree() {
     return {{"Cover", {"P2"}, true, true}, {"P2", {"Cover", "P3"}}, {"P3", {"P2", "P4"}}, {"P4", {"P3"}}};
 }
 
@@ -137,7 +137,7 @@ TEST_F(LegacyPages, GoToPageReadsASlashAsADashAndRefusesAnUnknownNameBeforeLeavi
 TEST_F(LegacyPages, StartUpLogsABadPageListAndStillOpensAPage) {
     struct Case {
         std::string name;
-        std::vector<PageSpec> pages;
+        std::vector<BookPage> pages;
         std::string opens;
         Strings errors;
     };
