@@ -207,8 +207,9 @@ void TitleMenuRevealer::PullDownUpdated(host::GestureRecognizer& gesture) {
             DisplayMenuMask(true);
             wasInteractedWith_.Raise();
         }
-        break;
+        [[fallthrough]];
     case host::GestureState::Executing:
+        // The frame a pan begins already carries the movement that began it.
         if (BookSession::AllowedToShowMenu && currentState == State::Dragging) {
             auto* pan = dynamic_cast<host::PanGestureRecognizer*>(&gesture);
             dragDistance_ = pan ? pan->distanceY : gesture.deltaY;
