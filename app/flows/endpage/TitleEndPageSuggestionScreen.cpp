@@ -1,5 +1,6 @@
 #include "app/flows/endpage/TitleEndPageSuggestionScreen.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "app/flows/endpage/RatingController.hpp"
@@ -27,7 +28,9 @@ using Wendle::Engine::Analytics::AnalyticsEngine;
 
 void TitleEndPageSuggestionScreen::Start() {
     auto reading = Session::SelectedTitle();
-    host::Log::Info("Session.SelectedTitle?.Id = " + (reading ? reading->Id : std::string()));
+    // A title opened outside the catalogue (a book played on its own) has no end page to speak of.
+    if (reading)
+        host::Log::Info("Session.SelectedTitle?.Id = " + reading->Id);
     if (auto* template_ = bookEntryPrefab.Get())
         template_->SetActive(false);
     // Without a title being read there is nothing to suggest from and nothing to report.
@@ -75,9 +78,11 @@ void TitleEndPageSuggestionScreen::OnDisable() {
 
 host::FrameTask TitleEndPageSuggestionScreen::RatingFrame() {
     co_await host::WaitSeconds{RatingDelaySeconds};
+    auto reading = Session::SelectedTitle();
+    if (!reading)
+        co_return;
     RatingController::RegisterTitleRead();
     const auto& selected = RatingController::Settings().SelectedTitles;
-    auto reading = Session::SelectedTitle();
     if (!selected.empty() && (!reading || std::find(selected.begin(), selected.end(), reading->Id) == selected.end()))
         co_return;
     RatingController::ShowRequestRatingPopupIfAppropriate();
