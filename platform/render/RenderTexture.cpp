@@ -15,6 +15,8 @@ struct Entry {
     bool pooled = false; // a released temporary whose slot may be handed out again
     int width = 0, height = 0, depth = 0;
     std::string format = "Default";
+    bool created = true;
+    std::weak_ptr<const Texture2D> content;
 };
 
 std::vector<Entry>& Table() {
@@ -74,6 +76,8 @@ RenderTexture RenderTexture::Make(int width, int height, int depthBits, bool tem
     e.width = width;
     e.height = height;
     e.depth = depthBits;
+    e.created = true;
+    e.content.reset();
     return RenderTexture(slot, e.generation);
 }
 
@@ -115,6 +119,27 @@ int RenderTexture::DepthBits() const {
 }
 const std::string& RenderTexture::ColorFormat() const {
     return Checked(slot_, generation_).format;
+}
+
+bool RenderTexture::IsCreated() const {
+    return IsAlive() && Table()[slot_].created;
+}
+void RenderTexture::LoseContents() {
+    if (!IsAlive())
+        return;
+    Entry& e = Table()[slot_];
+    e.created = false;
+    e.content.reset();
+}
+void RenderTexture::Blit(const std::shared_ptr<const Texture2D>& source, const RenderTexture& destination) {
+    if (!source || !destination.IsAlive())
+        return;
+    Entry& e = Table()[destination.slot_];
+    e.created = true;
+    e.content = source;
+}
+std::shared_ptr<const Texture2D> RenderTexture::BlitSource() const {
+    return IsAlive() ? Table()[slot_].content.lock() : nullptr;
 }
 
 int RenderTexture::LiveCount() {

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace host {
+
+class Texture2D;
 
 // Reading a render texture through a handle whose texture has been released.
 class StaleRenderTextureError : public std::runtime_error {
@@ -38,6 +41,17 @@ public:
     int Height() const;
     int DepthBits() const;
     const std::string& ColorFormat() const;
+
+    // A texture's contents can be lost while the handle stays alive (the graphics device was reset); such a
+    // texture reads as not created until something is drawn into it again. A released handle is not created.
+    bool IsCreated() const;
+    // Drops the contents as a device reset would (tests make it happen).
+    void LoseContents();
+    // Copies a picture into the texture: records the picture as what it holds, and it counts as created.
+    // Nothing happens on a released handle or without a picture.
+    static void Blit(const std::shared_ptr<const Texture2D>& source, const RenderTexture& destination);
+    // The picture last copied in since its contents were last made or lost; none otherwise.
+    std::shared_ptr<const Texture2D> BlitSource() const;
 
     uint32_t Slot() const { return slot_; }
     uint32_t Generation() const { return generation_; }
