@@ -1,5 +1,8 @@
 #include "AppScript.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <ostream>
 
 #include "app/ui/screens/ScreenBase.hpp"
@@ -29,7 +32,8 @@ int ExpectScreen(ScriptRunner& runner, const std::string& name, int line) {
     if (!screen)
         err << "no screen is active.\n";
     else if (!shown)
-        err << "the screen " << screen->ClassName() << " (\"" << screen->GetObject().Name() << "\") is not shown yet.\n";
+        err << "the screen " << screen->ClassName() << " (\"" << screen->GetObject().Name()
+            << "\") is not shown yet.\n";
     else
         err << "the screen is " << screen->ClassName() << " (\"" << screen->GetObject().Name() << "\").\n";
     return 1;
@@ -61,6 +65,14 @@ int ExpectText(ScriptRunner& runner, const std::string& text, int line) {
     return 1;
 }
 
+// A colour as #RRGGBBAA.
+std::string Hex(const host::Color& c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    char text[10];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return text;
+}
+
 // The active screen's shown objects, one a line: the path, a label's text, a switch's state, a picture's sprite.
 int DumpScreen(ScriptRunner& runner, int line) {
     ScreenBase* screen = ScreenBase::ActiveScreen();
@@ -68,20 +80,24 @@ int DumpScreen(ScriptRunner& runner, int line) {
         return runner.Fail(line, "dump screen needs an active screen; none is.");
     auto& out = runner.Out();
     out << "screen " << screen->ClassName() << " (\"" << screen->GetObject().Name() << "\")\n";
-    host::WalkHierarchy(screen->GetObject(), host::WalkOrder::ParentFirst,
-                        [](const host::SceneObject& o) { return o.ActiveInHierarchy(); },
-                        [&out](host::SceneObject& o) {
-                            out << "  " << o.Path();
-                            if (auto* label = o.GetComponent<host::RichTextLabel>())
-                                out << " text \"" << host::text::Excerpt(label->text) << "\"";
-                            if (auto* toggle = o.GetComponent<ToggleButton>()) {
-                                const auto* on = toggle->OnButton.Get();
-                                out << " switch " << (on && on->ActiveSelf() ? "on" : "off");
-                            }
-                            if (auto* image = o.GetComponent<host::Image>(); image && image->GetSprite())
-                                out << " sprite " << image->GetSprite()->name;
-                            out << "\n";
-                        });
+    host::WalkHierarchy(
+        screen->GetObject(), host::WalkOrder::ParentFirst,
+        [](const host::SceneObject& o) { return o.ActiveInHierarchy(); },
+        [&out](host::SceneObject& o) {
+            out << "  " << o.Path();
+            if (auto* label = o.GetComponent<host::RichTextLabel>())
+                out << " text \"" << host::text::Excerpt(label->text) << "\"";
+            if (auto* toggle = o.GetComponent<ToggleButton>()) {
+                const auto* on = toggle->OnButton.Get();
+                out << " switch " << (on && on->ActiveSelf() ? "on" : "off");
+            }
+            if (auto* image = o.GetComponent<host::Image>()) {
+                out << " colour " << Hex(image->GetColor());
+                if (image->GetSprite())
+                    out << " sprite " << image->GetSprite()->name;
+            }
+            out << "\n";
+        });
     return 0;
 }
 

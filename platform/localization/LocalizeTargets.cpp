@@ -6,6 +6,7 @@
 #include "render/TextMesh.hpp"
 #include "runtime/AppStart.hpp"
 #include "runtime/RuntimeLocal.hpp"
+#include "ui/widgets/RichTextLabel.hpp"
 
 namespace host {
 namespace {
@@ -40,8 +41,27 @@ public:
     }
 };
 
+// A label of the interface shows the main translation.
+class RichTextLabelTarget : public ILocalizeTarget {
+public:
+    std::string Name() const override { return "RichTextLabel"; }
+    int Priority() const override { return 0; }
+    bool CanLocalize(const Component& c) const override { return dynamic_cast<const RichTextLabel*>(&c) != nullptr; }
+    TermType PrimaryTermType() const override { return TermType::Text; }
+    TermType SecondaryTermType() const override { return TermType::Font; }
+    bool AllowRightToLeft() const override { return true; }
+    void GetFinalTerms(const Component& c, std::string& primary, std::string& secondary) const override {
+        primary = static_cast<const RichTextLabel&>(c).text;
+        secondary.clear();
+    }
+    void DoLocalize(Component& c, const std::string& main, const std::string&) const override {
+        static_cast<RichTextLabel&>(c).SetText(main);
+    }
+};
+
 void RegisterHostTargets() {
     LocalizeTargets::Register(std::make_shared<TextMeshTarget>());
+    LocalizeTargets::Register(std::make_shared<RichTextLabelTarget>());
 }
 HOST_APP_START_HOOK(RegisterHostTargets);
 } // namespace

@@ -16,7 +16,7 @@ struct Entry {
     int width = 0, height = 0, depth = 0;
     std::string format = "Default";
     bool created = true;
-    std::weak_ptr<const Texture2D> content;
+    std::shared_ptr<const Texture2D> content; // held until the contents are replaced, lost or released
 };
 
 std::vector<Entry>& Table() {
@@ -98,6 +98,7 @@ void RenderTexture::Release() {
     Entry& e = Table()[slot_];
     e.alive = false;
     e.pooled = e.temporary;
+    e.content.reset();
     ++e.generation;
 }
 
@@ -139,7 +140,7 @@ void RenderTexture::Blit(const std::shared_ptr<const Texture2D>& source, const R
     e.content = source;
 }
 std::shared_ptr<const Texture2D> RenderTexture::BlitSource() const {
-    return IsAlive() ? Table()[slot_].content.lock() : nullptr;
+    return IsAlive() ? Table()[slot_].content : nullptr;
 }
 
 int RenderTexture::LiveCount() {
@@ -157,6 +158,7 @@ void RenderTexture::ResetAll() {
             ++e.generation;
         e.alive = false;
         e.pooled = false;
+        e.content.reset();
     }
 }
 
