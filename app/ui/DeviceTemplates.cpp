@@ -22,8 +22,7 @@ bool HasTemplate(const std::string& name) {
 
 host::SceneObject* InstantiateDeviceTemplate(const std::string& name, host::SceneObject& parent) {
     std::optional<Pooling::PoolTemplate> found;
-    if (Utility::DeviceTypeUtility::CurrentDeviceType() == Utility::DeviceType::Tablet &&
-        HasTemplate(name + ".tablet"))
+    if (Utility::DeviceTypeUtility::CurrentDeviceType() == Utility::DeviceType::Tablet && HasTemplate(name + ".tablet"))
         found = Pooling::TemplateResources::Load(name + ".tablet");
     if (!found)
         found = Pooling::TemplateResources::Load(name);

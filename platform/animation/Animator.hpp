@@ -137,7 +137,7 @@ private:
     std::vector<Behaviour> behaviours_;
     std::vector<Change> changes_;
     std::vector<std::string> loopEvents_; // raised after the step's state changes
-    std::set<int64_t> behaviourStates_; // (layer << 32 | state) of the states with behaviours
+    std::set<int64_t> behaviourStates_;   // (layer << 32 | state) of the states with behaviours
 };
 
 } // namespace host

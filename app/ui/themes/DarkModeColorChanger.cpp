@@ -73,7 +73,8 @@ void DarkModeColorChanger::OnEnable() {
                 self->LightMode();
         });
     } else {
-        host::Log::Error("The colour changer on '" + GetObject().Name() + "' is enabled before any DarkModeController.");
+        host::Log::Error("The colour changer on '" + GetObject().Name() +
+                         "' is enabled before any DarkModeController.");
     }
     Write(DarkModeSettings::DarkmodeEnabled());
 }

@@ -33,7 +33,8 @@ void DarkModeToggle::OnEnable() {
     controller_ = host::Ref<DarkModeController>(DarkModeController::current());
     auto* controller = controller_.Get();
     if (!controller) {
-        host::Log::Error("The dark-mode toggle on '" + GetObject().Name() + "' is enabled before any DarkModeController.");
+        host::Log::Error("The dark-mode toggle on '" + GetObject().Name() +
+                         "' is enabled before any DarkModeController.");
         return;
     }
     host::Ref<DarkModeToggle> self(this);

@@ -27,8 +27,8 @@ host::Graphic* SupportedGraphic(const host::Component* component) {
 }
 
 [[noreturn]] void Unsupported(const host::Component* component) {
-    throw std::out_of_range(component ? "A theme element cannot colour a component of type '" +
-                                            component->TypeName() + "' on '" + component->GetObject().Name() + "'."
+    throw std::out_of_range(component ? "A theme element cannot colour a component of type '" + component->TypeName() +
+                                            "' on '" + component->GetObject().Name() + "'."
                                       : std::string("A theme element has no target to colour."));
 }
 

@@ -92,7 +92,7 @@ protected:
           {"id": 10, "name": "Flag", "components": [
             {"id": 11, "type": "Host.Image"}, {"id": 12, "type": "Host.Button"},
             {"id": 13, "type": "Orlind.App.LanguageButton", "fields": {"button": {"ref": 12}, "flagImage": {"ref": 11}, "_Language": ")" +
-                             language + R"("}}]},
+                              language + R"("}}]},
           {"id": 20, "name": "Row", "components": [
             {"id": 21, "type": "Host.RectTransform"},
             {"id": 22, "type": "Orlind.App.LanguageButtonList", "fields": {"languageButtonContainer": {"ref": 21}, "languageButtonPrefab": "LanguageButton"}}]}])");
@@ -112,9 +112,8 @@ TEST_F(LanguageWidgets, AFlagChangesTheLanguageBehindTheCurtainInItsOrderOverFra
     LoadFlags("german");
     auto* curtain = Screens::Transition::Find();
     ASSERT_NE(curtain, nullptr);
-    auto sound = Screens::UISoundPlayer::UISoundRequested.Subscribe([](Screens::UISoundPlayer::Category c) {
-        Journal().push_back("sound " + std::string(host::EnumToString(c)));
-    });
+    auto sound = Screens::UISoundPlayer::UISoundRequested.Subscribe(
+        [](Screens::UISoundPlayer::Category c) { Journal().push_back("sound " + std::string(host::EnumToString(c))); });
     auto localised = Localization::OnLocalize().Subscribe([curtain] {
         Journal().push_back("language " + Localization::CurrentLanguage() +
                             (curtain->Alpha() == 1 ? " behind the curtain" : " in view"));
@@ -132,9 +131,9 @@ TEST_F(LanguageWidgets, AFlagChangesTheLanguageBehindTheCurtainInItsOrderOverFra
     EXPECT_EQ(Localization::CurrentLanguage(), "english");
     EXPECT_GT(curtain->Alpha(), 0);
     runtime->StepSeconds(0.2);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"sound Language2", "event LanguageChangedEvent german",
-                                                   "language german behind the curtain",
-                                                   "callback german behind the curtain"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"sound Language2", "event LanguageChangedEvent german",
+                                        "language german behind the curtain", "callback german behind the curtain"}));
     EXPECT_GT(curtain->Alpha(), 0);
     runtime->StepSeconds(0.4);
     EXPECT_EQ(curtain->Alpha(), 0);
@@ -243,8 +242,8 @@ TEST_F(LanguageWidgets, ATitlesTranslationIsTheCurrentLanguagesElseEnglishElseTh
         EXPECT_EQ(chosen.language, c.chosen) << c.current;
         EXPECT_EQ(chosen == T{}, c.chosen.empty());
         EXPECT_EQ(LocalizationUtility::GetTranslationIndex(translations), c.index) << c.current;
-        EXPECT_EQ(LocalizationUtility::IsTitleTranslatedToCurrentLanguage(translations), c.chosen == c.current ||
-                                                                                              (c.chosen == "de" && c.current == "german"));
+        EXPECT_EQ(LocalizationUtility::IsTitleTranslatedToCurrentLanguage(translations),
+                  c.chosen == c.current || (c.chosen == "de" && c.current == "german"));
     }
 }
 

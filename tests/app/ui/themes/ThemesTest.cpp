@@ -54,9 +54,11 @@ protected:
         auto element = [](int id, const char* name, const char* type, const char* colourField, const char* role) {
             std::string i = std::to_string(id);
             return R"({"id": )" + i + R"(, "name": ")" + name + R"(", "components": [
-                {"id": )" + i + R"(1, "type": ")" + type + R"(", "fields": {")" + colourField +
+                {"id": )" +
+                   i + R"(1, "type": ")" + type + R"(", "fields": {")" + colourField +
                    R"(": [0.5, 0.25, 0.75, 1]}},
-                {"id": )" + i + R"(2, "type": "Orlind.App.Themes.ThemeElement", "fields": {"target": {"ref": )" + i +
+                {"id": )" +
+                   i + R"(2, "type": "Orlind.App.Themes.ThemeElement", "fields": {"target": {"ref": )" + i +
                    R"(1}, "themeElementClass": ")" + role + R"("}}]})";
         };
         AddScene("Themed", "[" + std::string(R"({"id": 1, "name": "Themes", "components": [
@@ -81,8 +83,11 @@ protected:
 
 TEST_F(ThemesTest, TheDarkThemeRecoloursEveryKindOfTargetByItsRoleAndTheLightLookRestoresTheSceneColours) {
     LoadThemedScene();
-    const std::vector<std::pair<std::string, std::string>> roles = {
-        {"Image", "background"}, {"Vector", "panel"}, {"Label", "text"}, {"Camera", "background"}, {"Sprite", "accent"}};
+    const std::vector<std::pair<std::string, std::string>> roles = {{"Image", "background"},
+                                                                    {"Vector", "panel"},
+                                                                    {"Label", "text"},
+                                                                    {"Camera", "background"},
+                                                                    {"Sprite", "accent"}};
     for (auto& [name, role] : roles)
         EXPECT_EQ(ColourOf(name), kScene) << name;
 
@@ -201,8 +206,8 @@ std::string DarkModeScene(bool testing) {
         std::string i = std::to_string(id);
         return R"({"id": )" + i + R"(, "name": ")" + name + R"(", "components": [)" +
                (type[0] ? R"({"id": )" + i + R"(1, "type": ")" + type + R"("},)" : std::string()) + R"(
-            {"id": )" + i + R"(2, "type": "Orlind.App.DarkModeColorChanger", "fields": {"condition": )" + condition +
-               R"(}}]})";
+            {"id": )" +
+               i + R"(2, "type": "Orlind.App.DarkModeColorChanger", "fields": {"condition": )" + condition + R"(}}]})";
     };
     return std::string(R"([{"id": 1, "name": "DarkMode", "components": [
         {"id": 2, "type": "Orlind.App.DarkModeController", "fields": {"isTestingDarkMode": )") +
@@ -230,7 +235,7 @@ TEST_F(ThemesTest, TheDarkModeSwitchRecoloursEachConditionsComponentWithItsPair)
         const char* object;
         Color light, dark;
     };
-    const Case cases[] = {{"Image", white, grey},      {"Text", black, white},   {"Vector", white, grey},
+    const Case cases[] = {{"Image", white, grey},       {"Text", black, white},  {"Vector", white, grey},
                           {"VectorText", black, white}, {"Camera", white, grey}, {"Other", white, grey}};
     auto colour = [this](const char* name) {
         if (auto* camera = Obj(name).GetComponent<host::Camera>())
