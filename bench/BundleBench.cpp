@@ -31,20 +31,23 @@ std::string SceneText(const std::string& name, int objects) {
     return text + "]}";
 }
 
-// A title of a main scene and four pages of `objects` objects each, as a folder and as its bundle.
+// A title of a main scene and `pages` pages of `objects` objects each, as a folder and as its bundle.
 struct Title {
     fs::path root;
     std::string folder;
     std::string bundle;
-    explicit Title(int objects) {
+    explicit Title(int objects, int pages = 4) {
         std::string pattern = (fs::temp_directory_path() / "orlind-bundle-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
         root = pattern;
         folder = (root / "title").string();
         fs::create_directories(folder);
-        for (const char* name : {"Main", "Page 1", "Page 2", "Page 3", "Page 4"})
-            std::ofstream(fs::path(folder) / (std::string(name) + ".scene.json")) << SceneText(name, objects);
+        std::ofstream(fs::path(folder) / "Main.scene.json") << SceneText("Main", objects);
+        for (int i = 1; i <= pages; ++i) {
+            std::string name = "Page " + std::to_string(i);
+            std::ofstream(fs::path(folder) / (name + ".scene.json")) << SceneText(name.c_str(), objects);
+        }
         bundle = (root / "title.bundle").string();
         host::BundlePacker::Pack(folder, bundle);
     }
@@ -70,7 +73,7 @@ bool LoadAndUnloadMain(host::Runtime& rt) {
 // Per iteration: open the bundle (every entry and scene checked) and load "Main", then the same scene from
 // the folder; bundle_over_folder is the ratio of the two times.
 void BM_BundleOpenAndFirstSceneAgainstFolder(benchmark::State& state) {
-    Title title(static_cast<int>(state.range(0)));
+    Title title(static_cast<int>(state.range(0)), state.range(1) > 0 ? static_cast<int>(state.range(1)) : 4);
     host::Runtime rt;
     double bundleTime = 0, folderTime = 0;
     for (auto _ : state) {
@@ -93,8 +96,9 @@ void BM_BundleOpenAndFirstSceneAgainstFolder(benchmark::State& state) {
     state.counters["bundle_over_folder"] = bundleTime / folderTime;
 }
 BENCHMARK(BM_BundleOpenAndFirstSceneAgainstFolder)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->Args({1000, 4})
+    ->Args({10000, 4})
+    ->Args({10000, 20})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@ packages=(
   libzip-dev libpng-dev libjpeg62-turbo-dev libsndfile1-dev libbox2d-dev libicu-dev
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra
   clang-format
+  jq
 )
 missing=()
 for p in "${packages[@]}"; do

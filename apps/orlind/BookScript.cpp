@@ -85,8 +85,8 @@ ScriptRunner::Commands BookScript::Commands(ScriptRunner& runner) {
 std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::string>& words, int number) {
     const std::string& command = words[0];
     const bool expectEvent = command == "expect" && words.size() == 3 && words[1] == "event";
-    // tap is a shared line; the other touch lines feed fingers through the touch and gesture path.
-    const bool touch = command != "tap" && IsTouchCommand(command);
+    // tap and drag are shared lines; the other touch lines feed fingers through the touch and gesture path.
+    const bool touch = command != "tap" && command != "drag" && IsTouchCommand(command);
     const bool motion = IsMotionCommand(command);
     const bool bookLine = (command == "next" && words.size() == 1) || (command == "previous" && words.size() == 1) ||
                           (command == "goto" && words.size() == 2) ||

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "NowOption.hpp"
 #include "ScriptRunner.hpp"
 #include "localization/Localization.hpp"
 #include "text/Text.hpp"
@@ -72,6 +73,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             if (!value(v) || !ParseNumber(v, n))
                 return error = error.empty() ? "--seed needs a whole number" : error, false;
             o.seed = n;
+        } else if (a == "--now") {
+            if (!value(v) || !ParseNowOption(v, o.now, error))
+                return error = error.empty() ? "--now needs a date" : error, false;
         } else if (a == "--log-level") {
             if (!value(v))
                 return false;

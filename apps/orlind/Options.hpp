@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DeviceOptions.hpp"
+#include "time/DateTime.hpp"
 
 // The options of `orlind [run]`.
 struct RunOptions {
@@ -16,6 +17,7 @@ struct RunOptions {
     std::string language = "en"; // the device's language
     bool offline = false;        // the device reports no network
     unsigned long long seed = 12345;
+    std::optional<host::DateTime> now; // today on the host clock; the system's date without it
     std::optional<std::string> script; // a file of commands, "-" for standard input
     DeviceOptions device;
 };

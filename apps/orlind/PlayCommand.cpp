@@ -16,6 +16,7 @@
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "DeviceOptions.hpp"
+#include "NowOption.hpp"
 #include "PlayAnalytics.hpp"
 #include "PlayTouches.hpp"
 #include "ScriptRunner.hpp"
@@ -47,6 +48,7 @@ options:
   --screen WxH      the screen's size in pixels
   --dpi N           the screen's density in dots per inch
   --language CODE   the interface language, whose narration plays (default: en)
+  --now DATE        today on the host clock: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time
 script commands:
   wait T            let T seconds ("0.5") or frames ("3f") pass
   tap X Y, tap "PATH"  tap a screen point, or the centre of the interface object or artwork at PATH
@@ -59,7 +61,8 @@ script commands:
   tap X Y           one finger down and up at X Y (screen pixels from the bottom-left corner)
   hold X Y T        one finger down at X Y for T seconds, then up
   touch ID PHASE X Y  finger ID (0-9) down, move or up at X Y, then one frame
-  drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds
+  drag X1 Y1 X2 Y2 T  one finger from X1 Y1 to X2 Y2 over T seconds (interface objects first, as tap)
+  scroll DY         turn the mouse wheel DY steps where the last touch was (positive: towards the top)
   pinch X Y SCALE T two fingers about X Y whose distance grows by SCALE over T seconds
   shake             shake the device (3 g along x at 4 Hz) for half a second
   tilt X Y Z        hold the device so that it rests at X Y Z g (flat: 0 0 -1)
@@ -74,6 +77,7 @@ struct PlayOptions {
     double dt = 1.0 / 60.0;
     std::string language = "en";
     DeviceOptions device;
+    std::optional<host::DateTime> now;
 };
 
 bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options, std::string& error) {
@@ -122,6 +126,9 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
                 return false;
             }
             options.language = v;
+        } else if (a == "--now") {
+            if (!value(v) || !ParseNowOption(v, options.now, error))
+                return false;
         } else if (a == "--screen" || a == "--dpi") {
             if (!value(v) || !ParseDeviceOption(a, v, options.device, error))
                 return false;
@@ -183,6 +190,7 @@ public:
         host::FontLibrary::SetFolder(data.Fonts());
         ResetBook();
         ApplyDeviceOptions(options_.device);
+        ApplyNowOption(options_.now);
         PlayAnalyticsSink analytics;
         analytics_ = &analytics;
         IdentifyTitle(options_.path);

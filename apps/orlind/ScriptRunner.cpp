@@ -1,5 +1,6 @@
 #include "ScriptRunner.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -127,6 +128,10 @@ int ScriptRunner::RunLine(const std::vector<std::string>& words, int line) {
         return Wait(words, line);
     if (command == "tap")
         return Tap(words, line);
+    if (command == "drag")
+        return Drag(words, line);
+    if (command == "scroll")
+        return Scroll(words, line);
     if (command == "expect" && words.size() == 3 && words[1] == "log")
         return ExpectLog(words[2], line);
     for (auto& commands : commands_)
@@ -189,6 +194,43 @@ int ScriptRunner::Tap(const std::vector<std::string>& words, int line) {
     host::Input::FingerDown(0, point);
     runtime_.Step();
     host::Input::FingerUp(0, point);
+    runtime_.Step();
+    return 0;
+}
+
+// A drag is one finger pressed at the first point, moved in even steps to the second over T seconds (one step
+// a frame) and lifted there; like a tap it reaches the interface through its event system first.
+int ScriptRunner::Drag(const std::vector<std::string>& words, int line) {
+    if (words.size() != 6)
+        return Fail(line, "drag needs X1 Y1 X2 Y2 T", 2);
+    double n[5];
+    for (int i = 0; i < 5; ++i)
+        if (!ParseNumber(words[i + 1], n[i]) || std::abs(n[i]) > kMaxCoordinate)
+            return Fail(line, "'" + host::text::Excerpt(words[i + 1]) + "' is not a number of pixels or seconds", 2);
+    if (n[4] < 0 || n[4] > 60)
+        return Fail(line, "the time must be from 0 to 60 seconds", 2);
+    int frames = std::max(1, static_cast<int>(std::lround(n[4] / runtime_.Options().frameDelta)));
+    auto at = [](double x, double y) { return host::Vector2{static_cast<float>(x), static_cast<float>(y)}; };
+    host::Input::FingerDown(0, at(n[0], n[1]));
+    runtime_.Step();
+    for (int i = 1; i <= frames; ++i) {
+        double f = static_cast<double>(i) / frames;
+        host::Input::FingerMove(0, at(n[0] + (n[2] - n[0]) * f, n[1] + (n[3] - n[1]) * f));
+        runtime_.Step();
+    }
+    host::Input::FingerUp(0, at(n[2], n[3]));
+    runtime_.Step();
+    return 0;
+}
+
+// Turns the mouse wheel by DY steps (positive: away from the reader, towards what lies above) where the mouse
+// is, which is where the last touch was; then one frame.
+int ScriptRunner::Scroll(const std::vector<std::string>& words, int line) {
+    const char* usage = "scroll needs the wheel's turn in steps, from -1000 to 1000 (scroll DY)";
+    double dy;
+    if (words.size() != 2 || !ParseNumber(words[1], dy) || std::abs(dy) > 1000)
+        return Fail(line, usage, 2);
+    host::Input::ScrollWheel({0, static_cast<float>(dy)});
     runtime_.Step();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "Commands.hpp"
 #include "DataFolder.hpp"
 #include "FavouriteScript.hpp"
+#include "NowOption.hpp"
 #include "Options.hpp"
 #include "TitleScript.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
@@ -44,11 +45,13 @@ options of run:
   --offline         the device reports no network
   --language CODE   the device's language (default: en)
   --seed N          the random source's seed
+  --now DATE        today on the host clock: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time
   --screen WxH      the device's screen in pixels
   --dpi N           the screen's density in dots per inch
   --orientation O   portrait or landscape: how the device is held
   --script FILE     run the commands of FILE ("-": standard input) on a virtual clock (--dt, default 1/60):
-                    wait T, tap X Y, tap "PATH", expect screen "NAME", expect log "TEXT",
+                    wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, expect screen "NAME",
+                    expect log "TEXT",
                     favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", exit back|library|restart,
                     and inside an open title next, previous, goto "NAME", expect page "NAME",
                     expect event "NAME", dump and the touch lines of play; quit; then --frames or --seconds
@@ -104,6 +107,7 @@ int Run(const std::vector<std::string>& args) {
         host::Device::SetAppDataFolder(ro.appDataFolder);
         host::FontLibrary::SetFolder(data.Fonts());
         ApplyDeviceOptions(options.device);
+        ApplyNowOption(options.now);
         if (options.offline)
             host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
         host::Localization::SetCurrentLanguageCode(options.language);

@@ -105,7 +105,9 @@ void HintManager::Start() {
         host::Prefs::DeleteKey(Keys::SwipeHintSequencesCompletedCountKey);
         host::Prefs::DeleteKey(Keys::TitleMenuOpenedCountKey);
     }
-    host::Prefs::SetString(Keys::LastDateTimeAHintManagerExistedKey, now.ToRoundTripString(offset));
+    // The date only counts by its day: a page entry on the same day leaves the stored date (and the file) alone.
+    if (stored.empty() || !host::DateTime::ParseRoundTrip(stored, offset) || last->Date() != now.Date())
+        host::Prefs::SetString(Keys::LastDateTimeAHintManagerExistedKey, now.ToRoundTripString(offset));
 }
 
 void HintManager::SetupHintingForPage(Page& page) {

@@ -1,6 +1,7 @@
 #include "engine/pages/MultipageManager.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/analytics/AnalyticsEngine.hpp"
@@ -185,14 +186,24 @@ void MultipageManager::LoadAroundPage(int position) {
         else
             host::Log::Error("Page with name " + name + " has not been added to pagesByName");
     }
-    // In list order, so that the scene operations are requested in list order.
-    for (size_t i = 0; i < pageWrappers.size(); ++i) {
-        PageWrapper& page = pageWrappers[i];
-        if (keep_[i])
-            LoaderOf(page).Want();
-        else if (page.loader_)
-            page.loader_->Release();
+    // The pages that go are released first; then the wanted ones, nearest first (the page itself before its
+    // neighbours), since their loads complete one a frame in the order they are requested.
+    for (size_t i = 0; i < pageWrappers.size(); ++i)
+        if (!keep_[i] && pageWrappers[i].loader_)
+            pageWrappers[i].loader_->Release();
+    const int count = static_cast<int>(pageWrappers.size());
+    auto want = [&](int at) {
+        if (at >= 0 && at < count && keep_[static_cast<size_t>(at)])
+            LoaderOf(pageWrappers[static_cast<size_t>(at)]).Want();
+    };
+    want(position);
+    for (int d = 1; d < count; ++d) {
+        want(position - d);
+        want(position + d);
     }
+    for (int i = 0; i < count; ++i)
+        if (auto& loader = pageWrappers[static_cast<size_t>(i)].loader_)
+            loader->Prioritise(-std::abs(i - position));
     // A released page has hidden its content already; the old current page may be kept as a neighbour.
     PageWrapper* old = CurrentPage();
     if (old && old != target)
@@ -216,6 +227,13 @@ void MultipageManager::OnSceneUnloaded(host::Scene& scene) {
 }
 
 // ---- Moving between pages ----
+
+bool MultipageManager::NeighboursLoading(const PageWrapper& page) const {
+    for (const std::string& name : page.reachablePages)
+        if (const PageWrapper* other = FindPage(name); other && other->SceneLoadState == SceneLoadState::Loading)
+            return true;
+    return false;
+}
 
 bool MultipageManager::HasNextPage() const {
     const PageWrapper* current = PageAt(currentPageIndex_);
@@ -352,9 +370,11 @@ host::FrameTask MultipageManager::WaitForPage(std::string pageName, uint32_t mov
             pendingEntry_ = {};
             co_return;
         }
-        if (loader->IsLoaded())
+        // A page that had to be loaded is entered with the pages reachable from it, as they load one a frame
+        // behind it: its entry steps may send the reader on to one of them.
+        if (loader->IsLoaded() && !NeighboursLoading(*page))
             break;
-        if (!loader->IsLoading()) {
+        if (!loader->IsLoaded() && !loader->IsLoading()) {
             host::Log::Error("Multipage Manager: the page \"" + pageName + "\" is not loading, so it is not entered.");
             pendingEntry_ = {};
             co_return;

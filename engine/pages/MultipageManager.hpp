@@ -117,6 +117,8 @@ private:
     // (a later generation) has taken over by then.
     void EnterWhenLoaded(uint32_t move);
     host::FrameTask WaitForPage(std::string pageName, uint32_t move);
+    // Some page reachable from this one is loading.
+    bool NeighboursLoading(const PageWrapper& page) const;
     void CancelPendingEntry();
 
     int32_t currentPageIndex_ = 0;

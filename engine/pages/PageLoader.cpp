@@ -94,7 +94,16 @@ void PageLoader::LoseScene() {
 
 void PageLoader::StartLoad() {
     load_ = generation_;
-    Load(weak_from_this(), host::SceneManager::LoadSceneAsync(page_->name, host::LoadSceneMode::Additive));
+    // A page builds in a frame of its own, so that a turn never builds all the pages around it at once.
+    auto op = host::SceneManager::LoadSceneAsync(page_->name, host::LoadSceneMode::Additive);
+    op->oneAFrame = true;
+    loadOp_ = op;
+    Load(weak_from_this(), std::move(op));
+}
+
+void PageLoader::Prioritise(int priority) {
+    if (auto op = loadOp_.lock(); op && load_)
+        op->priority = priority;
 }
 
 void PageLoader::StartUnload(host::Scene& scene) {

@@ -48,6 +48,9 @@ public:
     void Release();
     // The scene the page holds was unloaded by someone else: the page loses it and its Page.
     void LoseScene();
+    // The load in flight (if any) completes before those of lower priority: the book ranks its pages by
+    // their distance from the current one.
+    void Prioritise(int priority);
 
     bool Wanted() const { return wanted_; }
     // The number of the latest request.
@@ -81,6 +84,7 @@ private:
     std::optional<uint32_t> load_;
     // The generation of the latest unload in flight.
     std::optional<uint32_t> unload_;
+    std::weak_ptr<host::SceneOperation> loadOp_;
 };
 
 } // namespace Wendle::Engine

@@ -544,13 +544,21 @@ void FolderBackend::AppendAnalyticsLine(const Json& line) {
     std::string file = AnalyticsFile();
     if (file.empty())
         return;
-    std::error_code ec;
-    if (fs::path(file).has_parent_path())
-        fs::create_directories(fs::path(file).parent_path(), ec);
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    out << line.dump() << '\n';
-    if (!out)
+    if (!analyticsOut_ || analyticsOutPath_ != file) {
+        analyticsOut_.reset();
+        std::error_code ec;
+        if (fs::path(file).has_parent_path())
+            fs::create_directories(fs::path(file).parent_path(), ec);
+        analyticsOut_.reset(std::fopen(file.c_str(), "ab"));
+        analyticsOutPath_ = file;
+    }
+    std::string text = line.dump() + '\n';
+    bool ok = analyticsOut_ && std::fwrite(text.data(), 1, text.size(), analyticsOut_.get()) == text.size() &&
+              std::fflush(analyticsOut_.get()) == 0;
+    if (!ok) {
+        analyticsOut_.reset(); // opened again for the next line
         Log::Warning("The analytics file '" + file + "' cannot be written.");
+    }
 }
 
 void FolderBackend::SetAnalyticsCollectionEnabled(bool enabled) {

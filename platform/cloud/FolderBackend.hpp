@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -159,6 +160,12 @@ private:
     DateTime throttledUntil_;
 
     bool analyticsEnabled_ = true;
+    // The analytics file stays open while its path stays the same; each line is flushed as it is written.
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> analyticsOut_;
+    std::string analyticsOutPath_;
     std::vector<AnalyticsEvent> events_;
     std::map<std::string, std::string> userProperties_;
 };

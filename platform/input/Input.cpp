@@ -16,6 +16,7 @@ struct Input::State {
     std::vector<Touch> touches; // this frame's
     bool mouseDown = false, mouseWasDown = false;
     Vector2 mouse{};
+    Vector2 scrollFed{}, scroll{};
     EventToken hook;
 
     static void Install(Runtime& runtime, const std::shared_ptr<State>& state) {
@@ -52,6 +53,8 @@ struct Input::State {
                 continue;
             it->phase = e.phase;
         }
+        scroll = scrollFed;
+        scrollFed = {};
         mouseWasDown = mouseDown;
         const Touch* first = nullptr;
         for (auto& t : touches)
@@ -92,6 +95,16 @@ void Input::FingerUp(int fingerId, Vector2 position) {
 void Input::FingerCancel(int fingerId) {
     if (auto* s = S())
         s->queue.push_back({fingerId, TouchPhase::Canceled, {}});
+}
+
+void Input::ScrollWheel(Vector2 delta) {
+    if (auto* s = S())
+        s->scrollFed = s->scrollFed + delta;
+}
+
+Vector2 Input::MouseScrollDelta() {
+    auto* s = S();
+    return s ? s->scroll : Vector2{};
 }
 
 const std::vector<Touch>& Input::Touches() {

@@ -16,6 +16,9 @@ public:
     static void FingerMove(int fingerId, Vector2 position);
     static void FingerUp(int fingerId, Vector2 position);
     static void FingerCancel(int fingerId);
+    // Turns the mouse wheel: the amounts add up until the next frame's input phase, which reports them as
+    // that frame's scroll delta (positive y: the wheel turned away from the user).
+    static void ScrollWheel(Vector2 delta);
 
     static int TouchCount();
     static Touch GetTouch(int index);
@@ -25,6 +28,7 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 MousePosition();
+    static Vector2 MouseScrollDelta();
 
     // Installs the input phase for the current runtime now, so that hooks added later see its touches.
     static void EnsureInstalled();

@@ -7,6 +7,7 @@
 #include "objects/World.hpp"
 #include "physics2d/Collider2D.hpp"
 #include "render/Camera.hpp"
+#include "render/Layers.hpp"
 #include "ui/events/EventSystem.hpp"
 
 namespace host {
@@ -56,6 +57,8 @@ Collider2D* PointerHitTest::TopmostCollider(Vector2 screenPoint) {
     float bestDepth = 0, bestDistance = 0;
     for (Collider2D* collider : Collider2D::AllEnabled()) {
         const SceneObject& object = collider->GetObject();
+        if (object.Layer() == Layers::IgnoreRaycast)
+            continue;
         Camera* camera = CameraAmong(cameras, object);
         if (!camera || !camera->PixelRect().Contains(screenPoint))
             continue;

@@ -165,18 +165,15 @@ private:
 
 // The fast path: simdjson checks the whole text (syntax, UTF-8, number range, depth) before a single event
 // is given, then its parsed form is walked with a stack of our own. False, with no event given, when
-// simdjson refuses the text: the careful path then reads it again to find and name the fault.
-// simdjson reserves about fourteen bytes for each byte of text; larger texts take the careful path, whose
-// memory does not grow with the text beyond what the caller keeps.
-constexpr size_t QuickPathBytes = 8 * 1024 * 1024;
+// simdjson refuses the text: the careful path then reads it again to find and name the fault. Every size
+// takes this path: simdjson reserves about fourteen bytes for each byte of text, but only the part a text
+// touches takes memory (about three times the text for scene files).
 // The parser's buffers are kept for the next text up to this capacity: allocating and first touching them
 // again costs about as much as reading a text of a few megabytes. Only the pages a text touched take memory
 // (a few times the largest such text).
 constexpr size_t KeptCapacity = 4 * 1024 * 1024;
 
 bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& events) {
-    if (text.size() > QuickPathBytes)
-        return false;
     thread_local simdjson::dom::parser parser;
     size_t capacity = std::max<size_t>(text.size(), 4096);
     if (parser.capacity() < capacity || parser.max_depth() != limits.maxDepth)

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "files/FileWriter.hpp"
 #include "files/Files.hpp"
 #include "files/StoredFile.hpp"
 #include "log/Log.hpp"
@@ -20,6 +21,11 @@ namespace {
 using Value = std::variant<std::string, int32_t, float>;
 struct PrefsState {
     std::string path;
+    files::FileWriter* writer = nullptr;
+    // Each opening and each handed-over text has its number, so that a write's late completion only
+    // counts for the latest text of the same opening.
+    uint64_t opening = 0;
+    uint64_t version = 0;
     std::map<std::string, Value> values;
     bool dirty = false;
     // The last save failed and nothing changed since: the end of a frame does not try again (and log
@@ -87,9 +93,12 @@ void Set(const std::string& key, Value v) {
 }
 } // namespace
 
-void Prefs::Open(const std::string& filePath) {
+void Prefs::Open(const std::string& filePath, files::FileWriter* writer) {
     auto& p = P();
+    uint64_t opening = p.opening + 1;
     p = PrefsState{};
+    p.opening = opening;
+    p.writer = writer;
     p.path = filePath;
     if (filePath.empty())
         return;
@@ -147,10 +156,14 @@ void Prefs::Open(const std::string& filePath) {
 }
 
 void Prefs::Close() {
-    if (P().dirty)
+    auto& p = P();
+    if (p.dirty)
         Save(); // quitting tries once more, even after a failed save
-
-    P() = PrefsState{};
+    else if (p.writer && !p.path.empty())
+        p.writer->WaitFor(p.path); // the last handed-over text is on disk (or its failure logged)
+    uint64_t opening = p.opening;
+    p = PrefsState{};
+    p.opening = opening;
 }
 
 const std::string& Prefs::FilePath() {
@@ -205,12 +218,10 @@ void Prefs::DeleteAll() {
     P().values.clear();
 }
 
-bool Prefs::Save() {
+namespace {
+// The file's text: every preference that JSON can hold.
+std::string FileText() {
     auto& p = P();
-    if (p.path.empty()) {
-        p.dirty = false;
-        return true;
-    }
     Json doc = Json::object();
     Json& entries = AppendMember(doc, "values", Json::object());
     for (auto& [k, v] : p.values) {
@@ -223,20 +234,61 @@ bool Prefs::Save() {
         }
         AppendMember(entries, k, Encode(v));
     }
-    std::string error;
-    if (!files::WriteAtomically(p.path, doc.dump(1), &error)) {
-        Log::Error("The preferences could not be saved: " + error);
-        p.failed = true;
-        return false;
+    return doc.dump(1);
+}
+
+// A write has ended. Only the latest text counts: a failure of an older one is mended by the newer write.
+void Written(uint64_t opening, uint64_t version, bool ok, const std::string& error) {
+    auto& p = P();
+    if (p.opening != opening || p.version != version)
+        return;
+    if (ok) {
+        p.failed = false;
+        return;
     }
+    Log::Error("The preferences could not be saved: " + error);
+    p.dirty = true;
+    p.failed = true;
+}
+
+// Hands the current text to the writer (or writes it at once without one).
+void Hand() {
+    auto& p = P();
+    std::string text = FileText();
     p.dirty = false;
-    p.failed = false;
-    return true;
+    uint64_t version = ++p.version;
+    uint64_t opening = p.opening;
+    if (!p.writer) {
+        std::string error;
+        bool ok = files::WriteAtomically(p.path, text, &error);
+        Written(opening, version, ok, error);
+        return;
+    }
+    p.writer->Submit(p.path, std::move(text), 0644,
+                     [opening, version](bool ok, const std::string& error) { Written(opening, version, ok, error); });
+}
+} // namespace
+
+bool Prefs::Save() {
+    auto& p = P();
+    if (p.path.empty()) {
+        p.dirty = false;
+        return true;
+    }
+    Hand();
+    if (p.writer)
+        p.writer->WaitFor(p.path);
+    return !p.failed;
 }
 
 void Prefs::SaveIfChanged() {
-    if (P().dirty && !P().failed)
-        Save();
+    auto& p = P();
+    if (p.dirty && !p.failed) {
+        if (p.path.empty())
+            p.dirty = false;
+        else
+            Hand();
+    }
 }
 bool Prefs::HasUnsavedChanges() {
     return P().dirty;

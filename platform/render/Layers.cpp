@@ -5,12 +5,12 @@
 namespace host {
 
 namespace {
-constexpr std::array<std::string_view, 11> kNames = {"Default",         "UI",
-                                                     "Image Effects",   "Image Effects 1",
-                                                     "Image Effects 2", "Image Effects 3",
-                                                     "Image Effects 4", "Image Effects 5",
-                                                     "Image Effects 6", "Image Effects 7",
-                                                     "Image Effects 8"};
+constexpr std::array<std::string_view, 12> kNames = {"Default",         "UI",
+                                                     "Ignore Raycast",  "Image Effects",
+                                                     "Image Effects 1", "Image Effects 2",
+                                                     "Image Effects 3", "Image Effects 4",
+                                                     "Image Effects 5", "Image Effects 6",
+                                                     "Image Effects 7", "Image Effects 8"};
 }
 
 int Layers::NameToLayer(std::string_view name) {

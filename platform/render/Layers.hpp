@@ -7,11 +7,13 @@
 namespace host {
 
 // The named layers that objects are drawn in, and masks of them. The layers are fixed: "Default", "UI",
-// "Image Effects" and "Image Effects 1" to "Image Effects 8" (one per image-effect camera).
+// "Ignore Raycast" (index 2: pointer hit tests, of interface graphics and of colliders, pass through its
+// objects), and "Image Effects" and "Image Effects 1" to "Image Effects 8" (one per image-effect camera).
 class Layers {
 public:
     static constexpr int Count = 32;
     static constexpr uint32_t Everything = 0xFFFFFFFFu;
+    static constexpr int IgnoreRaycast = 2;
     // The layer's index, or -1 for a name that is not a layer.
     static int NameToLayer(std::string_view name);
     // The layer's name; empty for an index without a name.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "bundles/AssetBundle.hpp"
+#include "files/FileWriter.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "render/Shader.hpp"
@@ -22,7 +23,8 @@ namespace {
 Runtime* g_runtime = nullptr;
 }
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)), writer_(std::make_unique<files::FileWriter>()) {
     if (g_runtime)
         throw std::logic_error("Only one host::Runtime may exist at a time.");
     g_runtime = this;
@@ -39,9 +41,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         std::filesystem::create_directories(options_.appDataFolder, ec);
         // No transfer of this run has started yet: what looks like one was left by a run that was killed.
         RemoveUnfinishedDownloads(options_.appDataFolder);
-        Prefs::Open((std::filesystem::path(options_.appDataFolder) / "prefs.json").string());
+        Prefs::Open((std::filesystem::path(options_.appDataFolder) / "prefs.json").string(), writer_.get());
     } else {
-        Prefs::Open("");
+        Prefs::Open("", writer_.get());
     }
     world_ = std::make_unique<World>();
     // The app's start hooks run before any scene can load.
@@ -52,10 +54,14 @@ Runtime::~Runtime() {
     if (!quitRaised_) {
         quitRaised_ = true;
         quitting.Raise();
+        // What the quit notification's listeners stored is on disk before the app goes on quitting.
+        Prefs::SaveIfChanged();
+        writer_->WaitAll();
     }
     // The world goes first: disable and destruction steps may still set preferences, which the close saves.
     world_.reset();
     Prefs::Close();
+    writer_->WaitAll();
     timers_.clear();
     MainThread::Clear();
     MainThread::DestroyAllFrames();
@@ -117,6 +123,7 @@ void Runtime::Step(double delta) {
         ~FrameScope() { flag = false; }
     } scope(inFrame_);
 
+    writer_->Collect();
     SceneManager::Process();
     RunPhase(FramePhase::PollIO);
     RunPhase(FramePhase::Input);

@@ -10,6 +10,9 @@
 #include "tasks/Task.hpp"
 
 namespace host {
+namespace files {
+class FileWriter;
+}
 
 // The steps of one frame, in order.
 enum class FramePhase {
@@ -50,6 +53,8 @@ public:
     static bool Exists();
 
     World& GetWorld() { return *world_; }
+    // Writes the stored files (preferences included) off the main thread; quitting waits for it.
+    files::FileWriter& Writer() { return *writer_; }
     const RuntimeOptions& Options() const { return options_; }
 
     // One frame of `delta` seconds (the configured step when omitted).
@@ -86,6 +91,7 @@ private:
         TaskCompletionSource<void> source;
     };
     RuntimeOptions options_;
+    std::unique_ptr<files::FileWriter> writer_;
     std::unique_ptr<World> world_;
     std::array<Event<>, static_cast<size_t>(FramePhase::Count)> hooks_;
     std::vector<Timer> timers_;

@@ -125,42 +125,43 @@ std::string Check(const SceneRecords& r, std::unordered_map<int64_t, size_t>& ob
     std::unordered_set<int64_t> ids;
     ids.reserve(r.objects.size() + r.components.size());
     objectIndex.reserve(r.objects.size());
+    // The place of a fault is named only once a fault is found.
     for (size_t i = 0; i < r.objects.size(); ++i) {
         const auto& o = r.objects[i];
-        std::string at = "object #" + std::to_string(i);
+        auto at = [i] { return "object #" + std::to_string(i); };
         if (o.notObject)
-            return at + " is not a JSON object.";
+            return at() + " is not a JSON object.";
         if (!o.hasId)
-            return at + " has no integer 'id'.";
+            return at() + " has no integer 'id'.";
         if (!ids.insert(o.id).second)
-            return at + ": the id " + std::to_string(o.id) + " is used twice.";
+            return at() + ": the id " + std::to_string(o.id) + " is used twice.";
         if (o.nameBad)
-            return at + ": 'name' is not a string.";
+            return at() + ": 'name' is not a string.";
         if (o.activeBad)
-            return at + ": 'active' is not a boolean.";
+            return at() + ": 'active' is not a boolean.";
         if (o.layerBad)
-            return at + ": 'layer' is not an integer.";
+            return at() + ": 'layer' is not an integer.";
         if (o.tagBad)
-            return at + ": 'tag' is not a string.";
+            return at() + ": 'tag' is not a string.";
         if (o.parentBad)
-            return at + ": 'parent' is not an object id.";
+            return at() + ": 'parent' is not an object id.";
         if (o.transformBad)
-            return at + ": 'transform' needs 'position', 'rotation' and 'scale' as [x, y, z].";
+            return at() + ": 'transform' needs 'position', 'rotation' and 'scale' as [x, y, z].";
         if (o.componentsBad)
-            return at + ": 'components' is not an array.";
+            return at() + ": 'components' is not an array.";
         for (uint32_t k = 0; k < o.componentCount; ++k) {
             const auto& c = r.components[o.firstComponent + k];
-            std::string cat = at + ", component #" + std::to_string(k);
+            auto cat = [&at, k] { return at() + ", component #" + std::to_string(k); };
             if (c.notObject || !c.hasId)
-                return cat + " has no integer 'id'.";
+                return cat() + " has no integer 'id'.";
             if (!ids.insert(c.id).second)
-                return cat + ": the id " + std::to_string(c.id) + " is used twice.";
+                return cat() + ": the id " + std::to_string(c.id) + " is used twice.";
             if (!c.hasType)
-                return cat + " has no 'type'.";
+                return cat() + " has no 'type'.";
             if (c.fieldsBad)
-                return cat + ": 'fields' is not an object.";
+                return cat() + ": 'fields' is not an object.";
             if (c.enabledBad)
-                return cat + ": 'enabled' is not a boolean.";
+                return cat() + ": 'enabled' is not a boolean.";
         }
         objectIndex.emplace(o.id, i);
     }

@@ -220,9 +220,20 @@ void CompleteLoad(SceneOperation& op) {
 void SceneManager::Process() {
     auto& m = M();
     int64_t frame = Clock::FrameCount();
-    while (!m.pending.empty() && m.pending.front()->requestFrame < frame) {
-        auto op = m.pending.front();
-        m.pending.pop_front();
+    // Of the loads that take a frame each, the one of highest priority (the first requested among equals) is
+    // built this frame; the others wait. Every other operation completes in request order, as before.
+    std::shared_ptr<SceneOperation> chosen;
+    for (auto& op : m.pending)
+        if (op->requestFrame < frame && op->oneAFrame && !op->unload && (!chosen || op->priority > chosen->priority))
+            chosen = op;
+    std::vector<std::shared_ptr<SceneOperation>> due;
+    std::deque<std::shared_ptr<SceneOperation>> waiting;
+    for (auto& op : m.pending) {
+        bool waits = op->requestFrame >= frame || (op->oneAFrame && !op->unload && op != chosen);
+        (waits ? waiting.emplace_back(op) : due.emplace_back(op));
+    }
+    m.pending = std::move(waiting);
+    for (auto& op : due) {
         if (!World::Exists()) {
             op->Fail("There is no world.");
             continue;

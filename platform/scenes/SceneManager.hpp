@@ -22,9 +22,14 @@ public:
     bool unload = false;
     Ref<Scene> scene;
     int64_t requestFrame = 0;
+    // A load that takes a frame of its own: of such loads one completes a frame, the one of highest
+    // `priority` (the first requested among equals); the operations requested after it do not wait for it.
+    bool oneAFrame = false;
+    int priority = 0;
 };
 
-// Loads and unloads scenes. Every request completes on a later frame, in request order.
+// Loads and unloads scenes. Every request completes on a later frame, in request order, except that loads
+// taking a frame each complete one a frame, by priority.
 class SceneManager {
 public:
     static std::shared_ptr<SceneOperation> LoadSceneAsync(const std::string& nameOrPath,

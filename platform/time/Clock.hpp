@@ -22,6 +22,8 @@ public:
     // Now in local time and in UTC. Tests set a fixed date that then advances with the real-time clock.
     static DateTime Now();
     static DateTime UtcNow();
+    // Today's date in local time, at midnight.
+    static DateTime Today() { return Now().Date(); }
     static void SetNow(DateTime utc, int64_t localOffsetSeconds = 0);
     // Local time's offset from UTC now: the set one, else the system's.
     static int64_t LocalOffsetSeconds();

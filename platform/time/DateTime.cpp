@@ -31,11 +31,6 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
 }
 } // namespace
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) : kind_(kind) {
-    int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
-    ticks_ = days * TicksPerDay + (int64_t(hour) * 3600 + minute * 60 + second) * TicksPerSecond;
-}
-
 namespace {
 // Ticks from a count of `unit` ticks after `epoch`, held to the range of dates (year 1 to 9999) instead of
 // overflowing.
@@ -66,6 +61,25 @@ int DaysInMonth(int y, int m) {
 }
 } // namespace
 
+bool DateTime::IsValidDate(int year, int month, int day, int hour, int minute, int second) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
+           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+}
+
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) : kind_(kind) {
+    if (!IsValidDate(year, month, day, hour, minute, second)) {
+        char text[96];
+        if (hour == 0 && minute == 0 && second == 0)
+            std::snprintf(text, sizeof text, "There is no date %04d-%02d-%02d.", year, month, day);
+        else
+            std::snprintf(text, sizeof text, "There is no date %04d-%02d-%02d %02d:%02d:%02d.", year, month, day, hour,
+                          minute, second);
+        throw InvalidDateError(text);
+    }
+    int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+    ticks_ = days * TicksPerDay + (int64_t(hour) * 3600 + minute * 60 + second) * TicksPerSecond;
+}
+
 DateTime DateTime::FromUnixSeconds(int64_t seconds, DateTimeKind kind) {
     return DateTime(TicksAfter(UnixEpochTicks, seconds, TicksPerSecond), kind);
 }
@@ -89,7 +103,7 @@ bool DateTime::TryParseIso(const std::string& text, DateTime& out) {
             return false;
         i = 19;
     }
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
+    if (!IsValidDate(y, mo, d, h, mi, s))
         return false;
     DateTimeKind kind = DateTimeKind::Unspecified;
     int64_t fraction = 0;

@@ -1,12 +1,19 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace host {
 
 enum class DateTimeKind { Unspecified, Utc, Local };
+
+// A date built from parts that no calendar has (2023-02-29, month 13, hour 24).
+class InvalidDateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A date and time as the back end counts it: 100 ns ticks since 0001-01-01 00:00:00, with a kind.
 // The zero value (0001-01-01) is a valid date.
@@ -22,8 +29,11 @@ public:
     constexpr DateTime() = default;
     constexpr explicit DateTime(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
         : ticks_(ticks), kind_(kind) {}
+    // Throws InvalidDateError for a date outside years 1 to 9999 or a part beyond its range.
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
              DateTimeKind kind = DateTimeKind::Unspecified);
+    // Whether the parts name a date: years 1 to 9999, the month's days, 24 hours, 60 minutes and seconds.
+    static bool IsValidDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
     // Counts beyond the range of dates give the first or the last date.
     static DateTime FromUnixSeconds(int64_t seconds, DateTimeKind kind = DateTimeKind::Utc);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "runtime/Runtime.hpp"
 
@@ -28,6 +29,9 @@ struct UiState {
     // The roots being rebuilt by the running pass; marks inside them are dropped.
     std::vector<const RectTransform*> rebuilding;
     bool inPass = false;
+    // Elements that asked for the canvas-update callbacks of the next update, and whether one runs now.
+    std::vector<Ref<Component>> layoutQueue, graphicQueue;
+    bool updatingCanvases = false;
     EventToken layoutHook;
 
     static UiState* Get();

@@ -17,8 +17,11 @@ bool PersistentStorageUtility::ObjectExists(const std::string& relativePath) {
 bool PersistentStorageUtility::DeleteObject(const std::string& relativePath) {
     cachedObjects.erase(relativePath);
     std::string path = AppDataPath(relativePath);
+    if (path.empty())
+        return false;
+    WaitForAppDataWrite(path); // a write still pending would bring the file back
     std::error_code ec;
-    return !path.empty() && fs::remove(path, ec);
+    return fs::remove(path, ec);
 }
 
 } // namespace Orlind::App::Utility

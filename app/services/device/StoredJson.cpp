@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "device/Device.hpp"
+#include "files/FileWriter.hpp"
 #include "files/Files.hpp"
 #include "files/StoredFile.hpp"
 #include "log/Log.hpp"
+#include "runtime/Runtime.hpp"
 #include "json/JsonLimits.hpp"
 #include "json/JsonReader.hpp"
 
@@ -31,6 +33,7 @@ std::optional<std::string> ReadAppDataFile(const std::string& relativePath) {
     std::string path = AppDataPath(relativePath);
     if (path.empty())
         return std::nullopt;
+    WaitForAppDataWrite(path); // a write still pending would be read as the old file
     auto stored = host::files::ReadStored(path, host::json_limits::StoredRecord.maxBytes);
     if (stored)
         return std::move(stored.content);
@@ -51,15 +54,24 @@ bool WriteAppDataFile(const std::string& relativePath, const std::string& text) 
         host::Log::Warning("'" + relativePath + "' cannot be written: there is no app data folder.");
         return false;
     }
-    std::error_code ec;
-    if (fs::path(path).has_parent_path())
-        fs::create_directories(fs::path(path).parent_path(), ec);
+    if (host::Runtime::Exists()) {
+        host::Runtime::Current().Writer().Submit(path, text, 0644, [path](bool written, const std::string& error) {
+            if (!written)
+                host::Log::Warning("'" + path + "' cannot be written: " + error);
+        });
+        return true;
+    }
     std::string error;
     if (!host::files::WriteAtomically(path, text, &error)) {
         host::Log::Warning("'" + path + "' cannot be written: " + error);
         return false;
     }
     return true;
+}
+
+void WaitForAppDataWrite(const std::string& path) {
+    if (host::Runtime::Exists())
+        host::Runtime::Current().Writer().WaitFor(path);
 }
 
 } // namespace Orlind::App::Utility

@@ -46,4 +46,9 @@ public:
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 
+class IScrollHandler : public virtual IEventSystemHandler {
+public:
+    virtual void OnScroll(PointerEventData& data) = 0;
+};
+
 } // namespace host

@@ -111,6 +111,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
 void EventSystem::Process() {
     processing_ = true;
     ProcessTouches();
+    if (!endPointers_ && IsActiveAndEnabled())
+        ProcessScroll();
     processing_ = false;
     if (endPointers_)
         EndPointers();
@@ -147,6 +149,19 @@ void EventSystem::ProcessTouches() {
             return;
         Drag(data);
     }
+}
+
+void EventSystem::ProcessScroll() {
+    Vector2 delta = Input::MouseScrollDelta();
+    if (delta.x == 0 && delta.y == 0)
+        return;
+    PointerEventData data;
+    data.position = Input::MousePosition();
+    data.scrollDelta = delta;
+    auto hits = RaycastAll(data.position);
+    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject.Get(), data,
+                                                    &IScrollHandler::OnScroll);
 }
 
 void EventSystem::Press(PointerEventData& data, SceneObject* current) {

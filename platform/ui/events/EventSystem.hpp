@@ -15,7 +15,8 @@ namespace host {
 // first drag handler above the hit, which gets drag events while the finger moves and an end-drag on
 // release; a drag cancels the click. A release over the pressed handler clicks it. Enter and exit
 // follow the objects under the finger. Only the first enabled event system processes input; disabling
-// it ends its pointers (up, end-drag and exit, no click).
+// it ends its pointers (up, end-drag and exit, no click). A turn of the mouse wheel goes to the first scroll
+// handler above the topmost hit under the mouse.
 class EventSystem : public Component {
 public:
     int pixelDragThreshold = 10;
@@ -38,6 +39,7 @@ protected:
 
 private:
     void ProcessTouches();
+    void ProcessScroll();
     void EndPointers();
     void Press(PointerEventData& data, SceneObject* current);
     void Release(PointerEventData& data, SceneObject* current, bool canceled);

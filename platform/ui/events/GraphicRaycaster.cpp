@@ -6,6 +6,7 @@
 #include "objects/World.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "render/Camera.hpp"
+#include "render/Layers.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/CanvasGroup.hpp"
 #include "ui/RectTransform.hpp"
@@ -82,7 +83,7 @@ void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& 
             if (!g->IsActiveAndEnabled())
                 continue;
             int order = depth++;
-            if (owner != this || !g->raycastTarget)
+            if (owner != this || !g->raycastTarget || o->Layer() == Layers::IgnoreRaycast)
                 continue;
             auto* rect = g->GetRectTransform();
             if (!rect || !CanvasGroup::BlocksRaycasts(*o))

@@ -28,6 +28,8 @@ struct PointerEventData {
     Vector2 position{};
     Vector2 delta{};
     Vector2 pressPosition{};
+    // The mouse wheel's turn this frame (positive y: away from the user).
+    Vector2 scrollDelta{};
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     // The object under the pointer that got the enter event, the one that got the press (the handler of

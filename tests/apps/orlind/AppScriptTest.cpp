@@ -11,6 +11,12 @@
 #include "apps/orlind/AppScript.hpp"
 #include "apps/orlind/ScriptRunner.hpp"
 #include "device/Device.hpp"
+#include "scenes/SceneFile.hpp"
+#include "ui/Canvas.hpp"
+#include "ui/RectTransform.hpp"
+#include "ui/events/GraphicRaycaster.hpp"
+#include "ui/widgets/Image.hpp"
+#include "ui/widgets/ScrollRect.hpp"
 
 using namespace Orlind::App::Screens;
 
@@ -111,6 +117,36 @@ expect screen "Home"
     EXPECT_NE(out.str().find("> tap \"Canvas/Home/ToOther\""), std::string::npos) << "each line is echoed";
 }
 
+// A list in the corner of the screen, 200 by 200, taller content hanging from its top: a drag and the wheel
+// reach it through the event system, as a tap reaches a button.
+TEST_F(AppScript, DragAndScrollMoveAListOnTheScreen) {
+    host::SceneBuilder b("List");
+    auto& canvas = b.Object("ListCanvas");
+    b.Add<host::RectTransform>(canvas);
+    b.Add<host::Canvas>(canvas);
+    b.Add<host::GraphicRaycaster>(canvas);
+    auto& list = b.Object("List", &canvas);
+    b.Add<host::RectTransform>(
+        list,
+        {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {650, 450}}, {"sizeDelta", {200, 200}}});
+    b.Add<host::Image>(list);
+    auto& items = b.Object("Items", &list);
+    auto& content = b.Add<host::RectTransform>(
+        items, {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}}, {"sizeDelta", {200, 2000}}});
+    auto& scroll = b.Add<host::ScrollRect>(
+        list, {{"horizontal", false}, {"inertia", false}, {"movementType", "Clamped"}, {"scrollSensitivity", 10}});
+    scroll.content = host::Ref<host::RectTransform>(&content);
+    b.Build();
+    runtime->Step();
+    EXPECT_EQ(Run("wait 0.7\ndrag 650 400 650 500 0.1\n"), 0) << err.str(); // once the curtain has risen
+    const float dragged = content.AnchoredPosition().y;
+    EXPECT_GT(dragged, 50) << "pulled up by most of the finger's 100 pixels";
+    EXPECT_EQ(Run("scroll -3\nscroll 1\n"), 0) << err.str();
+    EXPECT_NEAR(content.AnchoredPosition().y, dragged + 20, 1e-3) << "the mouse rests where the finger lifted";
+    EXPECT_EQ(Run("scroll 1000\n"), 0);
+    EXPECT_EQ(content.AnchoredPosition().y, 0) << "clamped at the top";
+}
+
 TEST_F(AppScript, AFailedOrMalformedLineEndsTheRunAndSaysWhy) {
     struct Case {
         const char* script;
@@ -126,6 +162,11 @@ TEST_F(AppScript, AFailedOrMalformedLineEndsTheRunAndSaysWhy) {
              Case{"expect screen\n", 2, "'expect' is not a command of orlind, or its arguments are wrong"},
              Case{"tap 1e99 0\n", 2, "tap needs a screen point"},
              Case{"tap \"Canvas/Curtain\"\nquit\nexpect screen \"Nowhere\"\n", 0, ""},
+             Case{"drag 1 2 3 4\n", 2, "drag needs X1 Y1 X2 Y2 T"},
+             Case{"drag 1 2 3 x 1\n", 2, "'x' is not a number of pixels or seconds"},
+             Case{"drag 1 2 3 4 61\n", 2, "the time must be from 0 to 60 seconds"},
+             Case{"scroll\n", 2, "scroll needs the wheel's turn in steps"},
+             Case{"scroll 1e9\n", 2, "scroll needs the wheel's turn in steps"},
          }) {
         EXPECT_EQ(Run(c.script), c.status) << c.script;
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();

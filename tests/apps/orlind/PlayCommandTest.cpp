@@ -22,9 +22,9 @@ goto "Owl Tree"
 expect page "Owl Tree"
 goto "Cover"      # not loaded: left before it is entered
 goto "Meadow"     # loading beside the cover: entered once its scene is there
-wait 2f
+wait 4f
 expect page "Meadow"
-wait 0.1
+wait 4f
 dump
 quit
 next
@@ -41,14 +41,14 @@ Entered page: Owl Tree
 > expect page "Owl Tree"
 > goto "Cover"      # not loaded: left before it is entered
 > goto "Meadow"     # loading beside the cover: entered once its scene is there
-> wait 2f
+> wait 4f
 Entered page: Meadow
 > expect page "Meadow"
-> wait 0.1
+> wait 4f
 > dump
 scene "Main"
-scene "Cover" (page 0, Loaded)
 scene "Meadow" (page 1, Loaded)
+scene "Cover" (page 0, Loaded)
 scene "Pond" (page 2, Loaded)
 scene "Owl Tree" (page 3, Loaded)
 current page "Meadow"
@@ -64,7 +64,7 @@ sound "audio/music/lullaby.ogg", label "music", volume 0.01, not narration, stop
 sound "audio/narration/en/meadow.ogg", volume 0.77, narration, stopping
 sound "audio/narration/en/owl-tree.ogg", volume 0.77, narration, stopping
 sound "audio/narration/en/meadow.ogg", volume 1.00, narration
-sound "audio/music/lullaby.ogg", label "music", volume 0.06, not narration
+sound "audio/music/lullaby.ogg", label "music", volume 0.03, not narration
 > quit
 )");
 }

@@ -102,3 +102,32 @@ TEST(RunOptions, TheAppDataFolderIsResolvedToAnAbsolutePath) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RunOptions, NowIsADateThatExists) {
+    struct Case {
+        const char* value;
+        std::optional<host::DateTime> now; // none: refused
+    } cases[] = {
+        {"2026-12-24", host::DateTime(2026, 12, 24)},
+        {"2028-02-29T18:30:00", host::DateTime(2028, 2, 29, 18, 30, 0)},
+        {"2026-02-29", std::nullopt},
+        {"2026-12-24T25:00:00", std::nullopt},
+        {"christmas", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        RunOptions o;
+        std::string error;
+        bool parsed = ParseRunOptions({"--now", c.value}, o, error);
+        EXPECT_EQ(parsed, c.now.has_value()) << error;
+        if (c.now)
+            EXPECT_EQ(o.now, c.now);
+        else
+            EXPECT_NE(error.find("--now needs a date that exists, such as 2026-12-24"), std::string::npos) << error;
+    }
+}
+
+} // namespace

@@ -196,6 +196,25 @@ TEST_F(HintTest, TheFirstFrameResetsTheCountersAfterAMonthAwayAndStoresNow) {
     }
 }
 
+TEST_F(HintTest, TheStoredDateIsReplacedOnlyOnANewDay) {
+    // Now is 2024-02-29 12:00:01.25 UTC, local time at UTC: an opening on the same day leaves the file alone.
+    const struct {
+        const char* stored;
+        bool replaced;
+    } cases[] = {
+        {"2024-02-29T00:00:00.0000000+00:00", false},
+        {"2024-02-29T12:00:01.2500000+00:00", false},
+        {"2024-02-28T23:59:59.9999999+00:00", true},
+        {"2024-02-29T00:30:00.0000000+01:00", true}, // 23:30 of the day before, as an instant
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Open({}, {}, nullptr, [&] { host::Prefs::SetString(Keys::LastDateTimeAHintManagerExistedKey, c.stored); });
+        EXPECT_EQ(host::Prefs::GetString(Keys::LastDateTimeAHintManagerExistedKey),
+                  c.replaced ? "2024-02-29T12:00:01.2500000+00:00" : c.stored);
+    }
+}
+
 TEST_F(HintTest, TheStoredDateIsLocalTimeWithTheClocksOffset) {
     Open({}, {}, nullptr, [] {
         host::Clock::SetNow(host::DateTime(2024, 2, 29, 12, 0, 1, host::DateTimeKind::Utc), 2 * 3600);

@@ -84,6 +84,31 @@ TEST_F(PageLoading, AGoToSupersededBeforeItsPageLoadedEndsWithOnlyTheNewerPageLo
     EXPECT_EQ(log_.Count(host::LogLevel::Warning) + log_.Count(host::LogLevel::Error), 0u) << log_.Dump();
 }
 
+TEST_F(PageLoading, PagesArriveOneAFrameNearestFirstAndATurnToALoadedPageEntersAtOnce) {
+    WriteBook(Chain(7));
+    StartRuntime();
+    Record();
+    Open();
+    arrived_.clear();
+    Journal().clear();
+    Book().GoToPage("P5"); // P4 P5 P6 wanted; P5 itself first
+    std::vector<Lines> frames;
+    for (int i = 0; i < 4; ++i) {
+        arrived_.clear();
+        runtime_->Step();
+        frames.push_back(arrived_);
+    }
+    EXPECT_EQ(frames, (std::vector<Lines>{{"P5"}, {"P4"}, {"P6"}, {}}));
+    EXPECT_EQ(Entries(), (Lines{"exit P1", "OnEnter P5", "enter P5"})) << "entered with its neighbours";
+    // A turn to a neighbour that is there is entered in the same call, while its own neighbour still loads.
+    Journal().clear();
+    Book().NextPage();
+    EXPECT_EQ(Entries(), (Lines{"exit P5", "OnEnter P6", "enter P6"}));
+    EXPECT_EQ(States(), "P1:NotLoaded P2:NotLoaded P3:NotLoaded P4:Unloading P5:Loaded P6:Loaded P7:Loading");
+    Settle();
+    EXPECT_EQ(LoadedPageScenes(), (Names{"P5", "P6", "P7"}));
+}
+
 TEST_F(PageLoading, APageReleasedWhileLoadingIsUnloadedOnArrivalAndOneWantedAgainKeepsItsOneLoad) {
     WriteBook(Chain(4));
     OpenWhileLoading();

@@ -7,6 +7,7 @@
 #include "physics2d/BoxCollider2D.hpp"
 #include "physics2d/CircleCollider2D.hpp"
 #include "render/Camera.hpp"
+#include "render/Layers.hpp"
 #include "scenes/SceneFile.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/RectTransform.hpp"
@@ -197,3 +198,28 @@ TEST_F(ColliderRoutingTest, ASwitchedOffDispatcherDeliversNothingAndReleasesItsP
 }
 
 } // namespace
+
+// Layer 2 is the one pointer hit tests pass over: its artwork and its interface objects let a touch through
+// to what lies below them.
+TEST_F(ColliderRoutingTest, ObjectsOnTheIgnoreRaycastLayerLetTouchesThrough) {
+    auto& b = Page("Meadow");
+    Box(b, "Pond", {0, 0, 2}, {4, 4});
+    Box(b, "Frog", {0, 0, 0}).SetLayer(Layers::IgnoreRaycast);
+    auto& canvas = b.Object("Canvas");
+    b.Add<RectTransform>(canvas);
+    b.Add<Canvas>(canvas);
+    b.Add<GraphicRaycaster>(canvas);
+    auto& caption = b.Object("Caption", &canvas);
+    b.Add<RectTransform>(
+        caption,
+        {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {400, 300}}, {"sizeDelta", {40, 40}}});
+    b.Add<Image>(caption);
+    b.Build();
+    Tap({400, 300});
+    EXPECT_EQ(Delivered(), "") << "the caption is on the default layer";
+    caption.SetLayer(Layers::IgnoreRaycast);
+    Tap({400, 300});
+    EXPECT_EQ(Delivered(), "Pond down Pond up");
+    EXPECT_EQ(Layers::LayerToName(2), "Ignore Raycast");
+    EXPECT_EQ(Layers::NameToLayer("Image Effects"), 3);
+}

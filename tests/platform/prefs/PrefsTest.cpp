@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "PrefsFolder.hpp"
+#include "files/FileWriter.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "objects/World.hpp"
@@ -57,6 +58,7 @@ TEST_F(PrefsTest, SurvivesAProcessKilledRightAfterTheFrameInWhichAKeyWasSet) {
             Prefs::SetInt("level", -2147483647 - 1);
             Prefs::SetFloat("volume", 0.1f);
             rt->Step();
+            rt->Writer().WaitAll();      // the frame's save is off the main thread: killed once it is on disk
             Prefs::SetInt("unsaved", 1); // set after the last frame: may be lost
             if (sigkill)
                 ::kill(::getpid(), SIGKILL);
@@ -110,7 +112,9 @@ TEST_F(PrefsTest, AFailedSaveIsLoggedOnceAndTriedAgainOnTheNextChange) {
     Write(folder.string(), "a file where the folder was"); // nothing can be written under it
     host::LogCapture cap;
     Prefs::SetInt("a", 1);
-    runtime->StepFrames(3);
+    runtime->Step();
+    runtime->Writer().WaitAll(); // the failure is known once the writer is done
+    runtime->StepFrames(2);
     EXPECT_EQ(cap.Count(host::LogLevel::Error), 1u) << cap.Dump();
     EXPECT_TRUE(Prefs::HasUnsavedChanges());
     fs::remove(folder);

@@ -94,6 +94,44 @@ TEST(DateTime, ParsingRejectsWhatIsNoDate) {
         EXPECT_FALSE(DateTime::TryParseIso(bad, d)) << bad;
 }
 
+TEST(DateTime, ADateFromPartsRefusesAnImpossibleDate) {
+    struct Row {
+        int y, m, d, h, mi, s;
+        const char* refusal; // empty: a date
+    } rows[] = {
+        {2024, 2, 29, 0, 0, 0, ""},
+        {2000, 2, 29, 23, 59, 59, ""},
+        {1, 1, 1, 0, 0, 0, ""},
+        {9999, 12, 31, 23, 59, 59, ""},
+        {2023, 2, 29, 0, 0, 0, "There is no date 2023-02-29."},
+        {1900, 2, 29, 0, 0, 0, "There is no date 1900-02-29."},
+        {2024, 6, 31, 0, 0, 0, "There is no date 2024-06-31."},
+        {2024, 0, 1, 0, 0, 0, "There is no date 2024-00-01."},
+        {2024, 1, 1, 24, 0, 0, "There is no date 2024-01-01 24:00:00."},
+        {2024, 1, 1, 12, -1, 0, "There is no date 2024-01-01 12:-1:00."},
+        {0, 12, 31, 0, 0, 0, "There is no date 0000-12-31."},
+        {10000, 1, 1, 0, 0, 0, "There is no date 10000-01-01."},
+        {INT_MIN, INT_MIN, INT_MIN, 0, 0, 0, "There is no date"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.y) + "-" + std::to_string(row.m) + "-" + std::to_string(row.d));
+        EXPECT_EQ(DateTime::IsValidDate(row.y, row.m, row.d, row.h, row.mi, row.s), !*row.refusal);
+        if (!*row.refusal) {
+            DateTime d(row.y, row.m, row.d, row.h, row.mi, row.s);
+            EXPECT_EQ(d.Year(), row.y);
+            EXPECT_EQ(d.Month(), row.m);
+            EXPECT_EQ(d.Day(), row.d);
+            continue;
+        }
+        try {
+            DateTime(row.y, row.m, row.d, row.h, row.mi, row.s);
+            ADD_FAILURE() << "no error";
+        } catch (const host::InvalidDateError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.refusal), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(DateTime, RoundTripTextIsWrittenAndReadExactly) {
     constexpr int64_t hour = 3600;
     const DateTime utc = DateTime(2024, 2, 29, 13, 45, 30, DateTimeKind::Utc);
@@ -196,6 +234,25 @@ TEST(Clock, FramesTimeScaleAndASetDate) {
     EXPECT_EQ(host::Clock::Now(), DateTime(2024, 5, 1, 14, 0, 0).AddSeconds(0.75));
     EXPECT_EQ(host::Clock::Now().Kind(), DateTimeKind::Local);
     EXPECT_EQ(host::Clock::LocalOffsetSeconds(), 2 * 3600);
+}
+
+TEST(Clock, TodayIsTheLocalDateOfASetTime) {
+    host::Runtime rt;
+    struct Row {
+        DateTime utc;
+        int64_t offset;
+        DateTime today;
+    } rows[] = {
+        {DateTime(2026, 12, 24, 18, 0, 0), 0, DateTime(2026, 12, 24)},
+        {DateTime(2024, 2, 28, 23, 30, 0), 3600, DateTime(2024, 2, 29)},
+        {DateTime(2024, 3, 1, 0, 30, 0), -3600, DateTime(2024, 2, 29)},
+        {DateTime(2026, 12, 31, 23, 0, 0), 2 * 3600, DateTime(2027, 1, 1)},
+    };
+    for (const Row& row : rows) {
+        host::Clock::SetNow(row.utc, row.offset);
+        EXPECT_EQ(host::Clock::Today(), row.today) << row.utc.ToIsoString();
+        EXPECT_EQ(host::Clock::Today().Hour(), 0);
+    }
 }
 
 TEST(Random, SeededRangesStayInBounds) {
