@@ -4,6 +4,7 @@
 #include "app/ui/pooling/PoolTemplate.hpp"
 #include "log/Log.hpp"
 #include "resources/Resources.hpp"
+#include "text/Text.hpp"
 
 #include <filesystem>
 
@@ -21,6 +22,12 @@ bool HasTemplate(const std::string& name) {
 } // namespace
 
 host::SceneObject* InstantiateDeviceTemplate(const std::string& name, host::SceneObject& parent) {
+    // A template name is a plain file name: it never reaches outside the templates' folder.
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos ||
+        name.find('\0') != std::string::npos) {
+        host::Log::Error("The interface template name '" + host::text::Excerpt(name) + "' is not a plain name.");
+        return nullptr;
+    }
     std::optional<Pooling::PoolTemplate> found;
     if (Utility::DeviceTypeUtility::CurrentDeviceType() == Utility::DeviceType::Tablet && HasTemplate(name + ".tablet"))
         found = Pooling::TemplateResources::Load(name + ".tablet");

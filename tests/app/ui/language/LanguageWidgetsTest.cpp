@@ -19,6 +19,7 @@
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "engine/session/BookSession.hpp"
 #include "localization/Localization.hpp"
+#include "log/Log.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/Image.hpp"
 
@@ -210,6 +211,14 @@ TEST_F(LanguageWidgets, RebuildingTheRowKeepsTheFirstChildrenAndDropsTheRest) {
     EXPECT_EQ(told, 1);
     EXPECT_EQ(RowLanguages(), (std::vector<std::string>{"german"}));
     LanguageButtonList::OnLanguageChanged()->Unsubscribe(token);
+
+    // A template name that leaves the templates' folder builds nothing.
+    host::LogCapture log;
+    row.languageButtonPrefab = "../templates/LanguageButton";
+    row.includeCurrentLanguage = true;
+    row.RevealLanguageButtons();
+    EXPECT_TRUE(log.Contains("is not a plain name"));
+    EXPECT_EQ(RowLanguages(), (std::vector<std::string>{"german"}));
 }
 
 TEST_F(LanguageWidgets, ATitlesTranslationIsTheCurrentLanguagesElseEnglishElseTheFirst) {
