@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "app/ui/booktypes/ChangeGraphicsColor.hpp"
 #include "app/ui/booktypes/TypeCharacters.hpp"
 #include "app/ui/screens/UISoundPlayer.hpp"
+#include "files/Files.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "ui/widgets/Button.hpp"
@@ -48,6 +50,39 @@ protected:
         HostTest::TearDown();
     }
 };
+
+TEST_F(BookTypes, EveryBookTypeOfTheSampleCatalogueHasItsLookAndCharacterInEveryLanguage) {
+    namespace fs = std::filesystem;
+    host::LogCapture log;
+    auto types = BookTypeItemList::Load("BookTypes");
+    auto characters = AnimationSettingList::Load("TypeCharacters");
+    ASSERT_TRUE(types && characters);
+    std::set<std::string> seen;
+    const fs::path titles = fs::path(ORLIND_SOURCE_DIR) / "samples/cloud/documents/environments/prod/titles";
+    for (const auto& entry : fs::directory_iterator(titles)) {
+        const std::string text = *host::files::ReadAll(entry.path().string());
+        const auto at = text.find("\"titleType\": \"");
+        ASSERT_NE(at, std::string::npos) << entry.path();
+        const auto start = at + 14;
+        seen.insert(text.substr(start, text.find('"', start) - start));
+    }
+    ASSERT_GE(seen.size(), 3u);
+    for (const std::string& type : seen) {
+        const BookTypeItem* item = types->getInfoByMetadataName(type);
+        ASSERT_NE(item, nullptr) << type;
+        EXPECT_TRUE(item->ShapeSprite() && item->IconSprite()) << type;
+        ASSERT_NE(item->characterAnimationVideoClip, nullptr) << type;
+        const AnimationSetting& character = characters->GetByName(type);
+        EXPECT_NE(character.FirstFrameTexture(), nullptr) << type;
+        EXPECT_NE(character.characterAnimationVideoClip, nullptr) << type;
+        for (const char* language : {"english", "german", "french", "danish"}) {
+            ASSERT_TRUE(host::Localization::SetCurrentLanguage(language));
+            EXPECT_FALSE(host::Localization::Translate(item->realName).empty()) << type << " " << language;
+            EXPECT_FALSE(host::Localization::Translate(item->description).empty()) << type << " " << language;
+        }
+    }
+    EXPECT_EQ(log.Count(host::LogLevel::Warning) + log.Count(host::LogLevel::Error), 0u);
+}
 
 TEST_F(BookTypes, EverySwitchOfTheStylingDecidesWhetherItsPartIsStyledOrCleared) {
     AddScene("Type", R"([
