@@ -8,6 +8,7 @@
 #include "app/ui/screens/ScreenBase.hpp"
 #include "app/ui/screens/Transition.hpp"
 #include "app/ui/themes/ToggleButton.hpp"
+#include "device/Device.hpp"
 #include "objects/HierarchyWalk.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
@@ -113,4 +114,9 @@ ScriptRunner::Commands AppScriptCommands(ScriptRunner& runner) {
             return DumpScreen(runner, line);
         return std::nullopt;
     };
+}
+
+void EchoOpenedAddresses(std::ostream& out) {
+    host::Device::URLOpened().Subscribe(
+        [&out](const std::string& address) { out << "Opened address: " << address << "\n"; });
 }

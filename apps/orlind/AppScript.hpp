@@ -5,3 +5,7 @@
 // class name or its object's name, once no switch is under way; `expect text "TEXT"`, a shown label that
 // contains the text; `dump screen`, the active screen's shown objects with their texts, switches and pictures.
 ScriptRunner::Commands AppScriptCommands(ScriptRunner& runner);
+
+// Prints "Opened address: ADDRESS" on `out` for every external address the app opens while the current
+// runtime lives: nothing is run for one.
+void EchoOpenedAddresses(std::ostream& out);

@@ -11,11 +11,13 @@
 #include "animation/PlayableDirector.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/cameras/PinchListener.hpp"
+#include "engine/drag/DraggableElement.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "objects/HierarchyWalk.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
+#include "physics2d/Rigidbody2D.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
 
@@ -26,6 +28,8 @@ using Wendle::Engine::Page;
 
 // Two decimals: enough to follow a clock, and the same on every machine.
 std::string Fixed(double value) {
+    if (value > -0.005 && value < 0.005)
+        value = 0; // no "-0.00"
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
@@ -52,6 +56,13 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
                     << Fixed(director->Time()) << " of " << Fixed(director->Duration()) << ")";
             if (auto* particles = o.GetComponent<host::ParticleSystem>(); particles && particles->IsPlaying())
                 out << " (particles playing)";
+            // A 2D rigid body and a draggable picture show where their object stands; a body, whether it sleeps.
+            host::Vector3 p = o.Position();
+            if (auto* body = o.GetComponent<host::Rigidbody2D>(); body && body->IsActiveAndEnabled())
+                out << " (body at " << Fixed(p.x) << ", " << Fixed(p.y) << (body->IsAwake() ? "" : ", asleep") << ")";
+            else if (auto* drag = o.GetComponent<Wendle::Engine::DraggableElement>();
+                     drag && drag->IsActiveAndEnabled())
+                out << " (picture at " << Fixed(p.x) << ", " << Fixed(p.y) << ")";
             out << "\n";
         });
 }

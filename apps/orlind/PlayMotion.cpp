@@ -41,6 +41,8 @@ bool RunMotionCommand(const std::vector<std::string>& words, host::Runtime& runt
             if (!Number(words[i + 1], g[i]))
                 return error = "'" + host::text::Excerpt(words[i + 1]) + "' is not an acceleration from -16 to 16 g",
                        false;
+        // A device that reports its tilt has a gyroscope.
+        host::Motion::SetHasGyroscope(true);
         host::Motion::SetResting({static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[2])});
         runtime.Step();
         return true;

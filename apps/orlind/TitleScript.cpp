@@ -4,7 +4,6 @@
 
 #include "BookScript.hpp"
 #include "app/services/session/Session.hpp"
-#include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "device/Device.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
@@ -15,7 +14,7 @@ namespace {
 
 using Orlind::App::BookLoader;
 using Orlind::App::Session;
-using Orlind::App::Orientation::DeviceOrientationManager;
+using Orlind::App::TitleOpening;
 using Reason = BookLoader::BookExitReason;
 
 // How long a line waits for a title to open or close, in frames: loopback downloads arrive between frames.
@@ -74,29 +73,22 @@ int TitleScript::Open(const std::string& id, int line) {
         return runner_.Fail(line, "the title " + quoted + " cannot be played on this device.");
     if (BookLoader::IsTitleOpen())
         return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
-    returnScreen_ = host::Ref<Orlind::App::Screens::ScreenBase>(Orlind::App::Screens::ScreenBase::ActiveScreen());
-    returnOrientation_ =
-        DeviceOrientationManager::GetScreenOrientationFromSimplified(DeviceOrientationManager::GetScreenOrientation());
-    Session::SetSelectedTitle(title);
-    return Play(title, line);
+    const int before = book_.Entries();
+    opening_ = TitleOpening::Open(title);
+    return Opened(line, before);
 }
 
-int TitleScript::Play(const BookLoader::TitlePtr& title, int line) {
-    // As the details screen: continue a saved reading without the intro, or start over with it.
-    const bool resume = BookLoader::HasSavedStateForTitle(*title);
-    if (!resume)
-        BookLoader::DeletePersistedBookSession(*title);
-    const int before = book_.Entries();
-    title_ = title;
-    play_ = BookLoader::PlayTitle(title, true, resume, true);
-    if (!Pump([&] { return book_.Entries() > before || play_.IsDone(); }))
+int TitleScript::Opened(int line, int before) {
+    const auto& title = opening_->Title();
+    auto& play = opening_->Playing();
+    if (!Pump([&] { return book_.Entries() > before || play.IsDone(); }))
         return runner_.Fail(line, "the title " + title->Id + " opened no page.");
-    if (play_.IsFaulted()) {
-        std::string error = play_.ErrorMessage();
-        play_ = {};
+    if (play.IsFaulted()) {
+        std::string error = play.ErrorMessage();
+        opening_.reset();
         return runner_.Fail(line, "the title " + title->Id + " could not be opened: " + error);
     }
-    out_ << "Opened title: " << title->Id << (resume ? ", resumed" : "") << ", shown in "
+    out_ << "Opened title: " << title->Id << (opening_->Resumed() ? ", resumed" : "") << ", shown in "
          << host::EnumToString(host::Device::CurrentScreenOrientation()) << "\n";
     return 0;
 }
@@ -111,32 +103,35 @@ int TitleScript::Exit(const std::string& how, int line) {
         reason = Reason::Restarting;
     else
         return runner_.Fail(line, "exit needs back, library or restart, not '" + host::text::Excerpt(how) + "'", 2);
-    if (!BookLoader::IsTitleOpen() || !play_.IsValid())
+    if (!BookLoader::IsTitleOpen() || !opening_)
         return runner_.Fail(line, "exit needs an open title: no title is open.");
     auto exit = BookLoader::ExitCurrentTitle(reason);
-    if (!Pump([&] { return play_.IsDone() && exit.IsDone(); }))
+    auto& play = opening_->Playing();
+    if (!Pump([&] { return play.IsDone() && exit.IsDone(); }))
         return runner_.Fail(line, "the title did not close.");
-    const bool restart = play_.IsSucceeded() && play_.Result() == Reason::Restarting;
-    ReportClose();
-    if (restart)
-        return Play(title_, line);
+    if (auto again = ReportClose()) {
+        // After a restart the title opens again from its beginning.
+        const int before = book_.Entries();
+        opening_ = std::move(again);
+        opening_->Replay();
+        return Opened(line, before);
+    }
     return exit.IsFaulted() ? runner_.Fail(line, "closing the title failed: " + exit.ErrorMessage()) : 0;
 }
 
-void TitleScript::ReportClose() {
-    if (!play_.IsValid() || !play_.IsDone())
-        return;
-    auto play = std::move(play_);
-    play_ = {};
+std::optional<TitleOpening> TitleScript::ReportClose() {
+    if (!opening_ || !opening_->Playing().IsDone())
+        return std::nullopt;
+    auto opening = std::move(opening_);
+    opening_.reset();
+    auto& play = opening->Playing();
     if (play.IsFaulted()) {
         out_ << "Title failed: " << play.ErrorMessage() << "\n";
-        return;
+        return std::nullopt;
     }
     const Reason reason = play.Result();
     out_ << "Title closed: " << host::EnumToString(reason) << "\n";
-    DeviceOrientationManager::SetAllowedOrientations(returnOrientation_);
-    if (reason == Reason::Restarting)
-        return;
-    if (auto* screen = returnScreen_.Get())
-        screen->GoTo();
+    if (opening->Closed(reason))
+        return opening;
+    return std::nullopt;
 }

@@ -4,11 +4,7 @@
 #include <string>
 
 #include "ScriptRunner.hpp"
-#include "app/flows/titleloading/BookLoader.hpp"
-#include "app/ui/screens/ScreenBase.hpp"
-#include "device/ScreenOrientation.hpp"
-#include "objects/Ref.hpp"
-#include "tasks/Task.hpp"
+#include "app/flows/titleloading/TitleOpening.hpp"
 
 namespace host {
 class Runtime;
@@ -33,18 +29,16 @@ private:
     std::optional<int> Run(const std::vector<std::string>& words, int line);
     int Open(const std::string& id, int line);
     int Exit(const std::string& how, int line);
-    // Starts the title and waits for its first page; 0, or the failed line's status.
-    int Play(const Orlind::App::BookLoader::TitlePtr& title, int line);
-    // Reports a close that finished since the last line, and routes as the details screen does.
-    void ReportClose();
+    // Waits for the opening's first page; 0, or the failed line's status.
+    int Opened(int line, int before);
+    // Reports a close that finished since the last line and routes as the details screen does; gives the
+    // opening back when the title restarts.
+    std::optional<Orlind::App::TitleOpening> ReportClose();
     bool Pump(const std::function<bool()>& done);
 
     ScriptRunner& runner_;
     host::Runtime& runtime_;
     std::ostream& out_;
     BookScript& book_;
-    host::Task<Orlind::App::BookLoader::BookExitReason> play_;
-    Orlind::App::BookLoader::TitlePtr title_;
-    host::Ref<Orlind::App::Screens::ScreenBase> returnScreen_;
-    host::ScreenOrientation returnOrientation_ = host::ScreenOrientation::Portrait;
+    std::optional<Orlind::App::TitleOpening> opening_;
 };

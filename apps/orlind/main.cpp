@@ -14,17 +14,12 @@
 #include "NowOption.hpp"
 #include "Options.hpp"
 #include "TitleScript.hpp"
-#include "app/flows/titleloading/BookLoader.hpp"
-#include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/network/NetworkListener.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/startup/AppStartup.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
-#include "scenes/SceneManager.hpp"
 #include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
 
@@ -106,6 +101,7 @@ int Run(const std::vector<std::string>& args) {
         host::Runtime runtime(ro);
         host::Device::SetAppDataFolder(ro.appDataFolder);
         host::FontLibrary::SetFolder(data.Fonts());
+        EchoOpenedAddresses(std::cout);
         ApplyDeviceOptions(options.device);
         ApplyNowOption(options.now);
         if (options.offline)
@@ -113,28 +109,9 @@ int Run(const std::vector<std::string>& args) {
         host::Localization::SetCurrentLanguageCode(options.language);
         host::Log::Info("Device language: " + host::Localization::CurrentLanguage() + " (" +
                         host::Localization::CurrentLanguageCode() + ")" + (options.offline ? ", no network." : "."));
-        auto backend = host::cloud::FolderBackend::Create(cloud);
-        host::cloud::CloudBackend::SetInstance(backend);
-        host::Log::Info("Cloud back end: " + cloud);
-        // The cloud's stored files (covers, bundles) come over loopback HTTP, as from a real storage service.
-        if (std::string serveError; !backend->StartHttpServer(0, &serveError))
-            host::Log::Warning("The cloud's storage is not served over loopback: " + serveError);
-        Orlind::App::Session::LoadFirebaseData().OnCompleted([] {
-            host::Log::Info(Orlind::App::Session::Summary());
-            // The start-up sequence installs the analytics sink once the catalogue has loaded.
-            Orlind::App::OrlindFirebaseAnalyticsEngine::Install(*Orlind::App::Session::RemoteConfig(),
-                                                                Orlind::App::Session::HasIsDevModeEnabledKey());
-        });
-        host::SceneManager::sceneLoaded.Subscribe(
-            [](host::Scene& scene, host::LoadSceneMode) { host::Log::Info("Loaded scene \"" + scene.Name() + "\"."); });
-        host::Log::Info("Starting from \"Preload\".");
-        auto load = host::SceneManager::LoadSceneAsync("Preload");
-        load->completed.Subscribe([&](host::AsyncOperation& op) {
-            if (op.Failed()) {
-                status = 1;
-                runtime.Quit();
-            }
-        });
+        Orlind::App::AppStartup app({cloud});
+        app.Start();
+        const auto& backend = app.Backend();
         if (options.script) {
             // A script drives the virtual clock with its waits; --frames and --seconds run on after it.
             ScriptRunner runner("orlind", runtime, std::cout, std::cerr);
@@ -161,13 +138,9 @@ int Run(const std::vector<std::string>& args) {
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
         host::Log::Info(
             "Cloud storage requests over loopback: " + std::to_string(backend->HttpServer().RequestCount()) + ".");
-        Orlind::App::BookLoader::Reset();
-        Orlind::App::Session::Reset();
-        Orlind::App::Favourites::Reset();
-        Orlind::App::NetworkListener::ResetStatics();
-        Orlind::App::OrlindFirebaseAnalyticsEngine::ResetInstalled();
-        host::cloud::CloudBackend::SetInstance(nullptr);
-        backend->StopHttpServer();
+        app.Stop();
+        if (app.FirstSceneFailed())
+            status = 1;
     }
     return status;
 }

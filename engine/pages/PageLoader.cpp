@@ -1,39 +1,16 @@
 #include "engine/pages/PageLoader.hpp"
 
-#include <coroutine>
-
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/pages/PageUtility.hpp"
 #include "engine/pages/PageWrapper.hpp"
 #include "log/Log.hpp"
 #include "scenes/SceneManager.hpp"
-#include "tasks/MainThread.hpp"
+#include "tasks/AsyncOperation.hpp"
 
 namespace Wendle::Engine {
 
 namespace {
-
-// Awaits a scene operation and resumes the awaiting task inside the operation's completion (in the scene
-// manager's frame step), not from the continuation queue later in the frame: the loader binds or hides a page
-// scene in the step that makes it live. A task frame that has gone meanwhile is not resumed. The awaiting task
-// keeps the operation alive; the awaiter is a named local there (g++ 12 destroys a braced temporary in a
-// co_await twice).
-struct SceneOperationDone {
-    host::SceneOperation* op;
-
-    bool await_ready() const noexcept { return op->IsDone(); }
-    void await_suspend(std::coroutine_handle<> waiting) {
-        auto token = std::make_shared<host::EventToken>();
-        uint64_t serial = host::MainThread::FrameSerial(waiting);
-        *token = op->completed.Subscribe([waiting, serial, token](host::AsyncOperation& done) {
-            done.completed.Unsubscribe(*token);
-            if (serial != 0 && host::MainThread::FrameSerial(waiting) == serial)
-                waiting.resume();
-        });
-    }
-    void await_resume() const noexcept {}
-};
 
 void Hide(host::Scene& scene) {
     if (Page* page = PageUtility::GetPageFromScene(&scene))
@@ -112,8 +89,7 @@ void PageLoader::StartUnload(host::Scene& scene) {
 }
 
 host::Task<void> PageLoader::Load(std::weak_ptr<PageLoader> self, std::shared_ptr<host::SceneOperation> op) {
-    SceneOperationDone done{op.get()};
-    co_await done;
+    co_await host::ToTask(op, host::OperationAwait::UntilDone);
     host::Scene* scene = op->Failed() ? nullptr : op->scene.Get();
     if (auto loader = self.lock()) {
         loader->Arrived(scene);
@@ -128,8 +104,7 @@ host::Task<void> PageLoader::Load(std::weak_ptr<PageLoader> self, std::shared_pt
 
 host::Task<void> PageLoader::Unload(std::weak_ptr<PageLoader> self, uint32_t generation,
                                     std::shared_ptr<host::SceneOperation> op) {
-    SceneOperationDone done{op.get()};
-    co_await done;
+    co_await host::ToTask(op, host::OperationAwait::UntilDone);
     if (auto loader = self.lock())
         loader->Unloaded(generation);
 }

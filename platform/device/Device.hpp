@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "device/DeviceOrientation.hpp"
 #include "device/ScreenOrientation.hpp"
@@ -43,6 +44,13 @@ public:
     // The operating system's low-memory warning; RaiseLowMemory() delivers one (tests, the command line).
     static inline Event<> lowMemory;
     static void RaiseLowMemory() { lowMemory.Raise(); }
+
+    // Opens an external address (a web page, the app store's page of the app): here it is only recorded, in
+    // the order of opening, and announced; nothing is run. The record lives as long as the runtime.
+    static void OpenURL(const std::string& address);
+    static std::vector<std::string> OpenedURLs();
+    // Raised with each address opened (only while a runtime exists).
+    static Event<const std::string&>& URLOpened();
 
     // The screen in pixels and its reported density (dots per inch; 0 when the device reports none).
     static int ScreenWidth();

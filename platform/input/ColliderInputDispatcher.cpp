@@ -78,9 +78,30 @@ struct ColliderRouting {
         }
     }
 
+    static void DeliverDrag(Press& press) {
+        SceneObject* target = press.target.Get();
+        if (!target || !target->ActiveInHierarchy())
+            return;
+        std::vector<Ref<Component>> components;
+        for (auto& c : target->ComponentList())
+            components.emplace_back(c.get());
+        for (auto& ref : components)
+            if (Component* c = ref.Get(); c && c->IsActiveAndEnabled())
+                if (auto* d = dynamic_cast<IColliderMouseDragHandler*>(c))
+                    World::Guard(*c, "OnMouseDrag", [&] { d->OnMouseDrag(); });
+    }
+
     void Route() {
         std::vector<Touch> touches = Input::Touches();
         int mouseFinger = MouseFinger(touches);
+        // The mouse presses held on from an earlier frame drag, before this frame's presses and releases.
+        for (const Touch& t : touches)
+            if (t.phase != TouchPhase::Began && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+                if (auto it = presses.find(t.fingerId); it != presses.end() && it->second.mouse) {
+                    it->second.data.position = t.position;
+                    Press copy = it->second;
+                    DeliverDrag(copy);
+                }
         for (const Touch& t : touches) {
             if (t.phase == TouchPhase::Began) {
                 if (presses.count(t.fingerId))

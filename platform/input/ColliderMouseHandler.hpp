@@ -11,4 +11,12 @@ public:
     virtual void OnMouseUp() = 0;
 };
 
+// A component told in every frame after the mouse (the first touch) went down on its object's 2D collider,
+// until the frame it goes up there: the platform's drag while pressed.
+class IColliderMouseDragHandler {
+public:
+    virtual ~IColliderMouseDragHandler() = default;
+    virtual void OnMouseDrag() = 0;
+};
+
 } // namespace host

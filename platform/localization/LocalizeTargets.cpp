@@ -41,7 +41,7 @@ public:
     }
 };
 
-// A label of the interface shows the main translation.
+// An interface label shows the main translation, laid out again.
 class RichTextLabelTarget : public ILocalizeTarget {
 public:
     std::string Name() const override { return "RichTextLabel"; }

@@ -14,6 +14,8 @@ struct Motion::State {
     std::optional<ShakeMotion> pending;
     std::optional<ShakeMotion> shake;
     double shakeStart = 0;
+    bool gyroscope = false;
+    bool gyroscopeEnabled = false;
     EventToken hook;
 
     static void Install(Runtime& runtime, const std::shared_ptr<State>& state) {
@@ -75,6 +77,31 @@ void Motion::StartShake(const ShakeMotion& shake) {
 bool Motion::IsShaking() {
     auto* s = S();
     return s && (s->pending || s->shake);
+}
+
+bool Motion::HasGyroscope() {
+    auto* s = S();
+    return s && s->gyroscope;
+}
+
+void Motion::SetHasGyroscope(bool present) {
+    if (auto* s = S())
+        s->gyroscope = present;
+}
+
+bool Motion::GyroscopeEnabled() {
+    auto* s = S();
+    return s && s->gyroscopeEnabled;
+}
+
+void Motion::EnableGyroscope(bool enabled) {
+    if (auto* s = S())
+        s->gyroscopeEnabled = enabled;
+}
+
+Vector3 Motion::Gravity() {
+    auto* s = S();
+    return s && s->gyroscope && s->gyroscopeEnabled ? s->resting : Vector3{};
 }
 
 } // namespace host

@@ -28,6 +28,16 @@ public:
     static void StartShake(const ShakeMotion& shake = {});
     static bool IsShaking();
 
+    // Whether the device has a gyroscope: not until the motion source reports one (a script's tilt does).
+    static bool HasGyroscope();
+    static void SetHasGyroscope(bool present);
+    // The gyroscope runs once it is enabled (and stays so for the runtime).
+    static bool GyroscopeEnabled();
+    static void EnableGyroscope(bool enabled);
+    // The gravity vector in g the gyroscope reports: the resting vector (without a shake) while a gyroscope
+    // is present and enabled, else zero, as a device without one reads.
+    static Vector3 Gravity();
+
     struct State;
 };
 

@@ -1,6 +1,7 @@
 #include "physics2d/BoxCollider2D.hpp"
 
 #include <cmath>
+#include <functional>
 
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
@@ -19,6 +20,11 @@ void BoxCollider2D::Awake() {
     RefuseNonFinite("size", ok);
     if (!ok)
         size = {0, 0};
+}
+
+size_t BoxCollider2D::ShapeKey() const {
+    std::hash<float> h;
+    return ((h(offset.x) * 31 + h(offset.y)) * 31 + h(size.x)) * 31 + h(size.y);
 }
 
 bool BoxCollider2D::ContainsLocal(Vector2 p) const {

@@ -8,6 +8,7 @@ class BoxCollider2D : public Collider2D {
 public:
     Vector2 size{1, 1};
     void Fields(FieldVisitor& v) override;
+    size_t ShapeKey() const override;
 
 protected:
     void Awake() override;

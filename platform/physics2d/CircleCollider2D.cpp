@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
@@ -27,6 +28,20 @@ Vector2 CircleCollider2D::LocalRadii() const {
     Vector3 s = GetObject().LossyScale();
     float sx = std::abs(s.x), sy = std::abs(s.y), world = std::abs(radius) * std::max(sx, sy);
     return {sx > 0 ? world / sx : 0, sy > 0 ? world / sy : 0};
+}
+
+Collider2D::Shape CircleCollider2D::PhysicsShape() const {
+    Vector3 s = GetObject().LossyScale();
+    Shape shape;
+    shape.circle = true;
+    shape.center = offset;
+    shape.radius = std::abs(radius) * std::max(std::abs(s.x), std::abs(s.y));
+    return shape;
+}
+
+size_t CircleCollider2D::ShapeKey() const {
+    std::hash<float> h;
+    return (h(offset.x) * 31 + h(offset.y)) * 31 + h(radius);
 }
 
 bool CircleCollider2D::ContainsLocal(Vector2 p) const {

@@ -9,6 +9,8 @@ class CircleCollider2D : public Collider2D {
 public:
     float radius = 0.5f;
     void Fields(FieldVisitor& v) override;
+    Shape PhysicsShape() const override;
+    size_t ShapeKey() const override;
 
 protected:
     void Awake() override;

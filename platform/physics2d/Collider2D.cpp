@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
+#include "physics2d/Physics2D.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "runtime/RuntimeLocal.hpp"
 
@@ -48,6 +50,25 @@ void Collider2D::OnEnable() {
 void Collider2D::OnDisable() {
     if (auto* list = List())
         std::erase_if(list->enabled, [this](const Ref<Collider2D>& r) { return !r || r.Get() == this; });
+    Physics2D::Forget(*this);
+}
+
+void Collider2D::OnDestroy() {
+    Physics2D::Forget(*this);
+}
+
+Collider2D::Shape Collider2D::PhysicsShape() const {
+    Shape shape;
+    for (Vector2 p : LocalOutline())
+        shape.points.push_back(p + offset);
+    return shape;
+}
+
+size_t Collider2D::ShapeKey() const {
+    size_t key = std::hash<float>{}(offset.x) * 31 + std::hash<float>{}(offset.y);
+    for (Vector2 p : LocalOutline())
+        key = key * 1000003 + std::hash<float>{}(p.x) * 31 + std::hash<float>{}(p.y);
+    return key;
 }
 
 std::vector<Collider2D*> Collider2D::AllEnabled() {

@@ -5,6 +5,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "physics2d/Bounds.hpp"
+#include "physics2d/Physics2D.hpp"
 
 namespace host {
 
@@ -27,15 +28,33 @@ public:
     // The enabled colliders of the current runtime, in the order they were enabled.
     static std::vector<Collider2D*> AllEnabled();
 
+    // The shape for the physics world, in the object's local space with the offset applied: a circle
+    // (centre in local units, radius in world units) or a polygon outline.
+    struct Shape {
+        bool circle = false;
+        Vector2 center{};
+        float radius = 0;
+        std::vector<Vector2> points;
+    };
+    virtual Shape PhysicsShape() const;
+    // Changes whenever the shape's own fields or the offset change, so that the physics world rebuilds it.
+    virtual size_t ShapeKey() const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     // The shape's test and outline in its local space (before the offset).
     virtual bool ContainsLocal(Vector2 local) const = 0;
     virtual std::vector<Vector2> LocalOutline() const = 0;
     // Refuses shape values that are not finite, with a message naming the object.
     void RefuseNonFinite(const char* field, bool ok);
+
+private:
+    friend class Physics2D;
+    friend struct Physics2D::World;
+    bool inWorld_ = false;
 };
 
 } // namespace host

@@ -5,6 +5,7 @@
 #include "device/Device.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
+#include "objects/World.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
 
@@ -80,6 +81,15 @@ float Camera::Aspect() const {
 }
 Vector3 Camera::Forward() const {
     return GetObject().Rotation().Rotate({0, 0, 1});
+}
+
+Camera* Camera::Main() {
+    if (!World::Exists())
+        return nullptr;
+    for (auto* c : World::Current().FindAll<Camera>())
+        if (c->IsActiveAndEnabled() && c->GetObject().Tag() == MainCameraTag)
+            return c;
+    return nullptr;
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {

@@ -52,6 +52,12 @@ public:
     // The world direction the camera looks along.
     Vector3 Forward() const;
 
+    // The tag that marks the main camera.
+    static constexpr const char* MainCameraTag = "MainCamera";
+    // The main camera: the first enabled camera of the loaded scenes whose object is tagged MainCameraTag;
+    // nullptr when there is none.
+    static Camera* Main();
+
 protected:
     void Awake() override;
 };

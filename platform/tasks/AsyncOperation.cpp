@@ -1,5 +1,7 @@
 #include "tasks/AsyncOperation.hpp"
 
+#include <stdexcept>
+
 namespace host {
 
 void AsyncOperation::Complete() {
@@ -22,10 +24,12 @@ void AsyncOperation::Abort() {
     Complete();
 }
 
-Task<void> ToTask(std::shared_ptr<AsyncOperation> operation) {
+Task<void> ToTask(std::shared_ptr<AsyncOperation> operation, OperationAwait mode) {
+    if (!operation)
+        throw std::invalid_argument("There is no operation to await.");
     TaskCompletionSource<void> source;
-    auto finish = [source](const AsyncOperation& op) mutable {
-        if (op.Failed())
+    auto finish = [source, mode](const AsyncOperation& op) mutable {
+        if (op.Failed() && mode == OperationAwait::FailOnError)
             source.TrySetException(std::make_exception_ptr(OperationFailedError(op.ErrorText())));
         else
             source.TrySetResult();

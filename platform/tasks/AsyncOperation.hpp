@@ -37,8 +37,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A task that completes when the operation does: at once when it is already done; with an
-// OperationFailedError when it failed or was aborted.
-Task<void> ToTask(std::shared_ptr<AsyncOperation> operation);
+// How a task awaiting a platform operation ends when the operation fails or is aborted.
+enum class OperationAwait {
+    FailOnError, // the task fails with an OperationFailedError carrying the operation's error text
+    UntilDone,   // the task completes without an error of its own; the caller reads the outcome
+};
+
+// The one way to await a platform operation: a task that completes when the operation does, at once when
+// it is already done. Its awaiters resume from the main-thread queue, never inside the completion event.
+// Throws std::invalid_argument when there is no operation.
+Task<void> ToTask(std::shared_ptr<AsyncOperation> operation, OperationAwait mode = OperationAwait::FailOnError);
 
 } // namespace host

@@ -1,9 +1,12 @@
 #include "tween/Tweens.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "objects/SceneObject.hpp"
+#include "time/Random.hpp"
 #include "tween/TweenManager.hpp"
 #include "ui/CanvasGroup.hpp"
 #include "ui/RectTransform.hpp"
@@ -117,6 +120,32 @@ Tween RotateLocal(SceneObject& o, Quaternion to, double duration) {
     auto start = std::make_shared<Quaternion>();
     core->capture = [start, r] { *start = r->LocalRotation(); };
     core->apply = [start, r, to](double eased) { r->SetLocalRotation(Slerp(*start, to, eased)); };
+    return TweenManager::Add(core);
+}
+
+Tween ShakeRotation(SceneObject& o, Vector3 strength, double duration, int vibrato) {
+    auto core = std::make_shared<tween::TweenCore>();
+    core->target = Ref<Object>(&o);
+    core->hasTarget = true;
+    core->duration = std::isfinite(duration) && duration > 0 ? duration : 0;
+    // Waypoints of Euler offsets: none at either end, random and fading in between.
+    const double turns = std::clamp(std::round(std::max(vibrato, 1) * core->duration), 1.0, 1000.0);
+    const int n = static_cast<int>(turns);
+    auto offsets = std::make_shared<std::vector<Vector3>>(static_cast<size_t>(n) + 1, Vector3{});
+    for (int i = 1; i < n; ++i) {
+        const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(n);
+        (*offsets)[i] = {strength.x * Random::Range(-1.0f, 1.0f) * fade, strength.y * Random::Range(-1.0f, 1.0f) * fade,
+                         strength.z * Random::Range(-1.0f, 1.0f) * fade};
+    }
+    Ref<SceneObject> r(&o);
+    auto start = std::make_shared<Quaternion>();
+    core->capture = [start, r] { *start = r->LocalRotation(); };
+    core->apply = [start, r, offsets, n](double eased) {
+        const double at = std::clamp(eased, 0.0, 1.0) * n;
+        const int k = std::min(static_cast<int>(at), n - 1);
+        const Vector3 offset = Lerp((*offsets)[k], (*offsets)[k + 1], at - k);
+        r->SetLocalRotation(*start * Quaternion::Euler(offset.x, offset.y, offset.z));
+    };
     return TweenManager::Add(core);
 }
 

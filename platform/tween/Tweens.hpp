@@ -24,6 +24,10 @@ Tween Move(SceneObject& o, Vector3 to, double duration);
 Tween ScaleTo(SceneObject& o, Vector3 to, double duration);
 // Turns the local rotation along the shortest arc.
 Tween RotateLocal(SceneObject& o, Quaternion to, double duration);
+// Shakes the local rotation around the one it has when the shake starts: `vibrato` turns a second to random
+// angles of up to `strength` degrees about each axis (drawn from host::Random when the shake is made), each
+// smaller than the one before, and back to the start rotation at the end.
+Tween ShakeRotation(SceneObject& o, Vector3 strength, double duration, int vibrato = 10);
 
 Tween AnchorPos(RectTransform& r, Vector2 to, double duration);
 Tween SizeDelta(RectTransform& r, Vector2 to, double duration);

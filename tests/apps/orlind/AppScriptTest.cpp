@@ -174,3 +174,10 @@ TEST_F(AppScript, AFailedOrMalformedLineEndsTheRunAndSaysWhy) {
 }
 
 } // namespace
+
+TEST_F(AppScript, AnOpenedAddressIsPrintedAndNothingRuns) {
+    std::ostringstream printed;
+    EchoOpenedAddresses(printed);
+    host::Device::OpenURL("market://details?id=com.example.books");
+    EXPECT_EQ(printed.str(), "Opened address: market://details?id=com.example.books\n");
+}

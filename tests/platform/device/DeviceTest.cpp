@@ -106,3 +106,19 @@ TEST(ScreenOrientation, TheNewShapeArrivesOnALaterFrame) {
 }
 
 } // namespace
+
+TEST(ExternalAddresses, AreRecordedInOrderAndAnnouncedForTheRuntimeOnly) {
+    {
+        host::Runtime runtime;
+        std::vector<std::string> announced;
+        Device::URLOpened().Subscribe([&](const std::string& a) { announced.push_back(a); });
+        Device::OpenURL("market://details?id=com.example.books");
+        Device::OpenURL("https://feedback.example/?from=app&lang=de");
+        const std::vector<std::string> expected{"market://details?id=com.example.books",
+                                                "https://feedback.example/?from=app&lang=de"};
+        EXPECT_EQ(Device::OpenedURLs(), expected);
+        EXPECT_EQ(announced, expected);
+    }
+    host::Runtime next;
+    EXPECT_TRUE(Device::OpenedURLs().empty()) << "a new runtime has opened nothing";
+}

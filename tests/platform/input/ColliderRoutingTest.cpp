@@ -48,6 +48,14 @@ public:
     void OnMouseUp() override { Deliveries().push_back(Name() + " mouse-up"); }
 };
 
+// Takes the collider's mouse events and its drags.
+class DragProbe : public Component, public IColliderMouseHandler, public IColliderMouseDragHandler {
+public:
+    void OnMouseDown() override { Deliveries().push_back(Name() + " mouse-down"); }
+    void OnMouseDrag() override { Deliveries().push_back(Name() + " drag"); }
+    void OnMouseUp() override { Deliveries().push_back(Name() + " mouse-up"); }
+};
+
 // Two page scenes on an 800 x 600 screen, each with a dispatcher and a camera of size 5 at (0, 0, -10)
 // (60 pixels a unit, the origin at the screen's centre), and the colliders the tests add.
 class ColliderRoutingTest : public hosttest::HostTest {
@@ -195,6 +203,43 @@ TEST_F(ColliderRoutingTest, ASwitchedOffDispatcherDeliversNothingAndReleasesItsP
     other.Build();
     Tap({580, 300});
     EXPECT_EQ(Delivered(), "");
+}
+
+TEST_F(ColliderRoutingTest, AFirstTouchPressedOnAColliderDragsItEveryFrameUntilItsRelease) {
+    auto& b = Page("Meadow");
+    Box<DragProbe>(b, "Kite", {0, 0, 0});
+    b.Build();
+    Input::FingerDown(0, {400, 300});
+    runtime->Step();
+    EXPECT_EQ(Delivered(), "Kite mouse-down");
+    runtime->Step(); // held still: a drag all the same
+    Input::FingerMove(0, {700, 500});
+    runtime->Step();
+    EXPECT_EQ(Delivered(), "Kite drag Kite drag");
+    // A second finger on it is no mouse: it neither presses nor drags.
+    Input::FingerDown(1, {410, 300});
+    runtime->Step();
+    EXPECT_EQ(Delivered(), "Kite drag");
+    Input::FingerUp(0, {700, 500});
+    runtime->Step();
+    EXPECT_EQ(Delivered(), "Kite mouse-up");
+    Input::FingerUp(1, {410, 300});
+    runtime->Step();
+    runtime->Step();
+    EXPECT_EQ(Delivered(), "");
+}
+
+TEST_F(ColliderRoutingTest, TheMainCameraIsTheFirstEnabledCameraTaggedAsMain) {
+    auto& b = Page("Meadow");
+    auto& other = b.Object("Other Camera");
+    b.Add<Camera>(other);
+    b.Build();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    auto& tagged = hosttest::ObjectNamed("Meadow Camera");
+    tagged.SetTag(Camera::MainCameraTag);
+    EXPECT_EQ(Camera::Main(), tagged.GetComponent<Camera>());
+    tagged.GetComponent<Camera>()->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
 }
 
 } // namespace

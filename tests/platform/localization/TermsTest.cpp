@@ -14,6 +14,7 @@
 #include "render/TextMesh.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneFile.hpp"
+#include "ui/widgets/RichTextLabel.hpp"
 
 namespace {
 
@@ -116,6 +117,17 @@ TEST_F(Terms, TheLocaliseComponentRewritesItsLabelWhenItsTermOrTheLanguageChange
     EXPECT_EQ(text.text, "");
     host::LocalizedString greeting{"app/hello"};
     EXPECT_EQ(greeting.ToString(), "Hallo");
+}
+
+TEST_F(Terms, AnInterfaceLabelShowsItsTermAndIsLaidOutAgainInTheNewLanguage) {
+    host::SceneBuilder b("Screen");
+    auto& object = b.Object("Heading");
+    auto& label = b.Add<host::RichTextLabel>(object, {{"text", "placeholder"}});
+    b.Add<host::Localize>(object, {{"mTerm", "app/hello"}});
+    b.Build();
+    EXPECT_EQ(label.text, "Hello");
+    ASSERT_TRUE(Localization::SetCurrentLanguage("german"));
+    EXPECT_EQ(label.text, "Hallo");
 }
 
 TEST_F(Terms, RefreshingTheSourcesRereadsTheTermFilesAndCompletesOnTheNextFrame) {

@@ -59,4 +59,23 @@ TEST(Motion, EachRuntimeStartsAtRest) {
     EXPECT_FALSE(Motion::IsShaking());
 }
 
+TEST(Motion, TheGravityVectorReadsZeroUntilAGyroscopeIsPresentAndEnabledAndLeavesShakesOut) {
+    host::Runtime rt;
+    Motion::SetResting({0.5f, -0.8f, 0});
+    rt.Step();
+    struct Case {
+        bool present, enabled;
+        Vector3 gravity;
+    };
+    const Case cases[] = {{false, false, {}}, {false, true, {}}, {true, false, {}}, {true, true, {0.5f, -0.8f, 0}}};
+    for (const auto& c : cases) {
+        Motion::SetHasGyroscope(c.present);
+        Motion::EnableGyroscope(c.enabled);
+        EXPECT_EQ(Motion::Gravity(), c.gravity) << c.present << c.enabled;
+    }
+    Motion::StartShake();
+    rt.StepFrames(3);
+    EXPECT_EQ(Motion::Gravity(), (Vector3{0.5f, -0.8f, 0}));
+}
+
 } // namespace

@@ -209,6 +209,30 @@ TEST_F(HostTest, OperationAdapter) {
     EXPECT_EQ(host::ToTask(failed).ErrorMessage(), "disk full");
 }
 
+// Both modes of the adapter: an awaiting task resumes from the main-thread queue after the completion event
+// has returned, never inside it; until-done carries no error, fail-on-error carries the operation's.
+TEST_F(HostTest, OperationAdapterResumesFromTheQueue) {
+    for (auto mode : {host::OperationAwait::FailOnError, host::OperationAwait::UntilDone}) {
+        auto op = std::make_shared<host::AsyncOperation>();
+        bool resumed = false, threw = false;
+        auto body = [&]() -> host::Task<void> {
+            try {
+                co_await host::ToTask(op, mode);
+            } catch (const host::OperationFailedError& e) {
+                threw = std::string(e.what()) == "gone";
+            }
+            resumed = true;
+        };
+        auto t = body();
+        op->Fail("gone");
+        EXPECT_FALSE(resumed) << "resumed inside the completion event";
+        runtime->Step();
+        EXPECT_TRUE(resumed);
+        EXPECT_EQ(threw, mode == host::OperationAwait::FailOnError);
+    }
+    EXPECT_THROW(host::ToTask(nullptr), std::invalid_argument);
+}
+
 TEST_F(HostTest, TaskOutlivesItsComponentAndChecksItsRef) {
     host::SceneBuilder b("S");
     host::Ref<Recorder> r = &b.Add<Recorder>(b.Object("A"));

@@ -1,6 +1,10 @@
+#include <algorithm>
+#include <cmath>
+
 #include "../HostTestComponents.hpp"
 #include "log/Log.hpp"
 #include "time/Clock.hpp"
+#include "time/Random.hpp"
 #include "tween/TweenManager.hpp"
 #include "tween/Tweens.hpp"
 #include "ui/CanvasGroup.hpp"
@@ -186,4 +190,35 @@ TEST_F(TweenTest, TweensOfTransformsRectsGroupsAndColours) {
     EXPECT_FLOAT_EQ(group.Alpha(), 0);
     EXPECT_EQ(o.LocalScale(), (Vector3{2, 2, 2}));
     EXPECT_NEAR(o.LocalEulerAngles().z, 90, 1e-3);
+}
+
+TEST_F(TweenTest, ARotationShakeTurnsAboutItsStartFadingAndComesBackToIt) {
+    auto angleBetween = [](Quaternion a, Quaternion b) {
+        double dot = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+        return 2 * std::acos(std::min(dot, 1.0)) * 180 / 3.14159265358979;
+    };
+    auto path = [&](uint64_t seed) {
+        Random::Seed(seed);
+        SceneObject& o = Thing();
+        const Quaternion start = Quaternion::Euler(0, 0, 30);
+        o.SetLocalRotation(start);
+        Tweens::ShakeRotation(o, {50, 30, 10}, 0.5);
+        std::vector<double> angles;
+        // It first advances in the frame after the one it was made in: 32 frames of play, and one more.
+        for (int i = 0; i < 34; ++i) {
+            runtime->Step(1.0 / 64);
+            angles.push_back(angleBetween(o.LocalRotation(), start));
+        }
+        return angles;
+    };
+    const auto first = path(7);
+    // Turned away from the start while it shakes, never by more than the strengths together allow, and the
+    // turns fade: the second half stays within what the first reached.
+    EXPECT_GT(*std::max_element(first.begin(), first.begin() + 16), 5.0);
+    EXPECT_LE(*std::max_element(first.begin(), first.end()), 60.0);
+    EXPECT_LE(*std::max_element(first.begin() + 16, first.end() - 1),
+              *std::max_element(first.begin(), first.begin() + 16));
+    EXPECT_NEAR(first.back(), 0.0, 0.1) << "back at the start rotation when it ends (to float precision)";
+    EXPECT_EQ(path(7), first) << "the same seed shakes the same way";
+    EXPECT_NE(path(8), first);
 }

@@ -1,0 +1,42 @@
+#include "app/flows/titleloading/TitleOpening.hpp"
+
+#include "app/services/session/Session.hpp"
+#include "app/ui/orientation/DeviceOrientationManager.hpp"
+
+namespace Orlind::App {
+
+using Orientation::DeviceOrientationManager;
+
+TitleOpening TitleOpening::Open(BookLoader::TitlePtr title) {
+    TitleOpening opening;
+    opening.title_ = std::move(title);
+    opening.returnScreen_ = host::Ref<Screens::ScreenBase>(Screens::ScreenBase::ActiveScreen());
+    opening.returnOrientation_ =
+        DeviceOrientationManager::GetScreenOrientationFromSimplified(DeviceOrientationManager::GetScreenOrientation());
+    Session::SetSelectedTitle(opening.title_);
+    opening.Play();
+    return opening;
+}
+
+void TitleOpening::Play() {
+    // Continue a saved reading without the intro, or start over with it.
+    resumed_ = BookLoader::HasSavedStateForTitle(*title_);
+    if (!resumed_)
+        BookLoader::DeletePersistedBookSession(*title_);
+    play_ = BookLoader::PlayTitle(title_, true, resumed_, true);
+}
+
+void TitleOpening::Replay() {
+    Play();
+}
+
+bool TitleOpening::Closed(BookLoader::BookExitReason reason) {
+    DeviceOrientationManager::SetAllowedOrientations(returnOrientation_);
+    if (reason == BookLoader::BookExitReason::Restarting)
+        return true;
+    if (auto* screen = returnScreen_.Get())
+        screen->GoTo();
+    return false;
+}
+
+} // namespace Orlind::App

@@ -1,0 +1,64 @@
+#include "app/startup/AppStartup.hpp"
+
+#include "app/flows/titleloading/BookLoader.hpp"
+#include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
+#include "app/services/favourites/Favourites.hpp"
+#include "app/services/network/NetworkListener.hpp"
+#include "app/services/session/Session.hpp"
+#include "cloud/FolderBackend.hpp"
+#include "log/Log.hpp"
+#include "runtime/Runtime.hpp"
+#include "scenes/SceneManager.hpp"
+
+namespace Orlind::App {
+
+AppStartup::AppStartup(AppStartOptions options) : options_(std::move(options)) {}
+
+AppStartup::~AppStartup() {
+    Stop();
+}
+
+void AppStartup::Start() {
+    if (started_)
+        return;
+    started_ = true;
+    backend_ = host::cloud::FolderBackend::Create(options_.cloudFolder);
+    host::cloud::CloudBackend::SetInstance(backend_);
+    host::Log::Info("Cloud back end: " + options_.cloudFolder);
+    if (std::string serveError; !backend_->StartHttpServer(0, &serveError))
+        host::Log::Warning("The cloud's storage is not served over loopback: " + serveError);
+    catalogue_ = Session::LoadFirebaseData();
+    catalogue_.OnCompleted([] {
+        host::Log::Info(Session::Summary());
+        OrlindFirebaseAnalyticsEngine::Install(*Session::RemoteConfig(), Session::HasIsDevModeEnabledKey());
+    });
+    if (options_.firstScene.empty())
+        return;
+    sceneLoaded_ = host::SceneManager::sceneLoaded.Subscribe(
+        [](host::Scene& scene, host::LoadSceneMode) { host::Log::Info("Loaded scene \"" + scene.Name() + "\"."); });
+    host::Log::Info("Starting from \"" + options_.firstScene + "\".");
+    auto load = host::SceneManager::LoadSceneAsync(options_.firstScene);
+    load->completed.Subscribe([failed = firstSceneFailed_](host::AsyncOperation& op) {
+        if (op.Failed()) {
+            *failed = true;
+            host::Runtime::Current().Quit();
+        }
+    });
+}
+
+void AppStartup::Stop() {
+    if (!started_)
+        return;
+    started_ = false;
+    host::SceneManager::sceneLoaded.Unsubscribe(sceneLoaded_);
+    BookLoader::Reset();
+    Session::Reset();
+    Favourites::Reset();
+    NetworkListener::ResetStatics();
+    OrlindFirebaseAnalyticsEngine::ResetInstalled();
+    host::cloud::CloudBackend::SetInstance(nullptr);
+    backend_->StopHttpServer();
+    backend_.reset();
+}
+
+} // namespace Orlind::App
