@@ -15,6 +15,7 @@ void Renderer::Fields(FieldVisitor& v) {
 void SpriteRenderer::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
     v.Field("sprite", sprite);
+    v.Field("color", color);
 }
 
 } // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "math/Math.hpp"
 #include "objects/Component.hpp"
 
 namespace host {
@@ -15,10 +16,11 @@ public:
     void Fields(FieldVisitor& v) override;
 };
 
-// A renderer of a picture, named by `sprite`.
+// A renderer of a picture, named by `sprite`, tinted by `color`.
 class SpriteRenderer : public Renderer {
 public:
     std::string sprite;
+    Color color{1, 1, 1, 1};
 
     void Fields(FieldVisitor& v) override;
 };
