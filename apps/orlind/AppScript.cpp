@@ -1,22 +1,15 @@
 #include "AppScript.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <ostream>
 
 #include "app/ui/screens/ScreenBase.hpp"
 #include "app/ui/screens/Transition.hpp"
-#include "app/ui/themes/ToggleButton.hpp"
 #include "device/Device.hpp"
-#include "objects/HierarchyWalk.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
 #include "text/Text.hpp"
-#include "ui/widgets/Image.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 
-using Orlind::App::ToggleButton;
 using Orlind::App::Screens::ScreenBase;
 using Orlind::App::Screens::Transition;
 
@@ -66,42 +59,6 @@ int ExpectText(ScriptRunner& runner, const std::string& text, int line) {
     return 1;
 }
 
-// A colour as #RRGGBBAA.
-std::string Hex(const host::Color& c) {
-    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    char text[10];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    return text;
-}
-
-// The active screen's shown objects, one a line: the path, a label's text, a switch's state, a picture's sprite.
-int DumpScreen(ScriptRunner& runner, int line) {
-    ScreenBase* screen = ScreenBase::ActiveScreen();
-    if (!screen)
-        return runner.Fail(line, "dump screen needs an active screen; none is.");
-    auto& out = runner.Out();
-    out << "screen " << screen->ClassName() << " (\"" << screen->GetObject().Name() << "\")\n";
-    host::WalkHierarchy(
-        screen->GetObject(), host::WalkOrder::ParentFirst,
-        [](const host::SceneObject& o) { return o.ActiveInHierarchy(); },
-        [&out](host::SceneObject& o) {
-            out << "  " << o.Path();
-            if (auto* label = o.GetComponent<host::RichTextLabel>())
-                out << " text \"" << host::text::Excerpt(label->text) << "\"";
-            if (auto* toggle = o.GetComponent<ToggleButton>()) {
-                const auto* on = toggle->OnButton.Get();
-                out << " switch " << (on && on->ActiveSelf() ? "on" : "off");
-            }
-            if (auto* image = o.GetComponent<host::Image>()) {
-                out << " colour " << Hex(image->GetColor());
-                if (image->GetSprite())
-                    out << " sprite " << image->GetSprite()->name;
-            }
-            out << "\n";
-        });
-    return 0;
-}
-
 } // namespace
 
 ScriptRunner::Commands AppScriptCommands(ScriptRunner& runner) {
@@ -110,8 +67,6 @@ ScriptRunner::Commands AppScriptCommands(ScriptRunner& runner) {
             return ExpectScreen(runner, words[2], line);
         if (words.size() == 3 && words[0] == "expect" && words[1] == "text")
             return ExpectText(runner, words[2], line);
-        if (words.size() == 2 && words[0] == "dump" && words[1] == "screen")
-            return DumpScreen(runner, line);
         return std::nullopt;
     };
 }

@@ -16,7 +16,9 @@ struct Entry {
     int width = 0, height = 0, depth = 0;
     std::string format = "Default";
     bool created = true;
-    std::shared_ptr<const Texture2D> content; // held until the contents are replaced, lost or released
+    std::shared_ptr<const Texture2D> blitSource; // held until the contents are replaced, lost or released
+    Color content{};
+    int clears = 0, depthClears = 0;
 };
 
 std::vector<Entry>& Table() {
@@ -77,7 +79,9 @@ RenderTexture RenderTexture::Make(int width, int height, int depthBits, bool tem
     e.height = height;
     e.depth = depthBits;
     e.created = true;
-    e.content.reset();
+    e.blitSource.reset();
+    e.content = {};
+    e.clears = e.depthClears = 0;
     return RenderTexture(slot, e.generation);
 }
 
@@ -98,7 +102,7 @@ void RenderTexture::Release() {
     Entry& e = Table()[slot_];
     e.alive = false;
     e.pooled = e.temporary;
-    e.content.reset();
+    e.blitSource.reset();
     ++e.generation;
 }
 
@@ -130,17 +134,35 @@ void RenderTexture::LoseContents() {
         return;
     Entry& e = Table()[slot_];
     e.created = false;
-    e.content.reset();
+    e.blitSource.reset();
 }
 void RenderTexture::Blit(const std::shared_ptr<const Texture2D>& source, const RenderTexture& destination) {
     if (!source || !destination.IsAlive())
         return;
     Entry& e = Table()[destination.slot_];
     e.created = true;
-    e.content = source;
+    e.blitSource = source;
 }
 std::shared_ptr<const Texture2D> RenderTexture::BlitSource() const {
-    return IsAlive() ? Table()[slot_].content : nullptr;
+    return IsAlive() ? Table()[slot_].blitSource : nullptr;
+void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color) {
+    Checked(slot_, generation_);
+    Entry& e = Table()[slot_];
+    if (clearColor) {
+        e.content = color;
+        ++e.clears;
+    }
+    if (clearDepth)
+        ++e.depthClears;
+}
+Color RenderTexture::ContentColor() const {
+    return Checked(slot_, generation_).content;
+}
+int RenderTexture::ClearCount() const {
+    return Checked(slot_, generation_).clears;
+}
+int RenderTexture::DepthClearCount() const {
+    return Checked(slot_, generation_).depthClears;
 }
 
 int RenderTexture::LiveCount() {
@@ -158,7 +180,7 @@ void RenderTexture::ResetAll() {
             ++e.generation;
         e.alive = false;
         e.pooled = false;
-        e.content.reset();
+        e.blitSource.reset();
     }
 }
 

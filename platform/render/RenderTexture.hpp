@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "math/Math.hpp"
+
 namespace host {
 
 class Texture2D;
@@ -16,7 +18,7 @@ public:
 
 // A render texture, held by handle: a slot and a generation, checked on every use. Releasing the texture
 // ends its generation, so every handle to it reads as released even when the pool hands its slot out again.
-// Nothing is drawn; a texture holds its size and formats.
+// Nothing is drawn; a texture holds its size, formats and what it was last cleared to.
 class RenderTexture {
 public:
     RenderTexture() = default;
@@ -52,6 +54,12 @@ public:
     static void Blit(const std::shared_ptr<const Texture2D>& source, const RenderTexture& destination);
     // The picture last copied in since its contents were last made or lost; none otherwise.
     std::shared_ptr<const Texture2D> BlitSource() const;
+    // Clears the texture's colour (and its depth when asked). Nothing is drawn, so the texture records what it
+    // was cleared to: the colour of the last clear (white before any) and how often it was cleared.
+    void Clear(bool clearDepth, bool clearColor, const Color& color);
+    Color ContentColor() const;
+    int ClearCount() const;
+    int DepthClearCount() const;
 
     uint32_t Slot() const { return slot_; }
     uint32_t Generation() const { return generation_; }
