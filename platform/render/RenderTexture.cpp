@@ -145,6 +145,7 @@ void RenderTexture::Blit(const std::shared_ptr<const Texture2D>& source, const R
 }
 std::shared_ptr<const Texture2D> RenderTexture::BlitSource() const {
     return IsAlive() ? Table()[slot_].blitSource : nullptr;
+}
 void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color) {
     Checked(slot_, generation_);
     Entry& e = Table()[slot_];
