@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "math/Math.hpp"
 #include "objects/Component.hpp"
 
 namespace host {
@@ -12,15 +11,6 @@ class Renderer : public Component {
 public:
     int sortingOrder = 0;
     std::string sortingLayerName = "Default";
-
-    void Fields(FieldVisitor& v) override;
-};
-
-// A renderer of a picture, named by `sprite`, tinted by `color`.
-class SpriteRenderer : public Renderer {
-public:
-    std::string sprite;
-    Color color{1, 1, 1, 1};
 
     void Fields(FieldVisitor& v) override;
 };
