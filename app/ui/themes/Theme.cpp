@@ -5,7 +5,7 @@
 
 #include "objects/SceneObject.hpp"
 #include "render/Camera.hpp"
-#include "render/Renderer.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "ui/widgets/Image.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 #include "ui/widgets/VectorImage.hpp"

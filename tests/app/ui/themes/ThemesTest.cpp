@@ -18,7 +18,7 @@
 #include "app/ui/themes/ToggleButton.hpp"
 #include "prefs/Prefs.hpp"
 #include "render/Camera.hpp"
-#include "render/Renderer.hpp"
+#include "render/SpriteRenderer.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/Image.hpp"
 #include "ui/widgets/RawImage.hpp"
