@@ -24,8 +24,6 @@ public:
     float depth = 0;
     // The layers the camera shows, one bit per layer (see Layers).
     uint32_t cullingMask = Layers::Everything;
-    // The colour the camera clears its view to.
-    Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     // Where the camera renders; an empty (or released) handle renders to the screen.
     RenderTexture targetTexture;
     // What the camera clears its target to before it draws.
