@@ -91,6 +91,7 @@ int Run(const std::vector<std::string>& args) {
     }
     ro.appSceneFolder = data.Scenes();
     ro.appResourcesFolder = data.PackagedResources();
+    ro.packagedAssetsFolder = data.PackagedAssets();
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;
@@ -135,6 +136,8 @@ int Run(const std::vector<std::string>& args) {
         } else {
             runtime.RunWallClock(options.frames.value_or(-1), options.seconds.value_or(-1));
         }
+        // The app quits: its listeners store what they keep before the last save.
+        runtime.NotifyQuitting();
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
         host::Log::Info(
             "Cloud storage requests over loopback: " + std::to_string(backend->HttpServer().RequestCount()) + ".");
