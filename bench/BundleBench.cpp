@@ -70,17 +70,27 @@ bool LoadAndUnloadMain(host::Runtime& rt) {
     return ok;
 }
 
-// Per iteration: open the bundle (every entry and scene checked) and load "Main", then the same scene from
-// the folder; bundle_over_folder is the ratio of the two times.
+// Per iteration: open the bundle and load "Main", then the same scene from the folder; bundle_over_folder is
+// the ratio of the two times. The bundle is checked whole once before (as when it enters the cache), and
+// later opens check its directory and manifest; first_open_over_folder is that first, whole check with its
+// load, over the folder's load of the first iteration.
 void BM_BundleOpenAndFirstSceneAgainstFolder(benchmark::State& state) {
     Title title(static_cast<int>(state.range(0)), state.range(1) > 0 ? static_cast<int>(state.range(1)) : 4);
     host::Runtime rt;
-    double bundleTime = 0, folderTime = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    double bundleTime = 0, folderTime = 0, firstTime = 0, firstFolderTime = 0;
+    bool first = true;
+    auto openBundle = [&] {
         auto bundle = host::AssetBundle::LoadFromFile(title.bundle);
         bool ok = LoadAndUnloadMain(rt);
         bundle->Unload(true);
+        return ok;
+    };
+    auto t = std::chrono::steady_clock::now();
+    bool firstOk = openBundle();
+    firstTime = Seconds(std::chrono::steady_clock::now() - t);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        bool ok = openBundle() && firstOk;
         auto t1 = std::chrono::steady_clock::now();
         auto folder = std::make_shared<host::FolderSceneSource>(title.folder);
         host::SceneManager::AddSource(folder);
@@ -91,9 +101,13 @@ void BM_BundleOpenAndFirstSceneAgainstFolder(benchmark::State& state) {
             state.SkipWithError("a scene did not load");
         bundleTime += Seconds(t1 - t0);
         folderTime += Seconds(t2 - t1);
+        if (first)
+            firstFolderTime = Seconds(t2 - t1);
+        first = false;
         state.SetIterationTime(Seconds(t1 - t0));
     }
     state.counters["bundle_over_folder"] = bundleTime / folderTime;
+    state.counters["first_open_over_folder"] = firstTime / firstFolderTime;
 }
 BENCHMARK(BM_BundleOpenAndFirstSceneAgainstFolder)
     ->Args({1000, 4})

@@ -47,8 +47,8 @@ host::Task<void> ShowPopup(const Backend::IntroScreenPopup& popup, const host::R
     if (IntroScreen* intro = screen.Get())
         if (host::SceneObject* lounge = intro->loungeParent.Get())
             lounge->SetActive(false);
-    overlay->OpenPopup(host::Localization::Translate(popup.HeaderLocKey), host::Localization::Translate(popup.BodyLocKey),
-                       "", button, "", "icon_checkmark", "");
+    overlay->OpenPopup(host::Localization::Translate(popup.HeaderLocKey),
+                       host::Localization::Translate(popup.BodyLocKey), "", button, "", "icon_checkmark", "");
     host::Ref<PopupInfoOverlay> shown(overlay);
     while (shown.Get() && shown.Get()->GetObject().ActiveInHierarchy())
         co_await host::NextFrame();

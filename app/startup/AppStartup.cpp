@@ -1,11 +1,11 @@
 #include "app/startup/AppStartup.hpp"
 
 #include "app/flows/titleloading/BookLoader.hpp"
-#include "audio/AudioAssets.hpp"
 #include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
 #include "app/services/favourites/Favourites.hpp"
 #include "app/services/network/NetworkListener.hpp"
 #include "app/services/session/Session.hpp"
+#include "audio/AudioAssets.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"

@@ -33,7 +33,8 @@ std::vector<std::shared_ptr<TitleData>> FirstCoverTitles(const CategoryList& cat
     std::vector<std::shared_ptr<Backend::CollectionPageCategory>> ordered;
     if (categories)
         ordered.assign(categories->begin(), categories->end());
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a->SortIndex < b->SortIndex; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a->SortIndex < b->SortIndex; });
     if (ordered.size() > 3)
         ordered.resize(3);
     std::vector<std::shared_ptr<TitleData>> titles;

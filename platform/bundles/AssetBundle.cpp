@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "bundles/BundleCheckRecord.hpp"
 #include "bundles/BundleErrors.hpp"
 #include "bundles/ZipArchive.hpp"
 #include "log/Log.hpp"
@@ -36,31 +37,35 @@ std::string Stem(const std::string& entry) {
     return file.substr(0, file.size() - std::string(BundleManifest::SceneSuffix).size());
 }
 
-std::shared_ptr<AssetBundle::Contents> ReadContents(const std::string& path, const BundleLimits& limits) {
-    auto c = std::make_shared<AssetBundle::Contents>();
-    c->file = path;
-    c->zip = std::make_unique<ZipArchive>(path, path, limits);
-    if (!c->zip->Contains(BundleManifest::EntryPath))
-        throw BundleError("Bundle '" + path + "' has no manifest ('" + BundleManifest::EntryPath + "').");
-    c->manifest =
-        BundleManifest::Parse(c->zip->Read(BundleManifest::EntryPath, json_limits::BundleManifest.maxBytes), path);
-    c->assets.insert(c->manifest.assets.begin(), c->manifest.assets.end());
-    for (auto& asset : c->manifest.assets)
-        if (!c->zip->Contains(asset))
+// Every check that does not inflate a scene: the manifest's entries are there, and no scene inflates beyond
+// the ratio allowed.
+void CheckEntries(const AssetBundle::Contents& c, const BundleLimits& limits) {
+    const std::string& path = c.file;
+    for (auto& asset : c.manifest.assets)
+        if (!c.zip->Contains(asset))
             throw BundleError("Bundle '" + path + "': the manifest names the asset '" + asset +
                               "', which the archive does not hold.");
-    for (auto& entry : c->manifest.scenes) {
-        if (!c->zip->Contains(entry))
+    for (auto& entry : c.manifest.scenes) {
+        if (!c.zip->Contains(entry))
             throw BundleError("Bundle '" + path + "': the manifest names the scene '" + entry +
                               "', which the archive does not hold.");
         // Checked before it is inflated: a scene of mostly white space would hold up every opening.
-        const uint64_t declared = c->zip->DeclaredSize(entry);
-        const uint64_t compressed = std::max<uint64_t>(c->zip->CompressedSize(entry), 1);
+        const uint64_t declared = c.zip->DeclaredSize(entry);
+        const uint64_t compressed = std::max<uint64_t>(c.zip->CompressedSize(entry), 1);
         if (declared > limits.sceneRatioFreeBytes && declared / limits.maxSceneRatio > compressed)
             throw BundleError("Bundle '" + path + "': the scene file '" + entry + "' inflates from " +
                               std::to_string(compressed) + " to " + std::to_string(declared) + " bytes, more than " +
                               std::to_string(limits.maxSceneRatio) + " times its compressed size.");
-        std::string text = c->zip->Read(entry, json_limits::SceneFile.maxBytes);
+    }
+}
+
+// Inflates and checks every scene, as its load will; gives the scenes' names in the manifest's order.
+std::vector<std::string> CheckScenes(const AssetBundle::Contents& c) {
+    const std::string& path = c.file;
+    std::vector<std::string> names;
+    names.reserve(c.manifest.scenes.size());
+    for (auto& entry : c.manifest.scenes) {
+        std::string text = c.zip->Read(entry, json_limits::SceneFile.maxBytes);
         SceneRecords records;
         try {
             records = ReadSceneRecords(text, path + "/" + entry);
@@ -69,11 +74,42 @@ std::shared_ptr<AssetBundle::Contents> ReadContents(const std::string& path, con
         }
         if (std::string fault = SceneFile::Fault(records); !fault.empty())
             throw BundleError("Bundle '" + path + "': the scene file '" + entry + "' is not valid: " + fault);
-        std::string name = records.name.value_or(Stem(entry));
-        if (!c->entryOfName.emplace(name, entry).second)
-            throw BundleError("Bundle '" + path + "' has two scenes named '" + name + "'.");
-        c->nameOfEntry.emplace(entry, name);
+        names.push_back(records.name.value_or(Stem(entry)));
     }
+    return names;
+}
+
+// Opens the bundle. A file whose full check is on record (the same file, unchanged, with the same directory
+// and manifest) has only its directory and manifest checked; any other is checked whole, and the check is
+// recorded. Each scene is checked whole again when it loads, before anything of it is created.
+std::shared_ptr<AssetBundle::Contents> ReadContents(const std::string& path, const BundleLimits& limits,
+                                                    bool onRecord = true) {
+    auto c = std::make_shared<AssetBundle::Contents>();
+    c->file = path;
+    auto before = BundleCheckRecord::StampOf(path);
+    c->zip = std::make_unique<ZipArchive>(path, path, limits);
+    if (!c->zip->Contains(BundleManifest::EntryPath))
+        throw BundleError("Bundle '" + path + "' has no manifest ('" + BundleManifest::EntryPath + "').");
+    std::string manifestText = c->zip->Read(BundleManifest::EntryPath, json_limits::BundleManifest.maxBytes);
+    c->manifest = BundleManifest::Parse(manifestText, path);
+    c->assets.insert(c->manifest.assets.begin(), c->manifest.assets.end());
+    CheckEntries(*c, limits);
+    const Hash128 directory = Hash128::Of(c->zip->DirectoryHash().ToString() + manifestText);
+    std::optional<BundleCheckRecord> record;
+    if (before && onRecord)
+        record = BundleCheckRecord::Find(path, *before, directory);
+    if (record && record->sceneNames.size() != c->manifest.scenes.size())
+        record.reset();
+    std::vector<std::string> names = record ? std::move(record->sceneNames) : CheckScenes(*c);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& entry = c->manifest.scenes[i];
+        if (!c->entryOfName.emplace(names[i], entry).second)
+            throw BundleError("Bundle '" + path + "' has two scenes named '" + names[i] + "'.");
+        c->nameOfEntry.emplace(entry, names[i]);
+    }
+    // Recorded only when the file did not change while it was checked.
+    if (!record && onRecord && before && BundleCheckRecord::StampOf(path) == before)
+        BundleCheckRecord::Keep(path, BundleCheckRecord{*before, directory, std::move(names)});
     return c;
 }
 
@@ -155,7 +191,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
 }
 
 BundleManifest AssetBundle::Check(const std::string& path, const BundleLimits& limits) {
-    return ReadContents(path, limits)->manifest;
+    return ReadContents(path, limits, false)->manifest;
 }
 
 std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {

@@ -19,7 +19,9 @@ public:
 };
 
 // A loaded asset bundle: a zip archive with a manifest, scene files and assets. Loading checks the whole
-// archive (entry paths, sizes), the manifest and every scene file before the bundle counts as loaded; while
+// archive (entry paths, sizes), the manifest and every scene file before the bundle counts as loaded; a file
+// already checked whole and unchanged since (see BundleCheckRecord) has only its directory and manifest
+// checked, and each scene is checked whole when it loads; while
 // it is loaded it is a scene source, so that its scenes load by name or by path, and its assets load by
 // name. Scene paths are the bundle's name, '/', and the scene's entry path. Main thread only.
 class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
@@ -34,7 +36,8 @@ public:
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, const BundleLimits& limits = {});
     // The same, completing on a later frame; a failure fails the operation with the message.
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
-    // Checks a bundle file as a load does, without loading it; gives its manifest. Throws BundleError.
+    // Checks a bundle file whole, as its first load does, without loading it or recording the check; gives
+    // its manifest. Throws BundleError.
     static BundleManifest Check(const std::string& path, const BundleLimits& limits = {});
 
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();

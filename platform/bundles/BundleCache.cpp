@@ -77,10 +77,26 @@ std::vector<Hash128> BundleCache::GetCachedVersions(const std::string& name) {
     return versions;
 }
 
+std::string BundleCache::CheckRecordPath(const std::string& versionPath) {
+    std::string root = Root();
+    fs::path version(versionPath);
+    Hash128 hash;
+    if (root.empty() || !Hash128::TryParse(version.filename().string(), hash))
+        return {};
+    fs::path relative = version.lexically_normal().lexically_relative(fs::path(root).lexically_normal());
+    if (relative.empty() || *relative.begin() == ".." || !files::IsSafeCacheKey(relative.parent_path().string()))
+        return {};
+    return versionPath + CheckRecordSuffix;
+}
+
 bool BundleCache::ClearCachedVersion(const std::string& name, const Hash128& hash) {
     std::string file = VersionPath({name, hash});
     if (file.empty())
         return false;
+    // A record left behind would only be found not to match; it goes with its version all the same.
+    std::error_code ignored;
+    if (IsPlainFile(file + CheckRecordSuffix))
+        fs::remove(file + CheckRecordSuffix, ignored);
     return IsPlainFile(file) ? Remove(file) : ClearStrayEntry({name, hash});
 }
 

@@ -19,12 +19,17 @@ struct CachedAssetBundle {
 class BundleCache {
 public:
     static constexpr const char* FolderName = "bundle-cache";
+    // Ends the name of the record of a version's check, kept beside the version; never a version itself.
+    static constexpr const char* CheckRecordSuffix = ".checked";
 
     // The cache's folder; empty when there is no app data folder.
     static std::string Root();
     // The file of a version; empty for a refused name or without an app data folder.
     static std::string VersionPath(const CachedAssetBundle& bundle);
     static bool IsVersionCached(const CachedAssetBundle& bundle);
+    // The file of the record of a version's check, for the path of a version in the cache; empty for any
+    // other path. Clearing a version clears its record.
+    static std::string CheckRecordPath(const std::string& versionPath);
     // The cached versions of a name, in the order of their hash texts.
     static std::vector<Hash128> GetCachedVersions(const std::string& name);
     // Each gives false when a file that should go could not be removed (or the name is refused).

@@ -44,6 +44,7 @@ ZipArchive::ZipArchive(const std::string& path, std::string displayName, const B
             throw BundleError("Bundle '" + name_ + "' has more than " + std::to_string(limits_.maxEntries) +
                               " entries.");
         uint64_t total = 0;
+        std::string listing; // what DirectoryHash covers
         entries_.reserve(static_cast<size_t>(count));
         for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
             zip_stat_t st;
@@ -79,10 +80,15 @@ ZipArchive::ZipArchive(const std::string& path, std::string displayName, const B
                 throw BundleError("Bundle '" + name_ + "' declares more than " + std::to_string(limits_.maxTotalBytes) +
                                   " bytes in all.");
             uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : st.size;
+            uint32_t crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
             if (!entries_.emplace(entry, Entry{i, st.size, compressed}).second)
                 throw BundleError("Bundle '" + name_ + "' has the entry '" + entry + "' twice.");
+            listing += entry;
+            listing += '\0';
+            listing += std::to_string(st.size) + ' ' + std::to_string(compressed) + ' ' + std::to_string(crc) + '\n';
             paths_.push_back(entry);
         }
+        directory_ = Hash128::Of(listing);
     } catch (...) {
         zip_discard(zip);
         zip_ = nullptr;

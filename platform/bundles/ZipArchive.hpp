@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bundles/BundleLimits.hpp"
+#include "hash/Hash128.hpp"
 
 namespace host {
 
@@ -30,6 +31,9 @@ public:
     // The entry's bytes, at most `maxBytes` (the entry limit when 0). Throws BundleError when the entry is
     // missing, larger, or damaged (its data does not match its declared size or checksum).
     std::string Read(std::string_view path, uint64_t maxBytes = 0) const;
+    // A hash of the file entries' paths, sizes and checksums, in archive order: what a change to any entry
+    // changes.
+    const Hash128& DirectoryHash() const { return directory_; }
 
     // True when an entry path of an archive may be extracted as it is.
     static bool IsSafeEntryPath(std::string_view path);
@@ -44,6 +48,7 @@ private:
     std::string name_;
     BundleLimits limits_;
     std::vector<std::string> paths_;
+    Hash128 directory_{};
     std::unordered_map<std::string, Entry> entries_;
 };
 

@@ -26,6 +26,8 @@ inline constexpr JsonLimits Prefs{"preferences file", 16 * MiB, 8};
 inline constexpr JsonLimits SavedState{"saved book state", 16 * MiB, 8};
 // A bundle's manifest: {"name", "scenes": [paths], "assets": [names]}.
 inline constexpr JsonLimits BundleManifest{"bundle manifest", 4 * MiB, 8};
+// What a full check of a bundle found: {"size", "modifiedNs", "inode", "device", "directory", "scenes": [names]}.
+inline constexpr JsonLimits BundleCheckRecord{"bundle check record", 4 * MiB, 4};
 inline constexpr JsonLimits BookMetadata{"book metadata", 4 * MiB, 32};
 // A stored document: maps and lists of fields, tagged values one level deeper.
 inline constexpr JsonLimits CloudDocument{"cloud document", 16 * MiB, 64};

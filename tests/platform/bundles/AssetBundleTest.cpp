@@ -2,6 +2,9 @@
 // the archives and manifests that are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "BundleTestSupport.hpp"
 #include "bundles/AssetBundle.hpp"
 #include "bundles/BundleErrors.hpp"
@@ -317,6 +320,56 @@ TEST_F(AssetBundleTest, ASceneThatInflatesFarBeyondItsCompressedSizeIsRefusedBef
             EXPECT_NE(std::string(e.what()).find("more than 100 times its compressed size."), std::string::npos)
                 << e.what();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Overwrites one byte of `file` in place and gives it back its modification time: the same file, size and
+// time as before, with the scene's data no longer matching its checksum.
+void DamageInPlace(const std::string& file, const std::string& near) {
+    auto when = std::filesystem::last_write_time(file);
+    std::string bytes = *host::files::ReadAll(file);
+    size_t at = bytes.find(near);
+    ASSERT_NE(at, std::string::npos);
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at + 1));
+    f.put('x');
+    f.close();
+    std::filesystem::last_write_time(file, when);
+}
+
+// A bundle is checked whole once; while it stays the same file with the same directory, later opens take the
+// check's record, and a scene damaged since is refused when it loads, with nothing of it created. A file
+// that changed is checked whole again.
+TEST_F(AssetBundleTest, ABundleCheckedOnceOpensOnItsRecordAndADamagedSceneIsRefusedWhenItLoads) {
+    const std::string file = dir.File("stored.bundle");
+    bundletest::WriteZip(
+        file,
+        {{"manifest.json", Manifest("t", {"Main.scene.json", "Cover.scene.json"}), 0100644, false},
+         {"Main.scene.json", kScene, 0100644, false},
+         {"Cover.scene.json", R"({"name": "Cover", "objects": [{"id": 1, "name": "Lantern"}]})", 0100644, false}});
+    host::AssetBundle::LoadFromFile(file)->Unload(true);
+
+    DamageInPlace(file, "Lantern");
+    auto b = host::AssetBundle::LoadFromFile(file);
+    EXPECT_EQ(b->GetAllSceneNames(), (std::vector<std::string>{"Main", "Cover"}));
+    EXPECT_TRUE(LoadScene("Main"));
+    EXPECT_FALSE(LoadScene("Cover"));
+    EXPECT_EQ(host::SceneManager::GetSceneByName("Cover"), nullptr);
+    EXPECT_TRUE(log.Contains("is damaged: the entry 'Cover.scene.json'")) << log.Dump();
+    b->Unload(true);
+
+    // Touched: no longer the file that was checked.
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now());
+    try {
+        host::AssetBundle::LoadFromFile(file);
+        ADD_FAILURE() << "loaded";
+    } catch (const host::BundleError& e) {
+        EXPECT_NE(std::string(e.what()).find("is damaged: the entry 'Cover.scene.json'"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "bundles/BundleCache.hpp"
 #include "bundles/BundlePacker.hpp"
 #include "bundles/DownloadHandlerAssetBundle.hpp"
+#include "files/FileWriter.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "platform/web/ScriptedServer.hpp"
@@ -43,11 +44,13 @@ protected:
     static std::shared_ptr<host::AssetBundle> BundleOf(const host::WebRequest& r) {
         return r.GetDownloadHandler<DownloadHandlerAssetBundle>()->assetBundle();
     }
-    // Every file under the app data folder but the preferences, relative to it.
+    // Every file under the app data folder but the preferences and the records of versions' checks (with their
+    // temporary files while they are written), relative to it.
     std::vector<std::string> AppDataFiles() const {
         std::vector<std::string> files;
         for (auto& e : fs::recursive_directory_iterator(appData.Path()))
-            if (e.is_regular_file() && e.path().filename() != "prefs.json")
+            if (e.is_regular_file() && e.path().filename() != "prefs.json" &&
+                e.path().filename().string().find(BundleCache::CheckRecordSuffix) == std::string::npos)
                 files.push_back(fs::relative(e.path(), appData.Path()).string());
         std::sort(files.begin(), files.end());
         return files;
@@ -74,6 +77,13 @@ TEST_F(BundleCacheTest, ADownloadEntersTheCacheAndLoadsAndACachedVersionIsReadWi
     EXPECT_EQ(BundleCache::VersionPath(v1), appData.File("bundle-cache/titles/lantern-android/" + v1.hash.ToString()));
     EXPECT_EQ(BundleCache::GetCachedVersions(v1.name), std::vector<Hash128>{v1.hash});
     BundleOf(*request)->Unload(true);
+    // The record of its check lies beside it, and is no version.
+    rt.Writer().WaitAll();
+    const std::string record = BundleCache::VersionPath(v1) + BundleCache::CheckRecordSuffix;
+    EXPECT_EQ(BundleCache::CheckRecordPath(BundleCache::VersionPath(v1)), record);
+    EXPECT_TRUE(fs::is_regular_file(record));
+    EXPECT_EQ(BundleCache::GetCachedVersions(v1.name), std::vector<Hash128>{v1.hash});
+    EXPECT_EQ(BundleCache::CheckRecordPath(dir.File("lantern.bundle")), "");
 
     // Cached: read from the cache with the network off, and the server is not asked again.
     host::Network::SetReachable(false);
@@ -86,6 +96,15 @@ TEST_F(BundleCacheTest, ADownloadEntersTheCacheAndLoadsAndACachedVersionIsReadWi
     auto offline = Fetch(server.Url("/b/1"), {v1.name, H("two")});
     EXPECT_EQ(offline->GetResult(), host::WebRequest::Result::ConnectionError);
     EXPECT_EQ(AppDataFiles(), std::vector<std::string>{"bundle-cache/titles/lantern-android/" + v1.hash.ToString()});
+    // A record that is not one (hostile or torn) only means a full check; clearing the version clears it.
+    BundleOf(*again)->Unload(true);
+    host::files::WriteAtomically(record, "{\"size\": [");
+    auto checkedAgain = Fetch(server.Url("/b/1"), v1);
+    ASSERT_NE(BundleOf(*checkedAgain), nullptr) << checkedAgain->Error();
+    BundleOf(*checkedAgain)->Unload(true);
+    rt.Writer().WaitAll();
+    EXPECT_TRUE(BundleCache::ClearCachedVersion(v1.name, v1.hash));
+    EXPECT_FALSE(fs::exists(record));
 }
 
 TEST_F(BundleCacheTest, AFailedCutOrRefusedDownloadLeavesTheCacheAsItWas) {
