@@ -1,3 +1,4 @@
+#include <csignal>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -156,6 +157,8 @@ int Run(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A peer that closes its end of a socket gives an error to the writer, never the end of the app.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     for (auto& a : args)
         if (a == "--help" || a == "-h") {

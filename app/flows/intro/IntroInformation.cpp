@@ -2,6 +2,7 @@
 
 #include "app/services/bundles/FirebaseAssetBundleCache.hpp"
 #include "app/services/session/Session.hpp"
+#include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "device/Device.hpp"
 #include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
@@ -55,7 +56,17 @@ host::Task<void> IntroInformation::DoIntroFlow(CloseCallback onClose) {
             SetIntroHasBeenShown(true);
             BookLoader::DeletePersistedBookSession(*title);
             Session::SetSelectedTitle(title);
-            reason = co_await BookLoader::PlayTitle(title, false, true, true);
+            // The library comes back in the orientation the reader had before the title turned the screen.
+            using Orientation::DeviceOrientationManager;
+            const auto before = DeviceOrientationManager::GetScreenOrientationFromSimplified(
+                DeviceOrientationManager::GetScreenOrientation());
+            try {
+                reason = co_await BookLoader::PlayTitle(title, false, true, true);
+            } catch (...) {
+                DeviceOrientationManager::SetAllowedOrientations(before);
+                throw;
+            }
+            DeviceOrientationManager::SetAllowedOrientations(before);
         }
     } catch (const std::exception& e) {
         host::Log::Error(std::string("The intro title could not be played: ") + e.what());

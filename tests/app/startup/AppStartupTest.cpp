@@ -34,7 +34,10 @@ protected:
 // them down again, so that a second start on the same runtime loads afresh.
 TEST_F(AppStartupTest, StartAndStopAreAPair) {
     cloud.CopySamples();
-    host::Runtime runtime;
+    host::RuntimeOptions options;
+    options.appSceneFolder = std::string(ORLIND_SOURCE_DIR) + "/app/scenes";
+    options.appResourcesFolder = std::string(ORLIND_SOURCE_DIR) + "/app/resources";
+    host::Runtime runtime(options);
     host::LogCapture capture;
     AppStartup app({cloud.Path()});
     for (int round = 0; round < 2; ++round) {
