@@ -5,16 +5,9 @@
 
 namespace host {
 
-HOST_REGISTER_COMPONENT(SpriteRenderer, "Host.SpriteRenderer");
-
 void Renderer::Fields(FieldVisitor& v) {
     v.Field("sortingOrder", sortingOrder);
     v.Field("sortingLayerName", sortingLayerName);
-}
-
-void SpriteRenderer::Fields(FieldVisitor& v) {
-    Renderer::Fields(v);
-    v.Field("sprite", sprite);
 }
 
 } // namespace host

@@ -15,12 +15,4 @@ public:
     void Fields(FieldVisitor& v) override;
 };
 
-// A renderer of a picture, named by `sprite`.
-class SpriteRenderer : public Renderer {
-public:
-    std::string sprite;
-
-    void Fields(FieldVisitor& v) override;
-};
-
 } // namespace host

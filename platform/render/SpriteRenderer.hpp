@@ -1,24 +1,21 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "math/Math.hpp"
-#include "objects/Component.hpp"
-#include "registry/FieldVisitor.hpp"
+#include "render/Renderer.hpp"
 #include "render/Sprite.hpp"
 
 namespace host {
 
-// A picture in the scene (outside any canvas), tinted by its colour. Nothing is drawn; it holds what it shows.
-class SpriteRenderer : public Component {
+// A picture in the scene (outside any canvas), named by `sprite` and tinted by its colour. Nothing is drawn;
+// it holds what it shows, ranked among overlapping pictures by its renderer's sorting order.
+class SpriteRenderer : public Renderer {
 public:
-    // The sprite's asset path as the scene names it; code sets the sprite itself.
-    AssetRef spritePath;
+    std::string sprite;
     Color color{};
 
-    void Fields(FieldVisitor& v) override {
-        v.Field("sprite", spritePath);
-        v.Field("color", color);
-    }
+    void Fields(FieldVisitor& v) override;
     const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
 
