@@ -4,4 +4,5 @@
 
 namespace rondeltest {
 HOST_REGISTER_COMPONENT(RondelRecordingCell, "RondelRecordingCell");
+HOST_REGISTER_COMPONENT(RondelContentCell, "RondelContentCell");
 } // namespace rondeltest

@@ -49,6 +49,13 @@ public:
     void ScrollCellReturn() override { ++returns; }
 };
 
+// A cell of fixed size filled from an array: it keeps the entry it was given.
+class RondelContentCell : public host::Component, public Orlind::App::Scrolling::IRondelScrollCellContent {
+public:
+    host::Json entry;
+    void ScrollCellContent(const host::Json& e) override { entry = e; }
+};
+
 class RondelTest : public uitest::UiTest {
 protected:
     void SetUp() override {

@@ -238,24 +238,13 @@ TEST_F(Window, ClearCellsHandsEveryCellBackToItsPool) {
     EXPECT_EQ(pool->CreatedCount(), created);
 }
 
-// The array source hands a cell the entry at its data index.
-class ContentCell : public Component, public IRondelScrollCellContent {
-public:
-    Json entry;
-    void ScrollCellContent(const Json& e) override { entry = e; }
-};
-
 TEST_F(Window, AnArrayOfEntriesFillsTheCellsFromIt) {
-    Make<RondelHorizontalScrollRect>("RondelTestCell", {{"wrapMode", true}, {"autoScrollTime", 0}});
+    Make<RondelHorizontalScrollRect>("RondelContentCell", {{"wrapMode", true}, {"autoScrollTime", 0}});
     view->SetObjectsToFill(std::vector<Json>{"sun", "moon", "star"});
     view->SetCount(3);
-    // The template has no content receiver: add one to each cell and fill again.
-    for (auto* cell : Cells())
-        cell->AddComponent<ContentCell>();
-    view->RefreshCells();
     std::vector<std::string> shown;
     for (auto* cell : Cells())
-        shown.push_back(cell->GetComponent<ContentCell>()->entry.get<std::string>());
+        shown.push_back(cell->GetComponent<rondeltest::RondelContentCell>()->entry.get<std::string>());
     EXPECT_EQ(shown, (std::vector<std::string>{"star", "sun", "moon", "star", "sun", "moon"}));
     view->SetObjectsToFill(std::nullopt);
     EXPECT_NE(dynamic_cast<const RondelScrollSendIndexSource*>(&view->DataSource()), nullptr);
