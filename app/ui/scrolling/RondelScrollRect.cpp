@@ -126,24 +126,27 @@ void RondelScrollRect::RebuildContent() {
 }
 
 float RondelScrollRect::ContentSpacing() {
-    if (!contentSpacing_) {
-        float spacing = 0;
-        if (auto* c = content.Get()) {
-            if (auto* group = c->GetObject().GetComponent<host::HorizontalOrVerticalLayoutGroup>())
-                spacing = group->spacing;
-            else if (auto* grid = ContentGrid())
-                spacing = std::abs(GetDimension(grid->spacing));
-        }
-        contentSpacing_ = std::isfinite(spacing) ? spacing : 0;
-    }
+    if (contentSpacing_)
+        return *contentSpacing_;
+    auto* c = content.Get();
+    if (!c)
+        return 0;
+    float spacing = 0;
+    if (auto* group = c->GetObject().GetComponent<host::HorizontalOrVerticalLayoutGroup>())
+        spacing = group->spacing;
+    else if (auto* grid = ContentGrid())
+        spacing = std::abs(GetDimension(grid->spacing));
+    contentSpacing_ = std::isfinite(spacing) ? spacing : 0;
     return *contentSpacing_;
 }
 
 host::GridLayoutGroup* RondelScrollRect::ContentGrid() {
+    // Read once the content is known.
     if (!contentLayoutRead_) {
-        contentLayoutRead_ = true;
-        if (auto* c = content.Get())
+        if (auto* c = content.Get()) {
+            contentLayoutRead_ = true;
             grid_ = host::Ref<host::GridLayoutGroup>(c->GetObject().GetComponent<host::GridLayoutGroup>());
+        }
     }
     return grid_.Get();
 }
@@ -524,7 +527,8 @@ void RondelScrollRect::SrollToCell(int index, float speed) {
 host::FrameTask RondelScrollRect::ScrollToCellTask(int index, float speed) {
     while (true) {
         co_await host::NextFrameWait{};
-        if (IsDragging())
+        // A drag takes over; an emptied view has nothing to scroll to.
+        if (IsDragging() || !content || content->GetObject().ChildCount() == 0)
             break;
         const float step = static_cast<float>(host::Clock::DeltaTime()) * speed;
         UpdateBounds();
@@ -589,13 +593,14 @@ void RondelScrollRect::OnDrag(host::PointerEventData& data) {
 }
 
 void RondelScrollRect::OnEndDrag(host::PointerEventData& data) {
-    if (FewerThanTwoCells() || data.button != 0)
+    if (data.button != 0)
         return;
     const bool started = dragStarted_;
     dragStarted_ = false;
+    // A drag that began ends, even when the count fell below two meanwhile.
     ScrollRect::OnEndDrag(data);
     host::Vector2 pointer;
-    if (!started || !PointerInView(data, pointer))
+    if (FewerThanTwoCells() || !started || !PointerInView(data, pointer))
         return;
     const host::Vector2 size = ViewBounds().size();
     host::Vector2 d = pointer - dragStartPointer_;
