@@ -46,7 +46,7 @@ std::vector<std::string> Ids(const std::vector<TitlePtr>& titles) {
     return ids;
 }
 
-class Search : public hosttest::HostTest {
+class SearchScoring : public hosttest::HostTest {
 protected:
     host::RuntimeOptions Options() override {
         auto o = HostTest::Options();
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(Search, ScoresTitlesPeopleAndTagsOverATable) {
+TEST_F(SearchScoring, ScoresTitlesPeopleAndTagsOverATable) {
     struct Case {
         const char* what;
         TitleSpec title;
@@ -97,7 +97,7 @@ TEST_F(Search, ScoresTitlesPeopleAndTagsOverATable) {
     }
 }
 
-TEST_F(Search, OrdersByScoreThenByCollationAndKeepsTheInputOrderOfTies) {
+TEST_F(SearchScoring, OrdersByScoreThenByCollationAndKeepsTheInputOrderOfTies) {
     // Every title is "Cat" in English (100 points); their first translations (Danish first) differ.
     const std::vector<TitlePtr> titles = {
         Make({"zebra", {{"da", "Zebra"}, {"en", "Cat"}}}),
@@ -113,7 +113,7 @@ TEST_F(Search, OrdersByScoreThenByCollationAndKeepsTheInputOrderOfTies) {
               (std::vector<std::string>{"cat-1", "cat-2", "emile", "zebra", "kitten", "by-cat"}));
 }
 
-TEST_F(Search, NothingToSearchGivesNothing) {
+TEST_F(SearchScoring, NothingToSearchGivesNothing) {
     const std::vector<TitlePtr> titles = {Make({"a", {{"en", "A"}}, {" "}, {}, {" "}})};
     EXPECT_TRUE(SearchBehaviour::GetTitleMatches(titles, {}).empty());
     EXPECT_TRUE(SearchBehaviour::GetTitleMatches(titles, {" "}).empty());
@@ -127,7 +127,7 @@ TEST_F(Search, NothingToSearchGivesNothing) {
     EXPECT_EQ(SearchBehaviour::LevenshteinDistance("kitten", "sitting"), 3);
 }
 
-TEST_F(Search, PredicatesMatchPeopleTitlesAndCountryNamesInEveryLanguage) {
+TEST_F(SearchScoring, PredicatesMatchPeopleTitlesAndCountryNamesInEveryLanguage) {
     const auto title =
         Make({"m", {{"en", "Moon Garden"}, {"da", "Månehaven"}}, {"Sofia Lind"}, {}, {"night"}, {"se", "dk"}});
     EXPECT_TRUE(SearchBehaviour::GetTitleDataMatch(title, {"nigth"}));
