@@ -84,6 +84,8 @@ host::Task<void> CategoryView::CreateCoverView(CollectionScreen& bookApp, const 
     auto* cover = instance ? instance->GetComponent<Covers::CoverButton>() : nullptr;
     if (!cover)
         throw std::runtime_error("The cover template '" + coverPrefab + "' has no cover button.");
+    if (titleData)
+        instance->SetName(titleData->Id);
     host::Ref<CollectionScreen> app(&bookApp);
     if (auto* overlay = cover->ButtonOverlay.Get())
         overlay->onClick.Subscribe([app, titleData] {

@@ -142,6 +142,8 @@ host::Task<void> CollectionScreen::CategoriesLifeCycle(host::Ref<CollectionScree
             auto* view = row ? row->GetComponent<CategoryView>() : nullptr;
             if (!view)
                 throw std::runtime_error("The row template '" + self->CategoryPrefab + "' has no category view.");
+            // Named by its category, so that a row can be found by its path.
+            row->SetName(category->Id);
             view->Init(*category);
             auto* strip = view->coverParent.Get();
             for (auto& title : RowTitles(*category, isAutoplay))
