@@ -234,17 +234,19 @@ void AnimatedLanguageButtonsFoldout::AnimateTo(int t) {
     const double duration = std::sqrt(dx * dx + dy * dy) / UnitsPerSecond;
     host::Ref<host::RectTransform> target(rect);
     host::Ref<AnimatedLanguageButtonsFoldout> self(this);
-    animation_ = host::Tweens::Value(*rect, 0.0f, 1.0f, duration, [target, start, end](float k) {
-                     if (auto* r = target.Get())
-                         r->SetSizeDelta({start.x + (end.x - start.x) * k, start.y + (end.y - start.y) * k});
-                 })
-                     .SetEase(host::Ease::Linear)
-                     .OnComplete([self, t] {
-                         auto* f = self.Get();
-                         if (f && t == 0)
-                             if (auto* group = f->revealedButtonsGroup.Get())
-                                 group->SetActive(false);
-                     });
+    animation_ =
+        host::Tweens::Value(*rect, 0.0f, 1.0f, duration,
+                            [target, start, end](float k) {
+                                if (auto* r = target.Get())
+                                    r->SetSizeDelta({start.x + (end.x - start.x) * k, start.y + (end.y - start.y) * k});
+                            })
+            .SetEase(host::Ease::Linear)
+            .OnComplete([self, t] {
+                auto* f = self.Get();
+                if (f && t == 0)
+                    if (auto* group = f->revealedButtonsGroup.Get())
+                        group->SetActive(false);
+            });
 }
 
 void AnimatedLanguageButtonsFoldout::ChangeLanguage() {

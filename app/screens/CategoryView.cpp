@@ -95,7 +95,12 @@ host::Task<void> CategoryView::CreateCoverView(CollectionScreen& bookApp, const 
     instance->SetActive(false);
     host::Ref<CategoryView> self(this);
     host::Ref<Covers::CoverButton> button(cover);
-    co_await cover->Initialize(titleData, false);
+    try {
+        co_await cover->Initialize(titleData, false);
+    } catch (const std::exception&) {
+        // The picture could not be read (the texture cache said why): the cover stays hidden, the row goes on.
+        co_return;
+    }
     // The row (and its covers) may have been destroyed by a later activation meanwhile.
     if (auto* view = self.Get(); view && button.Get())
         view->coverButtons_.push_back(button);

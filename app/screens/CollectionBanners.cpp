@@ -114,8 +114,8 @@ host::Task<void> CollectionScreen::BannerLifeCycle(host::Ref<CollectionScreen> s
                                                    bool waitAllBeforeReadySignal) {
     host::Ref<Carousels::TopBannerContentManager> managerRef;
     try {
-        auto* manager = self ? self->GetObject().GetComponentInChildren<Carousels::TopBannerContentManager>(true)
-                             : nullptr;
+        auto* manager =
+            self ? self->GetObject().GetComponentInChildren<Carousels::TopBannerContentManager>(true) : nullptr;
         if (!manager)
             throw std::runtime_error("The collection screen has no top-banner carousel.");
         managerRef = host::Ref<Carousels::TopBannerContentManager>(manager);

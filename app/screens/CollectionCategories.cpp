@@ -58,9 +58,8 @@ std::vector<CategoryPtr> CollectionScreen::GetActiveCategories() {
         for (auto& t : *titles)
             if (t && Favourites::IsFavourite(t))
                 favourite.push_back(t);
-    std::stable_sort(favourite.begin(), favourite.end(), [&](const TitlePtr& a, const TitlePtr& b) {
-        return TitleOf(a, language) < TitleOf(b, language);
-    });
+    std::stable_sort(favourite.begin(), favourite.end(),
+                     [&](const TitlePtr& a, const TitlePtr& b) { return TitleOf(a, language) < TitleOf(b, language); });
     favourites->RuntimeTitles = std::move(favourite);
 
     std::vector<CategoryPtr> rows;
@@ -118,9 +117,9 @@ std::vector<TitlePtr> CollectionScreen::RowTitles(const CollectionPageCategory& 
         break;
     }
     // A title without a translation into the interface language gets no cover in the row.
-    titles.erase(std::remove_if(titles.begin(), titles.end(),
-                                [&](const TitlePtr& t) { return !HasTranslation(t, language); }),
-                 titles.end());
+    titles.erase(
+        std::remove_if(titles.begin(), titles.end(), [&](const TitlePtr& t) { return !HasTranslation(t, language); }),
+        titles.end());
     return titles;
 }
 

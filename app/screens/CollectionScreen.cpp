@@ -193,8 +193,8 @@ void CollectionScreen::AdjustTopBannerSize() {
     const auto target = BannerTarget();
     const float ratio = TopBannerRatio(target);
     ScaleBanners(GetObject(), ratio);
-    host::Log::Info("Top Banners detected best screen target to be " + host::EnumToString(target) +
-                    ", got ratio " + host::text::Float(ratio) + " from settings");
+    host::Log::Info("Top Banners detected best screen target to be " + host::EnumToString(target) + ", got ratio " +
+                    host::text::Float(ratio) + " from settings");
 }
 
 void CollectionScreen::UpdateBackgroundElementsColor() {
@@ -220,8 +220,7 @@ void CollectionScreen::UpdateBackgroundElementsColor() {
 bool CollectionScreen::VisibleAssetsReady() const {
     if (!Session::FirebaseDataLoaded())
         return false;
-    const auto banners =
-        Session::ResolveFromIdList(Session::TopBanners(), Session::RemoteConfig()->ActiveTopBanners);
+    const auto banners = Session::ResolveFromIdList(Session::TopBanners(), Session::RemoteConfig()->ActiveTopBanners);
     if (!banners.empty()) {
         // A banner without a bundle for this platform is not ready (and never fails the test).
         auto handler = Caching::FirebaseAssetBundleCache::GetAssetBundleHandler(*banners.front());
@@ -329,9 +328,8 @@ host::Task<void> CollectionScreen::DevModeChangeListener(host::Ref<CollectionScr
         auto environment = Session::Environment();
         if (!environment)
             co_return;
-        for (const auto& collection :
-             {environment->AssetBundlesCollection(), environment->TopBannersCollection(),
-              environment->CategoriesCollection(), environment->TitlesCollection()})
+        for (const auto& collection : {environment->AssetBundlesCollection(), environment->TopBannersCollection(),
+                                       environment->CategoriesCollection(), environment->TitlesCollection()})
             listeners.push_back(RegisterChangeListener(collection, changeSignal));
         const bool reload = co_await FirstOf(changeSignal.GetTask(), screenLifeCycleTask);
         co_await host::NextFrame();

@@ -93,8 +93,7 @@ public:
     static host::Task<void> BannerLifeCycle(host::Ref<CollectionScreen> self, host::Task<void> screenLifeCycleTask,
                                             host::TaskCompletionSource<void> readySignal,
                                             bool waitAllBeforeReadySignal);
-    static host::Task<void> CategoriesLifeCycle(host::Ref<CollectionScreen> self,
-                                                host::Task<void> screenLifeCycleTask);
+    static host::Task<void> CategoriesLifeCycle(host::Ref<CollectionScreen> self, host::Task<void> screenLifeCycleTask);
     static host::Task<void> DevModeChangeListener(host::Ref<CollectionScreen> self,
                                                   host::Task<void> screenLifeCycleTask);
     // Completes `changeSignal` on the first snapshot after the first that carries a document change.
