@@ -83,7 +83,10 @@ int RondelScrollRect::IndexToLimitedIndex(int index) const {
         const int r = index % totalCount;
         return r < 0 ? r + totalCount : r;
     }
-    return std::clamp(index, itemGlobalIndexStart, std::max(itemGlobalIndexStart, itemGlobalIndexEnd));
+    // Within the list (clamping into the window would give a cell made before it the window's first index).
+    if (totalCount < 0)
+        return index;
+    return std::clamp(index, 0, std::max(0, totalCount - 1));
 }
 
 float RondelScrollRect::Lead(const host::Rect& r) const {
@@ -434,13 +437,14 @@ void RondelScrollRect::RefillCells(int offset) {
             break;
         filled += size;
     }
-    float before = 0;
+    float before = 0, after = 0;
     if (totalCount >= 2 || totalCount < 0) {
         while (filled - viewLength < extraSpaceThreshold) {
             const float size = NewItemAtEnd();
             if (size <= 0)
                 break;
             filled += size;
+            after += size;
         }
         if (wrapMode)
             while (before < extraSpaceThreshold) {
@@ -450,10 +454,11 @@ void RondelScrollRect::RefillCells(int offset) {
                 before += size;
             }
     }
-    // Cell `offset` at the origin: the cells made before it lie before the leading edge.
+    // Cell `offset` at the origin: the cells made before it lie before the leading edge. Reversed, the content
+    // sits on the trailing edge and the cells made after the view lie beyond it.
     host::Vector2 p = c->AnchoredPosition();
     const int axis = directionSign == 1 ? 0 : 1;
-    host::vec::SetAxis(p, axis, host::vec::Axis(GetVector(-before), axis));
+    host::vec::SetAxis(p, axis, host::vec::Axis(reverseDirection ? GetVector(after) : GetVector(-before), axis));
     c->SetAnchoredPosition(p);
     RebuildContent();
     StopMovement();
