@@ -18,7 +18,8 @@ std::string DetailsDebugInfomation::Describe(const Backend::TitleData& title, co
     const auto& bundle = title.RuntimeContentMetaData;
     if (bundle)
         text += "Last Modified: " + DisplayCulture::FormatDateTime(bundle->Timestamp) + "\n";
-    text += "Minimum Engine Version: " + (title.EngineVersion.empty() ? std::string("0.0") : title.EngineVersion) + "\n";
+    text +=
+        "Minimum Engine Version: " + (title.EngineVersion.empty() ? std::string("0.0") : title.EngineVersion) + "\n";
     if (bundle)
         text += "Size: " + DisplayCulture::FormatNumber(static_cast<double>(bundle->SizeBytes) / 1'000'000.0) + " mb";
     return text;

@@ -73,8 +73,8 @@ public:
     static constexpr const char* NoInternetTerm = "app/error-no-internet-short";
     static constexpr const char* ReadyGoTerm = "app/ready-go";
 
-    host::Ref<host::RichTextLabel> titleLabel, authorLabel, publisherLabel, descriptionLabel, aboutLabel,
-        progressLabel, maskedProgressLabel;
+    host::Ref<host::RichTextLabel> titleLabel, authorLabel, publisherLabel, descriptionLabel, aboutLabel, progressLabel,
+        maskedProgressLabel;
     host::Ref<host::Button> backButton;
     host::Ref<UI::SpriteStateToggle> favouriteToggle;
     host::Ref<host::Button> progressBarButton;

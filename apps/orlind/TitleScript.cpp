@@ -102,9 +102,10 @@ int TitleScript::Open(const std::string& id, int line) {
         return runner_.Fail(line, "the title " + quoted + " cannot be played on this device.");
     if (BookLoader::IsTitleOpen())
         return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
-    auto* details = Details();
-    if (!details)
+    // The interface may still be loading.
+    if (!Pump([] { return Details() != nullptr; }))
         return runner_.Fail(line, "the interface has no details screen.");
+    auto* details = Details();
     // The reader taps the title's cover: its details.
     if (!DetailsShown(title)) {
         Session::SetSelectedTitle(title);
