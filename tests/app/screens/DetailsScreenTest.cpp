@@ -50,11 +50,11 @@ TEST(DetailsButton, TheLookFollowsTheBundleTheDownloadAndTheNetwork) {
         const auto d = DetailsScreen::DisplayOf(l.state, l.versionValid);
         SCOPED_TRACE(host::EnumToString(l.state));
         EXPECT_EQ(d.label, l.display.label);
-        EXPECT_EQ(std::vector<bool>({d.playIcon, d.downloadIcon, d.fullRing, d.brokenRing, d.animator, d.errorButton,
-                                     d.interactable}),
-                  std::vector<bool>({l.display.playIcon, l.display.downloadIcon, l.display.fullRing,
-                                     l.display.brokenRing, l.display.animator, l.display.errorButton,
-                                     l.display.interactable}));
+        EXPECT_EQ(
+            std::vector<bool>(
+                {d.playIcon, d.downloadIcon, d.fullRing, d.brokenRing, d.animator, d.errorButton, d.interactable}),
+            std::vector<bool>({l.display.playIcon, l.display.downloadIcon, l.display.fullRing, l.display.brokenRing,
+                               l.display.animator, l.display.errorButton, l.display.interactable}));
     }
 }
 
@@ -62,9 +62,10 @@ class DetailsScreenTest : public DetailsTest {
 protected:
     // Serves the title's bundle slowly: a quarter per release.
     void Slow(const std::string& id) {
-        const std::string bytes =
-            *host::files::ReadAll(cloud.File("storage/orlind-samples/titles/" + id + "/assets/android/1"));
-        slow.Serve("/" + id, {200, bytes, bytes.size() / 4 + 1});
+        const std::string& stored = Title(id)->RuntimeContentMetaData->path;
+        const auto bytes = host::files::ReadAll(cloud.File("storage/" + stored.substr(stored.find("orlind-samples/"))));
+        ASSERT_TRUE(bytes) << stored;
+        slow.Serve("/" + id, {200, *bytes, bytes->size() / 4 + 1});
         Title(id)->RuntimeContentMetaData->path = slow.Url("/" + id);
     }
     webtest::ScriptedServer slow;
