@@ -10,6 +10,7 @@
 #include "files/FileWriter.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
+#include "runtime/RuntimeStore.hpp"
 #include "render/Shader.hpp"
 #include "resources/Resources.hpp"
 #include "runtime/AppStart.hpp"
@@ -21,13 +22,24 @@
 namespace host {
 namespace {
 Runtime* g_runtime = nullptr;
+
+RuntimeStore& DetachedStore() {
+    static RuntimeStore store;
+    return store;
+}
+} // namespace
+
+RuntimeStore& Runtime::CurrentStore() {
+    return g_runtime ? *g_runtime->store_ : DetachedStore();
 }
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), writer_(std::make_unique<files::FileWriter>()) {
     if (g_runtime)
         throw std::logic_error("Only one host::Runtime may exist at a time.");
+    DetachedStore().Clear();
     g_runtime = this;
+    store_ = std::make_unique<RuntimeStore>();
     Clock::Reset();
     Random::Seed(options_.seed);
     MainThread::Clear();
@@ -69,7 +81,9 @@ Runtime::~Runtime() {
     AssetBundle::Reset();
     SceneManager::Reset();
     Clock::Reset();
+    store_->Clear();
     g_runtime = nullptr;
+    DetachedStore().Clear();
 }
 
 Runtime& Runtime::Current() {

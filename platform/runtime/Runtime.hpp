@@ -14,6 +14,8 @@ namespace files {
 class FileWriter;
 }
 
+class RuntimeStore;
+
 // The steps of one frame, in order.
 enum class FramePhase {
     PollIO,        // web transfers, file loads; finished scene, bundle and asset operations
@@ -55,6 +57,11 @@ public:
     World& GetWorld() { return *world_; }
     // Writes the stored files (preferences included) off the main thread; quitting waits for it.
     files::FileWriter& Writer() { return *writer_; }
+    // The state that lives as long as this runtime (see RuntimeValue).
+    RuntimeStore& Store() { return *store_; }
+    // The current runtime's store. Without a runtime (a unit test of one piece), a store of its own that
+    // the next runtime empties when it starts and again when it stops, so nothing reaches a runtime.
+    static RuntimeStore& CurrentStore();
     const RuntimeOptions& Options() const { return options_; }
 
     // One frame of `delta` seconds (the configured step when omitted).
@@ -92,6 +99,7 @@ private:
     };
     RuntimeOptions options_;
     std::unique_ptr<files::FileWriter> writer_;
+    std::unique_ptr<RuntimeStore> store_;
     std::unique_ptr<World> world_;
     std::array<Event<>, static_cast<size_t>(FramePhase::Count)> hooks_;
     std::vector<Timer> timers_;

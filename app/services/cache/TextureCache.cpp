@@ -10,6 +10,7 @@
 #include "log/Log.hpp"
 #include "web/DownloadHandlerTexture.hpp"
 #include "web/WebRequest.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 using Orlind::App::Backend::ContentDataReference;
 
@@ -17,8 +18,8 @@ namespace Orlind::App::Caching {
 namespace {
 
 std::vector<std::shared_ptr<TextureCache>>& Caches() {
-    static std::vector<std::shared_ptr<TextureCache>> caches;
-    return caches;
+    static host::RuntimeValue<std::vector<std::shared_ptr<TextureCache>>> caches;
+    return caches.Value();
 }
 
 constexpr double kLocalReadTimeoutSeconds = 20;

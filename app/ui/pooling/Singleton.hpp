@@ -6,6 +6,7 @@
 #include "log/Log.hpp"
 #include "objects/World.hpp"
 #include "registry/ComponentRegistry.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App::Pooling {
 
@@ -27,11 +28,11 @@ public:
     }
 
 private:
-    static inline host::Ref<T> instance;
+    static inline host::RuntimeValue<host::Ref<T>> instance;
 };
 
 template <class T> T& Singleton<T>::Instance() {
-    if (T* held = instance.Get())
+    if (T* held = instance.Value().Get())
         return *held;
     const std::string name = ClassName();
     std::vector<T*> found = host::FindObjectsByType<T>(false);
