@@ -23,23 +23,24 @@ namespace host {
 namespace {
 Runtime* g_runtime = nullptr;
 
-RuntimeStore& DetachedStore() {
-    static RuntimeStore store;
+// What is set with no runtime (a test's setup before it starts one); the next runtime takes it over.
+std::unique_ptr<RuntimeStore>& DetachedStore() {
+    static std::unique_ptr<RuntimeStore> store = std::make_unique<RuntimeStore>();
     return store;
 }
 } // namespace
 
 RuntimeStore& Runtime::CurrentStore() {
-    return g_runtime ? *g_runtime->store_ : DetachedStore();
+    return g_runtime ? *g_runtime->store_ : *DetachedStore();
 }
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), writer_(std::make_unique<files::FileWriter>()) {
     if (g_runtime)
         throw std::logic_error("Only one host::Runtime may exist at a time.");
-    DetachedStore().Clear();
+    store_ = std::move(DetachedStore());
+    DetachedStore() = std::make_unique<RuntimeStore>();
     g_runtime = this;
-    store_ = std::make_unique<RuntimeStore>();
     Clock::Reset();
     Random::Seed(options_.seed);
     MainThread::Clear();
@@ -83,7 +84,7 @@ Runtime::~Runtime() {
     Clock::Reset();
     store_->Clear();
     g_runtime = nullptr;
-    DetachedStore().Clear();
+    DetachedStore()->Clear();
 }
 
 Runtime& Runtime::Current() {
