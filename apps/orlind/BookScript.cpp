@@ -1,5 +1,6 @@
 #include "BookScript.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <unordered_map>
@@ -12,6 +13,8 @@
 #include "engine/audio/AudioManager.hpp"
 #include "engine/cameras/PinchListener.hpp"
 #include "engine/drag/DraggableElement.hpp"
+#include "engine/graphics/OrlindImageEffects.hpp"
+#include "engine/legacy/PageManager.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "objects/HierarchyWalk.hpp"
@@ -63,6 +66,16 @@ void DumpObject(const host::SceneObject& object, int depth, std::ostream& out) {
             else if (auto* drag = o.GetComponent<Wendle::Engine::DraggableElement>();
                      drag && drag->IsActiveAndEnabled())
                 out << " (picture at " << Fixed(p.x) << ", " << Fixed(p.y) << ")";
+            // A working image effect shows the values its renderer draws with.
+            using Wendle::Engine::Graphics::OrlindImageEffects;
+            if (auto* effect = o.GetComponent<OrlindImageEffects>(); effect && effect->IsActiveAndEnabled())
+                if (auto* renderer = effect->render.Get()) {
+                    const auto& block = renderer->PropertyBlock();
+                    host::Vector4 hsbc = block.GetVector("_HSBC");
+                    out << " (image effect" << (effect->maskRenderMode ? " on \"" + effect->LayerName() + "\"" : "")
+                        << ", opacity " << Fixed(effect->useOpacity ? block.GetFloat("_Opacity") : 1) << ", HSBC "
+                        << Fixed(hsbc.x) << " " << Fixed(hsbc.y) << " " << Fixed(hsbc.z) << " " << Fixed(hsbc.w) << ")";
+                }
             out << "\n";
         });
 }
@@ -74,10 +87,84 @@ BookScript::BookScript(std::string program, host::Runtime& runtime, std::ostream
     : program_(std::move(program)), runtime_(runtime), out_(out), err_(err), events_(events),
       closed_(std::move(closed)) {
     entered_ = Page::OnEnter.Subscribe([this] { OnPageEntered(); });
+    legacyWatch_ = runtime_.AddHook(host::FramePhase::EndOfFrame, [this] { WatchLegacyPages(); });
 }
 
 BookScript::~BookScript() {
     Page::OnEnter.Unsubscribe(entered_);
+    runtime_.RemoveHook(host::FramePhase::EndOfFrame, legacyWatch_);
+}
+
+Wendle::Engine::PageManager* BookScript::Legacy() {
+    if (auto* known = legacy_.Get())
+        return known;
+    if (!host::World::Exists())
+        return nullptr;
+    auto* found = host::FindFirstObjectByType<Wendle::Engine::PageManager>();
+    legacy_ = found;
+    legacyOpenings_ = 0;
+    return found;
+}
+
+void BookScript::WatchLegacyPages() {
+    Wendle::Engine::PageManager* legacy = Legacy();
+    if (!legacy || legacy->Openings() == legacyOpenings_)
+        return;
+    legacyOpenings_ = legacy->Openings();
+    const auto* page = legacy->OpenPage();
+    enteredPage_ = page ? page->pageName : std::string();
+    enteredIndex_ = legacy->openPageIndex;
+    ++entries_;
+    out_ << "Entered page: " << enteredPage_ << "\n";
+}
+
+std::optional<int> BookScript::RunLegacy(ScriptRunner& runner, Wendle::Engine::PageManager& legacy,
+                                         const std::vector<std::string>& words, int number) {
+    const std::string& command = words[0];
+    if (command == "next")
+        legacy.NextPage();
+    else if (command == "previous")
+        legacy.PreviousPage();
+    else if (command == "goto") {
+        try {
+            legacy.GoToPage(words[1]);
+        } catch (const std::exception& e) {
+            return runner.Fail(number, e.what());
+        }
+    } else if (command == "dump") {
+        for (host::Scene* scene : host::SceneManager::LoadedScenes()) {
+            out_ << "scene \"" << scene->Name() << "\"";
+            if (const auto* page = legacy.FindPage(scene->Name()))
+                out_ << " (page " << page->index << ", " << host::EnumToString(page->sceneState) << ")";
+            out_ << "\n";
+        }
+        const auto* open = legacy.OpenPage();
+        if (!open) {
+            out_ << "no current page\n";
+            return 0;
+        }
+        out_ << "current page \"" << open->pageName << "\"\n";
+        if (auto* scene = open->page.Get())
+            if (host::SceneObject* content = scene->Content())
+                DumpObject(*content, 1, out_);
+        DumpSounds();
+    } else {
+        const std::string& expected = words[2];
+        const auto* open = legacy.OpenPage();
+        std::string name = open && !legacy.IsOpening() ? open->pageName : std::string();
+        bool entered = !name.empty() && name == enteredPage_ && legacy.openPageIndex == enteredIndex_;
+        if (entered && name == expected)
+            return 0;
+        err_ << program_ << ": line " << number << ": expect page \"" << expected << "\" failed: ";
+        if (name.empty())
+            err_ << "the book has no current page.\n";
+        else if (entered)
+            err_ << "the page is \"" << name << "\".\n";
+        else
+            err_ << "the page is \"" << name << "\", which has not been entered yet.\n";
+        return 1;
+    }
+    return 0;
 }
 
 void BookScript::OnPageEntered() {
@@ -118,11 +205,14 @@ std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::
         std::string error;
         return RunMotionCommand(words, runtime_, error) ? 0 : runner.Fail(number, error, 2);
     }
+    MultipageManager* book = MultipageManager::Instance();
+    if (!book)
+        if (Wendle::Engine::PageManager* legacy = Legacy())
+            return RunLegacy(runner, *legacy, words, number);
     if (command == "dump") {
         Dump();
         return 0;
     }
-    MultipageManager* book = MultipageManager::Instance();
     if (!book)
         return runner.Fail(number, "the title has no multipage book.");
     if (command == "next") {

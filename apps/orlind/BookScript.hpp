@@ -7,9 +7,13 @@
 
 #include "ScriptRunner.hpp"
 #include "event/Event.hpp"
+#include "objects/Ref.hpp"
 
 namespace host {
 class Runtime;
+}
+namespace Wendle::Engine {
+class PageManager;
 }
 
 // Where `expect event` looks: the analytics events of the run, by name.
@@ -26,7 +30,8 @@ public:
 // The script lines inside an open book, shared by `orlind play` and `orlind run`:
 //   next, previous, goto "NAME", expect page "NAME", expect event "NAME", dump
 // and the touch and motion lines of PlayTouches and PlayMotion (beside the shared tap). Prints "Entered page: NAME" on
-// every page entry while it lives.
+// every page entry while it lives. An older book (a legacy page manager) reads the same: its pages are entered when
+// an opening ends, which is looked for at the end of every frame.
 class BookScript {
 public:
     // `closed` gives the reason the book lines cannot run now (no title open), or nothing.
@@ -48,6 +53,11 @@ private:
     void Dump();
     void DumpSounds();
     void OnPageEntered();
+    // The legacy page manager of the open book, or null.
+    Wendle::Engine::PageManager* Legacy();
+    void WatchLegacyPages();
+    std::optional<int> RunLegacy(ScriptRunner& runner, Wendle::Engine::PageManager& legacy,
+                                 const std::vector<std::string>& words, int number);
 
     std::string program_;
     host::Runtime& runtime_;
@@ -56,6 +66,9 @@ private:
     EventExpectations& events_;
     std::function<std::optional<std::string>()> closed_;
     host::EventToken entered_;
+    host::EventToken legacyWatch_;
+    host::Ref<Wendle::Engine::PageManager> legacy_;
+    int legacyOpenings_ = 0;
     std::string enteredPage_;
     int enteredIndex_ = -1;
     int entries_ = 0;

@@ -108,7 +108,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
             return false;
         }
     }
-    return true;
+    return CheckDeviceOptions(o.device, error);
 }
 
 long long VirtualFrameCount(const RunOptions& o) {

@@ -19,6 +19,7 @@
 #include "NowOption.hpp"
 #include "PlayAnalytics.hpp"
 #include "PlayTouches.hpp"
+#include "ScreenScript.hpp"
 #include "ScriptRunner.hpp"
 #include "TitleSource.hpp"
 #include "animation/AnimationAssets.hpp"
@@ -47,6 +48,8 @@ options:
   --dt S            the virtual clock's step in seconds, from 0.0001 to 10 (default 1/60)
   --screen WxH      the screen's size in pixels
   --dpi N           the screen's density in dots per inch
+  --device NAME     run as on phone-notch, phone or tablet (screen, density, safe area)
+  --safe-area X,Y,W,H  the screen's part no notch or bar covers, in pixels from the bottom-left corner
   --language CODE   the interface language, whose narration plays (default: en)
   --now DATE        today on the host clock: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time
 script commands:
@@ -57,6 +60,8 @@ script commands:
   expect page "NAME"  the current page is NAME and has been entered
   expect log "TEXT" a log line since the last `expect log` contains TEXT
   expect event "NAME"  an analytics event NAME since the last `expect event`
+  dump screen       print the interface's labels (path, rectangle, text) and buttons (path, rectangle)
+  expect text "PATH" "TEXT"  the label at PATH shows TEXT as laid out (a line break: \n)
   dump              print the loaded scenes, the zoom, the active objects of the current page and the sounds playing
   tap X Y           one finger down and up at X Y (screen pixels from the bottom-left corner)
   hold X Y T        one finger down at X Y for T seconds, then up
@@ -129,7 +134,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
         } else if (a == "--now") {
             if (!value(v) || !ParseNowOption(v, options.now, error))
                 return false;
-        } else if (a == "--screen" || a == "--dpi") {
+        } else if (a == "--screen" || a == "--dpi" || a == "--safe-area" || a == "--device") {
             if (!value(v) || !ParseDeviceOption(a, v, options.device, error))
                 return false;
         } else if (a.starts_with("--")) {
@@ -146,7 +151,7 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
         error = "the title's folder is missing";
         return false;
     }
-    return true;
+    return CheckDeviceOptions(options.device, error);
 }
 
 // Prints the book's requests to the app while it lives; the app would act on them.
@@ -278,6 +283,7 @@ private:
             return 0;
         ScriptRunner runner("orlind play", *runtime_, out_, err_);
         runner.SetLogMark(logMark_);
+        runner.AddCommands(ScreenScriptCommands(runner));
         runner.AddCommands(book_->Commands(runner));
         return runner.RunFile(*options_.script, defaultInput);
     }

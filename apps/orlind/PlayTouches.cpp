@@ -61,7 +61,7 @@ bool Seconds(double t, std::string& error) {
 
 bool IsTouchCommand(const std::string& command) {
     return command == "tap" || command == "touch" || command == "drag" || command == "pinch" || command == "hold" ||
-           command == "swipe";
+           command == "swipe" || command == "pull";
 }
 
 namespace {
@@ -92,6 +92,31 @@ bool RunSwipe(const std::vector<std::string>& words, host::Runtime& runtime, std
         runtime.Step();
     }
     host::Input::FingerUp(0, At(x2, y2));
+    runtime.Step();
+    return true;
+}
+// Two fingers side by side, a fifth of the screen's width apart, from near the top edge down a third of the
+// screen (or back up by as much) over kSwipeSeconds: the title menu's pull.
+bool RunPull(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error) {
+    const std::string direction = words.size() == 2 ? words[1] : std::string();
+    if (direction != "down" && direction != "up")
+        return error = "pull needs down or up", false;
+    double w = host::Device::ScreenWidth(), h = host::Device::ScreenHeight();
+    double top = h * 0.9, bottom = h * 0.9 - h / 3;
+    double y1 = direction == "down" ? top : bottom, y2 = direction == "down" ? bottom : top;
+    double xa = w * 0.4, xb = w * 0.6;
+    int frames = FramesFor(kSwipeSeconds, runtime);
+    host::Input::FingerDown(0, At(xa, y1));
+    host::Input::FingerDown(1, At(xb, y1));
+    runtime.Step();
+    for (int i = 1; i <= frames; ++i) {
+        double y = y1 + (y2 - y1) * static_cast<double>(i) / frames;
+        host::Input::FingerMove(0, At(xa, y));
+        host::Input::FingerMove(1, At(xb, y));
+        runtime.Step();
+    }
+    host::Input::FingerUp(0, At(xa, y2));
+    host::Input::FingerUp(1, At(xb, y2));
     runtime.Step();
     return true;
 }
@@ -162,6 +187,8 @@ bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runti
     }
     if (command == "swipe")
         return RunSwipe(words, runtime, error);
+    if (command == "pull")
+        return RunPull(words, runtime, error);
     if (command == "pinch") {
         if (words.size() != 5)
             return error = "pinch needs X Y SCALE T", false;

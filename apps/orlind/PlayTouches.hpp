@@ -14,6 +14,8 @@ class Runtime;
 //   drag X1 Y1 X2 Y2 T       one finger from the first point to the second over T seconds
 //   pinch X Y SCALE T        two fingers about (X, Y) whose distance grows by SCALE over T seconds
 //   swipe left|right|up|down one finger across the screen that way (left turns to the next page)
+//   pull down|up             two fingers side by side from near the top down a third of the screen (or up
+//                            again): the title menu's pull
 bool IsTouchCommand(const std::string& command);
 // Runs one such line; false with `error` set when its arguments are not valid.
 bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error);

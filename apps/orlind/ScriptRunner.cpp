@@ -1,5 +1,7 @@
 #include "ScriptRunner.hpp"
 
+#include "PlayTouches.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -132,6 +134,10 @@ int ScriptRunner::RunLine(const std::vector<std::string>& words, int line) {
         return Drag(words, line);
     if (command == "scroll")
         return Scroll(words, line);
+    if (command == "pull") {
+        std::string error;
+        return RunTouchCommand(words, runtime_, error) ? 0 : Fail(line, error, 2);
+    }
     if (command == "expect" && words.size() == 3 && words[1] == "log")
         return ExpectLog(words[2], line);
     for (auto& commands : commands_)

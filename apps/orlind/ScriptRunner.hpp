@@ -33,6 +33,7 @@ public:
     // A failed line: the message, prefixed with the program and line number.
     int Fail(int line, const std::string& text, int status = 1);
     std::ostream& Err();
+    std::ostream& Out() { return out_; }
 
     // One line split into words; a double-quoted word may hold spaces; `#` starts a comment. False on an
     // unclosed quote.

@@ -13,6 +13,7 @@
 #include "FavouriteScript.hpp"
 #include "NowOption.hpp"
 #include "Options.hpp"
+#include "ScreenScript.hpp"
 #include "TitleScript.hpp"
 #include "app/startup/AppStartup.hpp"
 #include "cloud/FolderBackend.hpp"
@@ -44,9 +45,12 @@ options of run:
   --screen WxH      the device's screen in pixels
   --dpi N           the screen's density in dots per inch
   --orientation O   portrait or landscape: how the device is held
+  --device NAME     run as on phone-notch, phone or tablet: its screen, density and safe area (the options
+                    above win over its values)
+  --safe-area X,Y,W,H  the screen's part no notch or bar covers, in pixels from the bottom-left corner
   --script FILE     run the commands of FILE ("-": standard input) on a virtual clock (--dt, default 1/60):
                     wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, expect screen "NAME",
-                    expect log "TEXT",
+                    expect log "TEXT", dump screen, expect text "PATH" "TEXT",
                     favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", exit back|library|restart,
                     and inside an open title next, previous, goto "NAME", expect page "NAME",
                     expect event "NAME", dump and the touch lines of play; quit; then --frames or --seconds
@@ -116,6 +120,7 @@ int Run(const std::vector<std::string>& args) {
             // A script drives the virtual clock with its waits; --frames and --seconds run on after it.
             ScriptRunner runner("orlind", runtime, std::cout, std::cerr);
             runner.AddCommands(AppScriptCommands(runner));
+            runner.AddCommands(ScreenScriptCommands(runner));
             runner.AddCommands(FavouriteScriptCommands(runner));
             BackendEvents events(backend);
             std::unique_ptr<TitleScript> titles;

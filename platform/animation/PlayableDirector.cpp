@@ -22,6 +22,7 @@ void PlayableDirector::Fields(FieldVisitor& v) {
 
 void PlayableDirector::SetTimeline(std::shared_ptr<const TimelineAsset> timeline) {
     timeline_ = std::move(timeline);
+    reported_.clear();
     loaded_ = true;
 }
 
@@ -30,6 +31,7 @@ void PlayableDirector::Load() {
         return;
     loaded_ = true;
     timeline_.reset();
+    reported_.clear();
     if (!playableAsset.IsSet())
         return;
     try {
@@ -65,6 +67,42 @@ void PlayableDirector::Play(std::shared_ptr<const TimelineAsset> timeline, Direc
 void PlayableDirector::Stop() {
     playing_ = false;
     time_ = 0;
+}
+
+void PlayableDirector::Evaluate() {
+    evaluated_ = time_;
+    if (!timeline_ || timeline_->tracks.empty())
+        return;
+    reported_.resize(timeline_->tracks.size());
+    for (size_t i = 0; i < timeline_->tracks.size(); ++i) {
+        const TimelineFloatTrack& track = timeline_->tracks[i];
+        SceneObject* target = track.object.empty() ? &GetObject() : GetObject().Find(track.object);
+        Component* component = nullptr;
+        if (target)
+            for (auto* c : target->GetComponents())
+                if (c->TypeName() == track.component) {
+                    component = c;
+                    break;
+                }
+        bool written = false;
+        if (component) {
+            Json data = Json::object();
+            data[track.field] = track.ValueAt(time_);
+            FieldVisitor visitor(true, data, nullptr, timeline_->name, FieldErrorPolicy::Refuse);
+            try {
+                component->Fields(visitor);
+                written = visitor.UnknownFields().empty();
+            } catch (const std::exception&) {
+                written = false; // not a number field
+            }
+        }
+        if (!written && !reported_[i]) {
+            reported_[i] = true;
+            Log::Error("PlayableDirector on '" + GetObject().Name() + "': the timeline '" + timeline_->name +
+                       "' moves the number '" + track.field + "' of " + track.component + " on '" +
+                       (track.object.empty() ? GetObject().Name() : track.object) + "', which is not there.");
+        }
+    }
 }
 
 void PlayableDirector::Rewind() {

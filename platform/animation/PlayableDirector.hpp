@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "animation/TimelineAsset.hpp"
 #include "objects/Component.hpp"
@@ -32,8 +33,9 @@ public:
     void Play(std::shared_ptr<const TimelineAsset> timeline, DirectorWrapMode mode);
     // Stops and goes back to the beginning.
     void Stop();
-    // Shows the timeline at the current time (the last time shown: EvaluatedTime).
-    void Evaluate() { evaluated_ = time_; }
+    // Shows the timeline at the current time (the last time shown: EvaluatedTime): each track's field takes
+    // its value at that time. A track whose object, component or field is missing is logged once.
+    void Evaluate();
     double EvaluatedTime() const { return evaluated_; }
     // Stops and shows the timeline's first frame again.
     void Rewind();
@@ -53,6 +55,7 @@ private:
     bool playing_ = false;
     double time_ = 0;
     double evaluated_ = 0;
+    std::vector<bool> reported_; // per track: its missing target was logged
 };
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "device/Device.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,11 @@ struct DeviceState {
     float dpi = 440;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int sleepTimeout = host::SleepTimeout::SystemSetting;
+    // The covered margins of a set safe area: left, bottom, top, right, in pixels.
+    std::optional<std::array<float, 4>> safeInsets;
+    std::vector<DisplaySize> extraDisplays;
+    int targetFrameRate = -1;
+    GraphicsDeviceType graphicsDevice = GraphicsDeviceType::OpenGLES3;
     // A change of screen orientation whose width and height swap has not arrived yet.
     bool swapPending = false;
     Runtime* swapRuntime = nullptr;
@@ -44,8 +51,15 @@ void SwapToOrientationShape() {
     ScreenOrientation o = g_device.screenOrientation;
     int& w = g_device.screenWidth;
     int& h = g_device.screenHeight;
-    if ((IsLandscape(o) && w < h) || (IsPortrait(o) && w > h))
+    if ((IsLandscape(o) && w < h) || (IsPortrait(o) && w > h)) {
         std::swap(w, h);
+        // The device turned a quarter: to landscape its top edge goes left, back to portrait its left edge
+        // goes to the top again.
+        if (auto& in = g_device.safeInsets) {
+            auto [l, b, t, r] = *in;
+            *in = w > h ? std::array<float, 4>{t, l, r, b} : std::array<float, 4>{b, r, l, t};
+        }
+    }
 }
 
 void CancelSwap() {
@@ -196,6 +210,49 @@ void Device::SetDpi(float dpi) {
     g_device.dpi = dpi;
 }
 
+PixelRect Device::SafeArea() {
+    const float w = static_cast<float>(g_device.screenWidth);
+    const float h = static_cast<float>(g_device.screenHeight);
+    if (!g_device.safeInsets)
+        return {0, 0, w, h};
+    auto [l, b, t, r] = *g_device.safeInsets;
+    // Margins wider than the screen (after SetScreen made it smaller) leave an empty area, never a negative one.
+    const float x = std::min(l, w), y = std::min(b, h);
+    return {x, y, std::max(0.0f, w - x - r), std::max(0.0f, h - y - t)};
+}
+void Device::SetSafeArea(PixelRect area) {
+    const float w = static_cast<float>(g_device.screenWidth);
+    const float h = static_cast<float>(g_device.screenHeight);
+    auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    const float x = std::clamp(finite(area.x), 0.0f, w), y = std::clamp(finite(area.y), 0.0f, h);
+    const float aw = std::clamp(finite(area.width), 0.0f, w - x), ah = std::clamp(finite(area.height), 0.0f, h - y);
+    g_device.safeInsets = std::array<float, 4>{x, y, h - y - ah, w - x - aw};
+}
+void Device::ClearSafeArea() {
+    g_device.safeInsets.reset();
+}
+
+int Device::DisplayCount() {
+    return 1 + static_cast<int>(g_device.extraDisplays.size());
+}
+DisplaySize Device::Display(int index) {
+    if (index == 0)
+        return {g_device.screenWidth, g_device.screenHeight};
+    if (index < 0 || index >= DisplayCount())
+        return {};
+    return g_device.extraDisplays[static_cast<size_t>(index - 1)];
+}
+void Device::SetExtraDisplays(std::vector<DisplaySize> displays) {
+    g_device.extraDisplays = std::move(displays);
+}
+
+int Device::TargetFrameRate() {
+    return g_device.targetFrameRate;
+}
+void Device::SetTargetFrameRate(int framesPerSecond) {
+    g_device.targetFrameRate = framesPerSecond;
+}
+
 NetworkReachability Device::InternetReachability() {
     return g_device.reachability;
 }
@@ -208,6 +265,13 @@ int Device::SleepTimeout() {
 }
 void Device::SetSleepTimeout(int timeout) {
     g_device.sleepTimeout = timeout;
+}
+
+GraphicsDeviceType Device::GraphicsDevice() {
+    return g_device.graphicsDevice;
+}
+void Device::SetGraphicsDevice(GraphicsDeviceType type) {
+    g_device.graphicsDevice = type;
 }
 
 void Device::Reset() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "device/DeviceOrientation.hpp"
+#include "device/GraphicsDeviceType.hpp"
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
 
@@ -10,6 +11,18 @@ namespace host {
 
 // The operating system's report of an available network (not a test of the connection).
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// A rectangle in screen pixels, origin at the bottom-left corner.
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// A display's size in pixels.
+struct DisplaySize {
+    int width = 0, height = 0;
+    bool operator==(const DisplaySize&) const = default;
+};
 
 // How long the screen stays on without a touch: a number of seconds, or one of these.
 struct SleepTimeout {
@@ -62,6 +75,24 @@ public:
     static void SetScreen(int width, int height);
     static void SetDpi(float dpi);
 
+    // The part of the screen that no notch, rounded corner or system bar covers, in pixels. Unset it is the
+    // whole screen. A set area is kept within the screen, and turns with it: when a change of orientation
+    // swaps the screen's sides, the covered margins move to the edges they are on after the turn.
+    static PixelRect SafeArea();
+    static void SetSafeArea(PixelRect area);
+    static void ClearSafeArea();
+
+    // The displays: the first is the screen; those beyond it (an external monitor) are set by a test or the
+    // command line. DisplaySize of an index that does not exist is 0 by 0.
+    static int DisplayCount();
+    static DisplaySize Display(int index);
+    static void SetExtraDisplays(std::vector<DisplaySize> displays);
+
+    // The frame rate the app asked for (-1: the platform's default). Recorded only: the host's clock is not
+    // paced by it.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
     // The local network unless set otherwise. While it is NotReachable the cloud back end is offline and
     // the host's network requests fail as connection errors.
     static NetworkReachability InternetReachability();
@@ -71,6 +102,10 @@ public:
     // The screen's sleep time-out (SleepTimeout); the system's setting unless set otherwise.
     static int SleepTimeout();
     static void SetSleepTimeout(int timeout);
+
+    // The graphics interface the device draws through; OpenGLES3 unless set otherwise.
+    static GraphicsDeviceType GraphicsDevice();
+    static void SetGraphicsDevice(GraphicsDeviceType type);
 
     static void Reset();
 };

@@ -118,6 +118,10 @@ void PanGestureRecognizer::OnTouches(const std::vector<Touch>& all, double now, 
     if (!tracking_) {
         if (count < minimumNumberOfTouches)
             return;
+        if (!AcceptsTouches(touches)) {
+            Fail();
+            return;
+        }
         tracking_ = true;
         start_ = last_ = Centroid(touches);
         distanceX = distanceY = 0;
@@ -130,10 +134,15 @@ void PanGestureRecognizer::OnTouches(const std::vector<Touch>& all, double now, 
     elapsedSeconds = static_cast<float>(now - startTime_);
     if (count < minimumNumberOfTouches) {
         deltaX = deltaY = 0;
-        if (InProgress())
+        if (InProgress()) {
             Drive(GestureState::Ended);
-        else
+        } else if (BeginsOnStillRelease() && mayBegin) {
+            distanceX = distanceY = 0;
+            Drive(GestureState::Began);
+            Drive(GestureState::Ended);
+        } else {
             OnReset();
+        }
         return;
     }
     Vector2 c = Centroid(touches);
@@ -152,7 +161,7 @@ void PanGestureRecognizer::OnTouches(const std::vector<Touch>& all, double now, 
     if (!InProgress()) {
         Vector2 moved = c - start_;
         if (Length(moved) > ThresholdPixels(thresholdInches)) {
-            if (!mayBegin || !AcceptsStart(moved)) {
+            if (!mayBegin || !AcceptsStart(moved) || !AcceptsTouches(touches)) {
                 Fail();
                 return;
             }
@@ -178,6 +187,13 @@ bool DirectionalPanGestureRecognizer::AcceptsStart(Vector2 moved) const {
     unsigned along =
         std::abs(moved.x) >= std::abs(moved.y) ? (moved.x < 0 ? PanLeft : PanRight) : (moved.y < 0 ? PanDown : PanUp);
     return (directions & along) != 0;
+}
+
+bool DirectionalPanGestureRecognizer::AcceptsTouches(const std::vector<Touch>& touches) const {
+    if (!requireAlignedTouches || touches.size() < 2)
+        return true;
+    Vector2 apart = touches[1].position - touches[0].position;
+    return std::abs(apart.x) >= std::abs(apart.y);
 }
 
 // Scale

@@ -36,6 +36,9 @@ public:
     bool allowSimultaneousWithAll = false;
     int minimumNumberOfTouches = 1;
     int maximumNumberOfTouchesToTrack = 2;
+    // Removed from the service while under way, the recogniser reports Ended (with no movement) instead of
+    // going back to Possible silently, so that its handler never stays mid-gesture.
+    bool endsWhenRemoved = false;
     std::function<void(GestureRecognizer&)> StateUpdated;
 
     float Speed() const;
@@ -98,6 +101,10 @@ protected:
     void OnReset() override { tracking_ = false; }
     // Whether the first movement (from down to past the threshold) may start the pan.
     virtual bool AcceptsStart(Vector2) const { return true; }
+    // Whether the fingers down (at least minimumNumberOfTouches) may be tracked; false fails the gesture.
+    virtual bool AcceptsTouches(const std::vector<Touch>&) const { return true; }
+    // Whether a release before the threshold reports Began and Ended.
+    virtual bool BeginsOnStillRelease() const { return false; }
 
 private:
     bool tracking_ = false;
@@ -109,12 +116,20 @@ private:
 enum PanDirection : unsigned { PanLeft = 1, PanRight = 2, PanUp = 4, PanDown = 8, PanAny = 15 };
 
 // A pan that starts only when its first movement is mostly along one of the allowed directions.
+// With requireAlignedTouches, two or more fingers must lie side by side: the first two at least as far
+// apart across as along; fingers placed one above the other fail the gesture until they lift. With
+// beginsOnStillRelease, fingers that reached minimumNumberOfTouches and lift before moving past the
+// threshold still report Began and then Ended, with no movement.
 class DirectionalPanGestureRecognizer : public PanGestureRecognizer {
 public:
     unsigned directions = PanAny;
+    bool requireAlignedTouches = false;
+    bool beginsOnStillRelease = false;
 
 protected:
     bool AcceptsStart(Vector2 moved) const override;
+    bool AcceptsTouches(const std::vector<Touch>& touches) const override;
+    bool BeginsOnStillRelease() const override { return beginsOnStillRelease; }
 };
 
 // A two-finger pinch. Begins once the distance between the fingers has changed by more than

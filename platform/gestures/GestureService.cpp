@@ -46,6 +46,10 @@ void GestureService::Remove(const std::shared_ptr<GestureRecognizer>& recognizer
     if (it == recognizers_.end())
         return;
     recognizers_.erase(it);
+    if (recognizer->endsWhenRemoved && recognizer->InProgress()) {
+        recognizer->deltaX = recognizer->deltaY = 0;
+        recognizer->Drive(GestureState::Ended);
+    }
     recognizer->Reset();
 }
 

@@ -9,8 +9,8 @@ namespace host {
 // The scene-wide gesture service of the current runtime: recognisers added to it are fed the touches of
 // every frame, in the input phase right after the touches are read, in the order they were added.
 // Adding a recogniser twice or removing one that is not there does nothing. A recogniser removed while it
-// is under way is returned to Possible without a call. Handlers may add and remove recognisers; a
-// recogniser added during a frame is fed from the next frame on.
+// is under way is returned to Possible without a call (or reports Ended first, when it endsWhenRemoved). Handlers may
+// add and remove recognisers; a recogniser added during a frame is fed from the next frame on.
 class GestureService {
 public:
     // The current runtime's service, created on first use; nullptr without a runtime.

@@ -40,8 +40,8 @@ inline constexpr JsonLimits RemoteConfigValue{"remote configuration value", 4 * 
 inline constexpr JsonLimits AudioMixer{"audio mixer file", 64 * KiB, 8};
 // An animator controller: {"layers": [{"states": [{"name", "length", "next"}], "triggers": [{...}]}]}.
 inline constexpr JsonLimits AnimatorController{"animator controller", 1 * MiB, 8};
-// A timeline: {"duration": seconds}.
-inline constexpr JsonLimits Timeline{"timeline", 64 * KiB, 4};
+// A timeline: {"duration": seconds, "tracks": [{"keys": [{"time", "value"}]}]}.
+inline constexpr JsonLimits Timeline{"timeline", 1 * MiB, 6};
 // The app's small stored records in the app data folder (bookmarks, stored objects).
 inline constexpr JsonLimits StoredRecord{"stored record", 64 * MiB, 32};
 // {"Items": [title {"Translations": [{"Value": {"CoverAsset": {"Timestamp": {"value"}}}}]}]}: eight levels.

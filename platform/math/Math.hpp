@@ -23,6 +23,11 @@ struct Vector3 {
     static Vector3 One() { return {1, 1, 1}; }
 };
 
+struct Vector4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    bool operator==(const Vector4&) const = default;
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;

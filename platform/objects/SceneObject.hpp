@@ -16,6 +16,10 @@ namespace host {
 
 class Scene;
 
+// How the authoring side treats an object: HideInHierarchy keeps it out of object lists, DontSave keeps it
+// (and its subtree) out of written scenes and clones. Flags combine.
+enum class HideFlags : uint8_t { None = 0, HideInHierarchy = 1, DontSave = 2, HideAndDontSave = 3 };
+
 // An object of a scene: a name, an active flag, a layer, a tag, a transform in a hierarchy and components.
 class SceneObject final : public Object {
 public:
@@ -29,6 +33,11 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     Scene* GetScene() const { return scene_; }
+    HideFlags GetHideFlags() const { return hideFlags_; }
+    void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
+    bool HasHideFlag(HideFlags flag) const {
+        return (static_cast<uint8_t>(hideFlags_) & static_cast<uint8_t>(flag)) == static_cast<uint8_t>(flag);
+    }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const;
@@ -145,6 +154,7 @@ private:
     bool activeSelf_ = true;
     int layer_ = 0;
     std::string tag_ = "Untagged";
+    HideFlags hideFlags_ = HideFlags::None;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

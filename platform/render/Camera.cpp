@@ -21,6 +21,17 @@ void Camera::Fields(FieldVisitor& v) {
     v.Field("depth", depth);
 }
 
+void Camera::CopyFrom(const Camera& other) {
+    orthographic = other.orthographic;
+    orthographicSize = other.orthographicSize;
+    rectPosition = other.rectPosition;
+    rectSize = other.rectSize;
+    depth = other.depth;
+    cullingMask = other.cullingMask;
+    backgroundColor = other.backgroundColor;
+    targetTexture = other.targetTexture;
+}
+
 void Camera::Awake() {
     if (!std::isfinite(orthographicSize) || orthographicSize <= 0 || orthographicSize > 1e9f) {
         Log::Error("Camera on '" + GetObject().Name() +

@@ -26,8 +26,13 @@ public:
     uint32_t cullingMask = Layers::Everything;
     // Where the camera renders; an empty (or released) handle renders to the screen.
     RenderTexture targetTexture;
+    // What the camera clears its target to before it draws.
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
 
     void Fields(FieldVisitor& v) override;
+    // Takes every setting of another camera: projection, size, rectangle, depth, culling mask, background
+    // and target (the object's placement stays).
+    void CopyFrom(const Camera& other);
 
     Rect NormalizedRect() const { return {rectPosition.x, rectPosition.y, rectSize.x, rectSize.y}; }
     void SetNormalizedRect(const Rect& r) {

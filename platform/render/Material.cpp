@@ -17,6 +17,10 @@ Material::Material(std::string shaderName) : Material(std::make_shared<Shader>(s
 Material::Material(std::shared_ptr<Shader> shader)
     : shader_(shader ? std::move(shader) : std::make_shared<Shader>("")), instanceId_(NextInstanceId()) {}
 
+Material::Material(const Material& other)
+    : name(other.name), mainTexture(other.mainTexture), color(other.color), shader_(other.shader_),
+      instanceId_(NextInstanceId()) {}
+
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     if (shader)
         shader_ = std::move(shader);

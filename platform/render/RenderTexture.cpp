@@ -15,6 +15,8 @@ struct Entry {
     bool pooled = false; // a released temporary whose slot may be handed out again
     int width = 0, height = 0, depth = 0;
     std::string format = "Default";
+    Color content{};
+    int clears = 0, depthClears = 0;
 };
 
 std::vector<Entry>& Table() {
@@ -74,6 +76,8 @@ RenderTexture RenderTexture::Make(int width, int height, int depthBits, bool tem
     e.width = width;
     e.height = height;
     e.depth = depthBits;
+    e.content = {};
+    e.clears = e.depthClears = 0;
     return RenderTexture(slot, e.generation);
 }
 
@@ -115,6 +119,26 @@ int RenderTexture::DepthBits() const {
 }
 const std::string& RenderTexture::ColorFormat() const {
     return Checked(slot_, generation_).format;
+}
+
+void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color) {
+    Checked(slot_, generation_);
+    Entry& e = Table()[slot_];
+    if (clearColor) {
+        e.content = color;
+        ++e.clears;
+    }
+    if (clearDepth)
+        ++e.depthClears;
+}
+Color RenderTexture::ContentColor() const {
+    return Checked(slot_, generation_).content;
+}
+int RenderTexture::ClearCount() const {
+    return Checked(slot_, generation_).clears;
+}
+int RenderTexture::DepthClearCount() const {
+    return Checked(slot_, generation_).depthClears;
 }
 
 int RenderTexture::LiveCount() {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "math/Math.hpp"
+
 namespace host {
 
 // Reading a render texture through a handle whose texture has been released.
@@ -13,7 +15,7 @@ public:
 
 // A render texture, held by handle: a slot and a generation, checked on every use. Releasing the texture
 // ends its generation, so every handle to it reads as released even when the pool hands its slot out again.
-// Nothing is drawn; a texture holds its size and formats.
+// Nothing is drawn; a texture holds its size, formats and what it was last cleared to.
 class RenderTexture {
 public:
     RenderTexture() = default;
@@ -38,6 +40,13 @@ public:
     int Height() const;
     int DepthBits() const;
     const std::string& ColorFormat() const;
+
+    // Clears the texture's colour (and its depth when asked). Nothing is drawn, so the texture records what it
+    // was cleared to: the colour of the last clear (white before any) and how often it was cleared.
+    void Clear(bool clearDepth, bool clearColor, const Color& color);
+    Color ContentColor() const;
+    int ClearCount() const;
+    int DepthClearCount() const;
 
     uint32_t Slot() const { return slot_; }
     uint32_t Generation() const { return generation_; }

@@ -1,20 +1,13 @@
 #include "render/Renderer.hpp"
 
-#include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
 
 namespace host {
 
-HOST_REGISTER_COMPONENT(SpriteRenderer, "Host.SpriteRenderer");
-
 void Renderer::Fields(FieldVisitor& v) {
     v.Field("sortingOrder", sortingOrder);
     v.Field("sortingLayerName", sortingLayerName);
-}
-
-void SpriteRenderer::Fields(FieldVisitor& v) {
-    Renderer::Fields(v);
-    v.Field("sprite", sprite);
+    v.Field("sortingLayerID", sortingLayerID);
 }
 
 } // namespace host

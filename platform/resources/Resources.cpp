@@ -1,9 +1,12 @@
 #include "resources/Resources.hpp"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
 
 #include "files/StoredFile.hpp"
+#include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "runtime/RuntimeLocal.hpp"
 #include "scenes/SceneFile.hpp"
@@ -191,6 +194,39 @@ std::vector<std::string> Resources::TermFiles() {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+namespace {
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kMaterials = {{
+    {"Filter-02", "Image Effects/Filter"},
+    {"Image Effects Material", "Image Effects/Group"},
+}};
+
+// The packaged materials loaded in the current runtime.
+struct LoadedMaterials {
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
+    EventToken keep;
+    static void Install(Runtime& runtime, const std::shared_ptr<LoadedMaterials>& state) {
+        state->keep = runtime.AddHook(FramePhase::EndOfFrame, [state] {});
+    }
+};
+} // namespace
+
+std::shared_ptr<Material> Resources::LoadMaterial(std::string_view name) {
+    auto* loaded = RuntimeLocal<LoadedMaterials>::Get();
+    if (loaded)
+        if (auto it = loaded->byName.find(name); it != loaded->byName.end())
+            return it->second;
+    for (auto& [resource, shader] : kMaterials)
+        if (resource == name) {
+            auto material = std::make_shared<Material>(Shader::Find(std::string(shader)));
+            material->name = std::string(resource);
+            if (loaded)
+                loaded->byName.emplace(std::string(resource), material);
+            return material;
+        }
+    Log::Error("There is no material resource named '" + std::string(name) + "'.");
+    return nullptr;
 }
 
 } // namespace host

@@ -3,10 +3,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "log/Log.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "render/Material.hpp"
 #include "render/Sprite.hpp"
 #include "tasks/AsyncOperation.hpp"
 #include "textures/Texture2D.hpp"
@@ -64,6 +66,12 @@ public:
 
     // Limits of the settings assets.
     static constexpr JsonLimits SettingsLimits{"settings asset", 4 * json_limits::MiB, 32};
+
+    // The app's packaged material of that name, one shared instance per runtime (callers that change it
+    // copy it first); none, with a logged error, for a name the app does not package. The packaged
+    // materials: "Filter-02" (the image-effect shader "Image Effects/Filter") and "Image Effects Material"
+    // ("Image Effects/Group").
+    static std::shared_ptr<Material> LoadMaterial(std::string_view name);
 };
 
 } // namespace host

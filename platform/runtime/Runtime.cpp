@@ -167,6 +167,7 @@ void Runtime::Step(double delta) {
     RunPhase(FramePhase::LateUpdate);
     RunPhase(FramePhase::Layout);
     RunPhase(FramePhase::Audio);
+    RunPhase(FramePhase::Render);
 
     RunPhase(FramePhase::EndOfFrame);
     w.ProcessDestroyQueue();

@@ -29,6 +29,7 @@ enum class FramePhase {
     LateUpdate,
     Layout,
     Audio,
+    Render,     // after every other per-frame step: what renderers show is settled here
     EndOfFrame, // destroy queue, preferences
     Count
 };

@@ -303,7 +303,7 @@ std::vector<const SceneObject*> Subtree(const SceneObject& top) {
         out.push_back(o);
         const auto& children = o->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if ((*it)->IsAlive())
+            if ((*it)->IsAlive() && !(*it)->HasHideFlag(HideFlags::DontSave))
                 stack.push_back(*it);
     }
     return out;
@@ -363,7 +363,11 @@ Json SceneFile::Serialize(const SceneObject& root) {
 }
 
 Json SceneFile::SerializeScene(const Scene& scene) {
-    return SerializeRoots(scene.RootObjects(), scene.Name());
+    std::vector<SceneObject*> roots;
+    for (auto* r : scene.RootObjects())
+        if (!r->HasHideFlag(HideFlags::DontSave))
+            roots.push_back(r);
+    return SerializeRoots(roots, scene.Name());
 }
 
 SceneObject& Instantiate(const SceneObject& original, SceneObject* parent) {

@@ -33,7 +33,8 @@ public:
     static std::string Fault(const SceneRecords& records);
     // Parses text; a parse error is logged naming `source` and gives a discarded value.
     static Json Parse(const std::string& text, const std::string& source, std::string* error = nullptr);
-    // The subtree as a scene-file document; references outside it are written as live references.
+    // The subtree as a scene-file document; references outside it are written as live references. Objects
+    // marked HideFlags::DontSave below the top (and, for a scene, such roots) are left out with their subtrees.
     static Json Serialize(const SceneObject& root);
     static Json SerializeScene(const Scene& scene);
 };

@@ -26,7 +26,7 @@ public:
     int sortingOrder = 0;
     bool overrideSorting = false;
     std::string sortingLayerName = "Default";
-    // The display a screen-space canvas shows on; only display 0 exists here.
+    // The display a screen-space canvas shows on (Device::Display); the canvas itself always covers the screen.
     int targetDisplay = 0;
 
     void Fields(FieldVisitor& v) override;

@@ -86,6 +86,48 @@ run(twice 1 "open \"lantern-walk\"\nopen \"lantern-walk\"\n")
 set(EXPECT "line 1: exit needs an open title")
 run(closed 1 "exit back\n")
 
+# An older title, turned by taps on the right and left of the screen; a tap on its interface button or on its
+# artwork turns no page, and there is no page past the last.
+set(RUN_ARGS --app-data ${work}/lighthouse)
+set(EXPECT "Opened title: the-little-lighthouse" "Entered page: Harbour" "Entered page: Lighthouse"
+    "Entered page: Night Sea" "Title closed: OverlayBackClicked")
+run(legacy_title 0 [[
+wait 1
+expect screen "CollectionScreen"
+open "the-little-lighthouse"
+expect page "Harbour"
+expect log "The gulls wake the harbour."
+wait 4
+tap 1800 540
+wait 2f
+expect page "Lighthouse"
+expect log "The lighthouse stands tall on the rocks."
+tap "Lighthouse/Root/Page Interface/Lamp Switch"
+wait 2f
+expect page "Lighthouse"
+tap 1500 799
+wait 2f
+expect log "The lamp glows bright and warm."
+expect page "Lighthouse"
+tap 100 540
+wait 2f
+expect page "Harbour"
+expect log "The gulls wake the harbour."
+tap 1800 540
+wait 2f
+expect log "The keeper climbs the winding stairs."
+tap 1800 540
+wait 2f
+expect page "Night Sea"
+expect log "The beam sweeps across the night sea."
+tap 1800 540
+wait 2f
+expect page "Night Sea"
+exit back
+wait 1
+expect screen "CollectionScreen"
+]])
+
 # A portrait title, read once online and marked as a favourite, opens offline in portrait.
 file(COPY ${SOURCE}/samples/cloud/ DESTINATION ${work}/cloud)
 set(doc ${work}/cloud/documents/environments/prod/titles/moon-garden.json)

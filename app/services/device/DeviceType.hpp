@@ -1,4 +1,5 @@
 #pragma once
+#include "registry/EnumNames.hpp"
 
 namespace Orlind::App::Utility {
 
@@ -6,3 +7,6 @@ namespace Orlind::App::Utility {
 enum class DeviceType { Phone = 0, Tablet = 1 };
 
 } // namespace Orlind::App::Utility
+
+HOST_ENUM_NAMES(Orlind::App::Utility::DeviceType, {Orlind::App::Utility::DeviceType::Phone, "Phone"},
+                {Orlind::App::Utility::DeviceType::Tablet, "Tablet"});

@@ -2,9 +2,11 @@
 
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "engine/analytics/ClickInteractiveEvent.hpp"
+#include "engine/legacy/PageManager.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/touch/TouchBlocking.hpp"
 #include "input/Input.hpp"
+#include "objects/World.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "time/Clock.hpp"
@@ -39,13 +41,17 @@ void InteractiveElement::TouchDown(host::Vector2 point) {
 }
 
 void InteractiveElement::TouchUp() {
-    Analytics::ClickInteractiveEvent click;
     auto* book = MultipageManager::Instance();
-    click.PageNumber = book ? book->currentPageIndex() : -1;
-    click.SetPosition(interactionPoint);
-    click.Seconds = static_cast<float>(host::Clock::Time()) - interactionStartTime;
-    click.ElementName = GetObject().Name();
-    Analytics::AnalyticsEngine::RegisterEvent(click);
+    // An older book (a legacy page manager) has no page numbers and reports no page analytics.
+    const bool legacyBook = !book && host::World::Exists() && host::FindFirstObjectByType<PageManager>();
+    if (!legacyBook) {
+        Analytics::ClickInteractiveEvent click;
+        click.PageNumber = book ? book->currentPageIndex() : -1;
+        click.SetPosition(interactionPoint);
+        click.Seconds = static_cast<float>(host::Clock::Time()) - interactionStartTime;
+        click.ElementName = GetObject().Name();
+        Analytics::AnalyticsEngine::RegisterEvent(click);
+    }
 
     bool pressed = pressed_;
     pressed_ = false;

@@ -40,6 +40,8 @@ TEST(TouchScript, TouchLinesWithWrongArgumentsAreRefused) {
          "orlind play: line 1: tap \"Page/Root/Owl\" failed: no active object has that path.\n"},
         {"hold 1 2\n", 2, "orlind play: line 1: hold needs X Y T\n"},
         {"hold 1 2 99\n", 2, "orlind play: line 1: the time must be from 0 to 60 seconds\n"},
+        {"pull left\n", 2, "orlind play: line 1: pull needs down or up\n"},
+        {"pull\n", 2, "orlind play: line 1: pull needs down or up\n"},
     };
     for (auto& c : cases) {
         auto r = Play(c.script);

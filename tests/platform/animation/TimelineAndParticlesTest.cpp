@@ -1,6 +1,8 @@
 #include "../HostTestComponents.hpp"
 #include "animation/ParticleSystem.hpp"
 #include "animation/PlayableDirector.hpp"
+#include "log/Log.hpp"
+#include "render/Camera.hpp"
 #include "scenes/SceneFile.hpp"
 
 using namespace host;
@@ -87,6 +89,61 @@ TEST_F(TimelineAndParticlesTest, AParticleSystemPlaysWithItsChildrenForItsDurati
     EXPECT_FALSE(dust.IsPlaying());
     burst.Stop();
     EXPECT_FALSE(burst.IsPlaying() || sparks.IsPlaying());
+}
+
+} // namespace
+
+namespace {
+
+class TimelineTrackTest : public hosttest::HostTest {};
+
+TEST_F(TimelineTrackTest, ATrackMovesANumberFieldStraightBetweenItsKeysAndHoldsBeyondThem) {
+    SceneBuilder b("Stage");
+    auto& stage = b.Object("Stage");
+    auto& d = b.Add<PlayableDirector>(stage);
+    auto& lamp = b.Add<Camera>(b.Object("Lamp", &stage));
+    b.Build();
+    // Keys out of order are sorted; the track's target is found by path below the director.
+    d.Play(TimelineAsset::Parse("zoom", R"({"duration": 2, "tracks": [{"object": "Lamp", "component": "Host.Camera",
+        "field": "orthographicSize", "keys": [{"time": 1.5, "value": 2}, {"time": 0.5, "value": 4}]}]})"),
+           DirectorWrapMode::Hold);
+    struct Step {
+        double delta;
+        float size;
+    };
+    for (const Step& s : std::vector<Step>{{0.25, 4}, {0.75, 3}, {0.25, 2.5f}, {1, 2}}) {
+        runtime->Step(s.delta);
+        EXPECT_NEAR(lamp.orthographicSize, s.size, 1e-5) << "at " << d.Time();
+    }
+    d.Rewind();
+    EXPECT_EQ(lamp.orthographicSize, 4);
+}
+
+TEST_F(TimelineTrackTest, BadTracksAreRefusedAndMissingTargetsReportedOnce) {
+    for (const char* text : {
+             R"({"duration": 1, "tracks": [{"component": "Host.Camera", "field": "depth", "keys": []}]})",
+             R"({"duration": 1, "tracks": [{"component": "", "field": "depth", "keys": [{"time": 0, "value": 1}]}]})",
+             R"({"duration": 1, "tracks": [{"component": "Host.Camera", "field": "depth",
+                 "keys": [{"time": "NaN", "value": 1}]}]})",
+             R"({"duration": 1, "tracks": [{"component": "Host.Camera", "field": "depth",
+                 "keys": [{"time": 0, "value": 1e39}]}]})",
+         }) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(TimelineAsset::Parse("bad", text), std::runtime_error);
+    }
+    SceneBuilder b("Stage");
+    auto& d = b.Add<PlayableDirector>(b.Object("Stage"));
+    b.Build();
+    LogCapture log;
+    d.Play(TimelineAsset::Parse("lost", R"({"duration": 1, "tracks": [
+        {"object": "Nowhere", "component": "Host.Camera", "field": "depth", "keys": [{"time": 0, "value": 1}]},
+        {"component": "Host.PlayableDirector", "field": "speed", "keys": [{"time": 0, "value": 1}]}]})"),
+           DirectorWrapMode::Hold);
+    runtime->StepFrames(3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u) << log.Dump();
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "moves the number 'depth' of Host.Camera on 'Nowhere', which is not there."));
+    EXPECT_EQ(d.extrapolationMode, DirectorWrapMode::Hold);
 }
 
 } // namespace

@@ -225,4 +225,70 @@ TEST_F(GestureTest, HandlersMayRemoveRecognisersDuringTheFeed) {
     EXPECT_EQ(GestureService::Get()->Count(), 0u);
 }
 
+// The two-finger pull: fingers placed at `a` and `b`, moved together by `move` over three frames, lifted.
+TEST_F(GestureTest, APullWithSeveralFingersNeedsThemSideBySideAndMayEndWithoutMoving) {
+    struct Case {
+        const char* what;
+        int fingers;
+        Vector2 apart; // the second finger from the first
+        Vector2 move;
+        bool stillRelease;
+        const char* states;
+    } cases[] = {
+        {"one finger never starts it", 1, {}, {0, -60}, true, ""},
+        {"side by side, pulled down", 2, {100, 0}, {0, -60}, false, "pan:Began pan:Executing pan:Ended"},
+        {"side by side, pushed up", 2, {100, 0}, {0, 60}, false, "pan:Began pan:Executing pan:Ended"},
+        {"one above the other", 2, {0, 100}, {0, -60}, true, ""},
+        {"diagonal, as far across as along", 2, {80, 80}, {0, -60}, false, "pan:Began pan:Executing pan:Ended"},
+        {"lifted without moving", 2, {100, 0}, {}, true, "pan:Began pan:Ended"},
+        {"lifted without moving, not asked for", 2, {100, 0}, {}, false, ""},
+        {"sideways is not a start", 2, {100, 0}, {60, 0}, true, ""},
+    };
+    for (auto& c : cases) {
+        log.clear();
+        auto pan = Watch<DirectionalPanGestureRecognizer>("pan");
+        pan->minimumNumberOfTouches = 2;
+        pan->directions = PanDown | PanUp;
+        pan->requireAlignedTouches = true;
+        pan->beginsOnStillRelease = c.stillRelease;
+        Vector2 a{300, 400}, b = a + c.apart;
+        Input::FingerDown(0, a);
+        if (c.fingers > 1)
+            Input::FingerDown(1, b);
+        Frame();
+        for (int i = 1; i <= 3; ++i) {
+            Vector2 step = c.move * (static_cast<float>(i) / 3);
+            Input::FingerMove(0, a + step);
+            if (c.fingers > 1)
+                Input::FingerMove(1, b + step);
+            Frame();
+        }
+        Input::FingerUp(0, a + c.move);
+        if (c.fingers > 1)
+            Input::FingerUp(1, b + c.move);
+        Frame();
+        EXPECT_EQ(States(), c.states) << c.what;
+        if (std::string(c.states).find("Executing") != std::string::npos)
+            EXPECT_FLOAT_EQ(pan->distanceY, c.move.y) << c.what;
+        GestureService::Get()->Remove(pan);
+    }
+}
+
+TEST_F(GestureTest, ARecogniserRemovedMidGestureEndsWhenAskedTo) {
+    for (bool ends : {false, true}) {
+        log.clear();
+        auto pan = Watch<PanGestureRecognizer>("pan");
+        pan->endsWhenRemoved = ends;
+        Input::FingerDown(0, {300, 300});
+        Frame();
+        Input::FingerMove(0, {300, 260});
+        Frame();
+        GestureService::Get()->Remove(pan);
+        EXPECT_EQ(States(), ends ? "pan:Began pan:Ended" : "pan:Began");
+        EXPECT_EQ(pan->state, GestureState::Possible);
+        Input::FingerUp(0, {300, 260});
+        Frame();
+    }
+}
+
 } // namespace

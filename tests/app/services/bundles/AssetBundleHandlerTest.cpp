@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/services/bundles/FirebaseAssetBundleCache.hpp"
+#include "bundles/BundleCache.hpp"
 #include "bundles/BundlePacker.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "files/Files.hpp"
@@ -75,7 +76,9 @@ protected:
         std::error_code ec;
         for (fs::recursive_directory_iterator it(appData.File("bundle-cache"), ec), end; !ec && it != end;
              it.increment(ec))
-            if (it->is_regular_file())
+            // A version's check record is written in the background and is not a version.
+            if (it->is_regular_file() &&
+                it->path().filename().string().find(host::BundleCache::CheckRecordSuffix) == std::string::npos)
                 files.push_back(fs::relative(it->path(), appData.File("bundle-cache")).string());
         std::sort(files.begin(), files.end());
         return files;

@@ -1,0 +1,40 @@
+#include "app/ui/covers/TitleCoverManager.hpp"
+
+#include "app/screens/DetailsScreen.hpp"
+#include "app/services/cache/TextureCache.hpp"
+#include "app/services/session/Session.hpp"
+#include "app/ui/screens/UISoundPlayer.hpp"
+#include <coroutine>
+
+#include "tasks/MainThread.hpp"
+
+namespace Orlind::App::Covers {
+
+namespace {
+
+// Resumes the awaiting task at a later turn of the main thread.
+struct LaterTurn {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const { host::MainThread::PostResume(h); }
+    void await_resume() const noexcept {}
+};
+
+} // namespace
+
+void TitleCoverManager::ShowDetails(const TitlePtr& data) {
+    Screens::UISoundPlayer::Play(Screens::UISoundPlayer::Category::OpenBook);
+    Session::SetSelectedTitle(data);
+    if (auto* details = Screens::Screen<Screens::DetailsScreen>::Instance())
+        details->GoTo();
+    LoadScreenshotsEarly(data);
+}
+
+host::Task<void> TitleCoverManager::LoadScreenshotsEarly(TitlePtr title) {
+    co_await LaterTurn{};
+    if (!title)
+        co_return;
+    for (const auto& shot : title->Screenshots)
+        Caching::TextureCache::ReadFromCacheOrDownloadAsync(shot);
+}
+
+} // namespace Orlind::App::Covers

@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+
+#include "app/services/cloud/TitleData.hpp"
+#include "tasks/Task.hpp"
+
+namespace Orlind::App::Covers {
+
+// What a tap on a catalogue cover does.
+class TitleCoverManager {
+public:
+    using TitlePtr = std::shared_ptr<Backend::TitleData>;
+    // Plays the open-book sound, selects the title, goes to the details screen and starts loading the
+    // title's screenshots.
+    static void ShowDetails(const TitlePtr& data);
+    // At a later turn of the main thread, asks the texture cache for every screenshot without waiting.
+    static host::Task<void> LoadScreenshotsEarly(TitlePtr title);
+};
+
+} // namespace Orlind::App::Covers
