@@ -10,8 +10,8 @@
 #include "objects/Ref.hpp"
 #include "render/Camera.hpp"
 #include "render/RenderTexture.hpp"
-#include "ui/Rect.hpp"
 #include "runtime/RuntimeValue.hpp"
+#include "ui/Rect.hpp"
 
 namespace Wendle::Engine {
 

@@ -13,8 +13,8 @@
 #include "engine/util/Singleton.hpp"
 #include "event/Event.hpp"
 #include "objects/Scene.hpp"
-#include "scenes/SceneManager.hpp"
 #include "runtime/RuntimeValue.hpp"
+#include "scenes/SceneManager.hpp"
 
 namespace Wendle::Engine {
 

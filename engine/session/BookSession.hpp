@@ -7,8 +7,8 @@
 #include "engine/session/SaveDataContainerCollection.hpp"
 #include "event/Event.hpp"
 #include "math/Math.hpp"
-#include "time/DateTime.hpp"
 #include "runtime/RuntimeValue.hpp"
+#include "time/DateTime.hpp"
 
 namespace Wendle::Engine {
 

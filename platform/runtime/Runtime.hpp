@@ -60,8 +60,9 @@ public:
     files::FileWriter& Writer() { return *writer_; }
     // The state that lives as long as this runtime (see RuntimeValue).
     RuntimeStore& Store() { return *store_; }
-    // The current runtime's store. Without a runtime (a unit test of one piece), a store of its own that
-    // the next runtime empties when it starts and again when it stops, so nothing reaches a runtime.
+    // The current runtime's store. Without a runtime (a unit test of one piece, a fixture's setup), a store
+    // of its own that the next runtime takes over when it starts; a runtime that stops empties both, so
+    // nothing of it reaches the next one.
     static RuntimeStore& CurrentStore();
     const RuntimeOptions& Options() const { return options_; }
 

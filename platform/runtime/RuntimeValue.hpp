@@ -30,7 +30,7 @@ public:
     operator T&() const { return Value(); }
     // The value's members; for a pointer, an optional or a handle, the members of what it holds.
     decltype(auto) operator->() const {
-        if constexpr (std::is_pointer_v<T> || requires(T& t) { t.operator->(); })
+        if constexpr (std::is_pointer_v<T> || requires(T & t) { t.operator->(); })
             return (Value());
         else
             return &Value();
@@ -49,28 +49,16 @@ public:
 
     template <class U> bool operator==(const U& other) const { return Value() == other; }
     // For optional values and other class types that test as true or false.
-    explicit operator bool() const
-        requires std::is_class_v<T>
-    {
-        return static_cast<bool>(Value());
-    }
+    explicit operator bool() const requires std::is_class_v<T> { return static_cast<bool>(Value()); }
     bool operator!() const { return !Value(); }
-    bool has_value() const
-        requires requires(const T& t) { t.has_value(); }
-    {
-        return Value().has_value();
+    bool has_value() const requires requires(const T& t) { t.has_value(); }
+    { return Value().has_value(); }
+    decltype(auto) operator*() const requires requires(T& t) { *t; }
+    { return *Value(); }
+    template <class K> decltype(auto) operator[](K&& key) const requires requires(T& t, K&& k) {
+        t[std::forward<K>(k)];
     }
-    decltype(auto) operator*() const
-        requires requires(T& t) { *t; }
-    {
-        return *Value();
-    }
-    template <class K>
-    decltype(auto) operator[](K&& key) const
-        requires requires(T& t, K&& k) { t[std::forward<K>(k)]; }
-    {
-        return Value()[std::forward<K>(key)];
-    }
+    { return Value()[std::forward<K>(key)]; }
 
 private:
     T initial_{};
@@ -84,8 +72,8 @@ public:
     RuntimeEvent& operator=(const RuntimeEvent&) = delete;
 
     Event<Args...>& Get() const {
-        return Runtime::CurrentStore().template Get<Event<Args...>>(
-            this, [] { return std::make_shared<Event<Args...>>(); });
+        return Runtime::CurrentStore().template Get<Event<Args...>>(this,
+                                                                    [] { return std::make_shared<Event<Args...>>(); });
     }
     EventToken Subscribe(typename Event<Args...>::Handler handler) const { return Get().Subscribe(std::move(handler)); }
     EventToken operator+=(typename Event<Args...>::Handler handler) const { return Subscribe(std::move(handler)); }

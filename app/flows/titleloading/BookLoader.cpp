@@ -26,8 +26,8 @@
 #include "objects/Ref.hpp"
 #include "prefs/Prefs.hpp"
 #include "resources/Resources.hpp"
-#include "scenes/SceneManager.hpp"
 #include "runtime/RuntimeValue.hpp"
+#include "scenes/SceneManager.hpp"
 
 namespace Orlind::App {
 

@@ -7,8 +7,8 @@
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
 #include "registry/EnumNames.hpp"
-#include "tasks/Task.hpp"
 #include "runtime/RuntimeValue.hpp"
+#include "tasks/Task.hpp"
 
 namespace Orlind::App {
 

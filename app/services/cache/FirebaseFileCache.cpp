@@ -12,10 +12,10 @@
 #include "device/Device.hpp"
 #include "http/LoopbackServer.hpp"
 #include "log/Log.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "web/DownloadHandlerFile.hpp"
 #include "web/Network.hpp"
 #include "web/WebRequest.hpp"
-#include "runtime/RuntimeValue.hpp"
 
 namespace fs = std::filesystem;
 using Orlind::App::Backend::ContentDataReference;

@@ -8,9 +8,9 @@
 #include "app/services/cache/FirebaseTextureCache.hpp"
 #include "app/services/cache/HTTPTextureCache.hpp"
 #include "log/Log.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "web/DownloadHandlerTexture.hpp"
 #include "web/WebRequest.hpp"
-#include "runtime/RuntimeValue.hpp"
 
 using Orlind::App::Backend::ContentDataReference;
 

@@ -6,8 +6,8 @@
 #include "app/services/device/StoredJson.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "text/Text.hpp"
 #include "runtime/RuntimeValue.hpp"
+#include "text/Text.hpp"
 
 namespace Orlind::App::Utility {
 

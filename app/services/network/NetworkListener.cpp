@@ -5,8 +5,8 @@
 #include "app/services/network/WebService.hpp"
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
-#include "time/Clock.hpp"
 #include "runtime/RuntimeValue.hpp"
+#include "time/Clock.hpp"
 
 namespace Orlind::App {
 

@@ -68,7 +68,8 @@ private:
     void LiftCurtain();
 
     static inline host::RuntimeValue<bool> autoRotateScreen{true};
-    static inline host::RuntimeValue<host::ScreenOrientation> lastKnownValidScreenOrientation{host::ScreenOrientation::Portrait};
+    static inline host::RuntimeValue<host::ScreenOrientation> lastKnownValidScreenOrientation{
+        host::ScreenOrientation::Portrait};
 
     double nextOrientationCheckTime = 0;
     bool isInTransition = false;

@@ -5,8 +5,8 @@
 
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
-#include "ui/widgets/Image.hpp"
 #include "runtime/RuntimeValue.hpp"
+#include "ui/widgets/Image.hpp"
 
 namespace Orlind::App::Screens {
 

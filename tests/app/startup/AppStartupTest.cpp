@@ -8,8 +8,8 @@
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
-#include "prefs/Prefs.hpp"
 #include "platform/cloud/CloudTestFolder.hpp"
+#include "prefs/Prefs.hpp"
 #include "runtime/Runtime.hpp"
 #include "web/WebRequest.hpp"
 

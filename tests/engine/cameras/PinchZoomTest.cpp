@@ -67,7 +67,8 @@ TEST_F(PinchTest, ZoomIsClampedBetweenTheMinimumAndTheWholePage) {
         Scale(GestureState::Executing, c.multiplier, c.focus);
         EXPECT_NEAR(PinchListener::currentZoomLevel, c.zoom, 1e-5) << c.startZoom << " × " << c.multiplier;
         float expected = c.positionX == 0 ? 0 : std::min(0.25f * 2 * std::log(2.f) * 0.5f, (1 - c.zoom) / 2);
-        EXPECT_NEAR(PinchListener::currentPositionNormalized->x, expected, 1e-5) << c.startZoom << " × " << c.multiplier;
+        EXPECT_NEAR(PinchListener::currentPositionNormalized->x, expected, 1e-5)
+            << c.startZoom << " × " << c.multiplier;
         EXPECT_NEAR(viewport->Cam()->orthographicSize, 2.5f * c.zoom, 1e-5);
     }
 }
