@@ -13,6 +13,8 @@ struct DataFolder {
     std::string root;
     std::string Scenes() const { return root + "/scenes"; }
     std::string PackagedResources() const { return root + "/resources"; }
+    // What the build packs with the app: the offline top banner's bundle and "Commit-Info.txt".
+    std::string PackagedAssets() const { return root + "/assets"; }
     std::string Fonts() const { return root + "/fonts"; }
     std::string SampleCloud() const { return root + "/samples/cloud"; }
     std::string SampleTitles() const { return root + "/samples/titles"; }

@@ -23,7 +23,13 @@ constexpr int kMaxFrames = 20000;
 } // namespace
 
 TitleScript::TitleScript(ScriptRunner& runner, host::Runtime& runtime, std::ostream& out, BookScript& book)
-    : runner_(runner), runtime_(runtime), out_(out), book_(book) {}
+    : runner_(runner), runtime_(runtime), out_(out), book_(book) {
+    started_ = BookLoader::OnStartedBookRuntime.Subscribe([this] { entriesAtStart_ = book_.Entries(); });
+}
+
+TitleScript::~TitleScript() {
+    BookLoader::OnStartedBookRuntime.Unsubscribe(started_);
+}
 
 ScriptRunner::Commands TitleScript::Commands() {
     return [this](const std::vector<std::string>& words, int line) { return Run(words, line); };
@@ -55,6 +61,10 @@ std::optional<int> TitleScript::Run(const std::vector<std::string>& words, int l
     if (command == "exit" && words.size() == 2) {
         ReportClose();
         return Exit(words[1], line);
+    }
+    if (command == "expect" && words.size() == 3 && words[1] == "title") {
+        ReportClose();
+        return ExpectTitle(words[2], line);
     }
     return std::nullopt;
 }
@@ -103,9 +113,18 @@ int TitleScript::Exit(const std::string& how, int line) {
         reason = Reason::Restarting;
     else
         return runner_.Fail(line, "exit needs back, library or restart, not '" + host::text::Excerpt(how) + "'", 2);
-    if (!BookLoader::IsTitleOpen() || !opening_)
+    if (!BookLoader::IsTitleOpen())
         return runner_.Fail(line, "exit needs an open title: no title is open.");
     auto exit = BookLoader::ExitCurrentTitle(reason);
+    if (!opening_) {
+        // A title the app opened itself: whoever opened it routes on from its close.
+        if (!Pump([&] { return exit.IsDone() && !BookLoader::IsTitleOpen(); }))
+            return runner_.Fail(line, "the title did not close.");
+        if (exit.IsFaulted())
+            return runner_.Fail(line, "closing the title failed: " + exit.ErrorMessage());
+        out_ << "Title closed: " << host::EnumToString(reason) << "\n";
+        return 0;
+    }
     auto& play = opening_->Playing();
     if (!Pump([&] { return play.IsDone() && exit.IsDone(); }))
         return runner_.Fail(line, "the title did not close.");
@@ -117,6 +136,22 @@ int TitleScript::Exit(const std::string& how, int line) {
         return Opened(line, before);
     }
     return exit.IsFaulted() ? runner_.Fail(line, "closing the title failed: " + exit.ErrorMessage()) : 0;
+}
+
+int TitleScript::ExpectTitle(const std::string& id, int line) {
+    const std::string quoted = "\"" + host::text::Excerpt(id) + "\"";
+    auto shown = [&] {
+        const auto& title = BookLoader::CurrentTitle();
+        return BookLoader::IsTitleOpen() && title && title->Id == id && book_.Entries() > entriesAtStart_;
+    };
+    if (!Pump(shown))
+        return runner_.Fail(line, "expected the title " + quoted + " to open; " +
+                                      (BookLoader::IsTitleOpen() && BookLoader::CurrentTitle()
+                                           ? "the open title is " + BookLoader::CurrentTitle()->Id + "."
+                                           : "no title is open."));
+    out_ << "Opened title: " << id << ", shown in " << host::EnumToString(host::Device::CurrentScreenOrientation())
+         << "\n";
+    return 0;
 }
 
 std::optional<TitleOpening> TitleScript::ReportClose() {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -95,6 +96,7 @@ int Run(const std::vector<std::string>& args) {
     }
     ro.appSceneFolder = data.Scenes();
     ro.appResourcesFolder = data.PackagedResources();
+    ro.packagedAssetsFolder = data.PackagedAssets();
     ro.seed = options.seed;
     if (options.dt)
         ro.frameDelta = *options.dt;
@@ -140,6 +142,8 @@ int Run(const std::vector<std::string>& args) {
         } else {
             runtime.RunWallClock(options.frames.value_or(-1), options.seconds.value_or(-1));
         }
+        // The app quits: its listeners store what they keep before the last save.
+        runtime.NotifyQuitting();
         host::Log::Info("Stopped after " + std::to_string(host::Clock::FrameCount()) + " frames.");
         host::Log::Info(
             "Cloud storage requests over loopback: " + std::to_string(backend->HttpServer().RequestCount()) + ".");
@@ -153,6 +157,8 @@ int Run(const std::vector<std::string>& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A peer that closes its end of a socket gives an error to the writer, never the end of the app.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     for (auto& a : args)
         if (a == "--help" || a == "-h") {

@@ -51,6 +51,7 @@ struct BookMetadata {
         std::string innerCoverAssetBundle;
         bool hasNarration = false;
         void Fields(host::FieldVisitor& v);
+        bool operator==(const Translation&) const = default;
     };
 
     struct Support {

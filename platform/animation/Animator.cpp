@@ -321,6 +321,13 @@ void Animator::Update(float delta, bool takeUp) {
         const double before = ls.time;
         if (!takeUp) {
             ls.time += static_cast<double>(delta) * current.speed / current.length;
+            if (!current.loopEvent.empty() && ls.next < 0) {
+                // Passes completed in this step; a huge step counts a bounded number of them.
+                const double ended = current.loop ? std::floor(ls.time + Tolerance) - std::floor(before + Tolerance)
+                                                  : (before < 1 - Tolerance && ls.time >= 1 - Tolerance ? 1 : 0);
+                for (int k = 0; k < std::min(ended, 1000.0); ++k)
+                    loopEvents_.push_back(current.loopEvent);
+            }
             if (ls.next >= 0) {
                 const auto& next = layer.states[ls.next];
                 ls.nextTime += static_cast<double>(delta) * next.speed / next.length;
@@ -363,6 +370,16 @@ void Animator::Update(float delta, bool takeUp) {
     }
     if (!changes_.empty())
         Dispatch();
+    if (!loopEvents_.empty()) {
+        auto events = std::move(loopEvents_);
+        loopEvents_.clear();
+        Ref<Animator> self(this);
+        for (auto& name : events) {
+            if (!self)
+                return;
+            animationEvent.Raise(name);
+        }
+    }
 }
 
 void Animator::Dispatch() {

@@ -8,6 +8,7 @@
 
 #include "animation/AnimatorController.hpp"
 #include "animation/StateMachineBehaviour.hpp"
+#include "event/Event.hpp"
 #include "objects/Component.hpp"
 #include "registry/FieldVisitor.hpp"
 
@@ -35,6 +36,8 @@ struct AnimatorStateInfo {
 class Animator : public Component {
 public:
     AssetRef controller;
+    // A state's loop event, by name, raised in the animation step in which a pass through its clip ends.
+    Event<std::string> animationEvent;
 
     void Fields(FieldVisitor& v) override;
 
@@ -133,7 +136,8 @@ private:
     std::vector<double> values_;
     std::vector<Behaviour> behaviours_;
     std::vector<Change> changes_;
-    std::set<int64_t> behaviourStates_; // (layer << 32 | state) of the states with behaviours
+    std::vector<std::string> loopEvents_; // raised after the step's state changes
+    std::set<int64_t> behaviourStates_;   // (layer << 32 | state) of the states with behaviours
 };
 
 } // namespace host

@@ -23,6 +23,7 @@ void AnimatorController::State::Fields(FieldVisitor& v) {
     v.Field("loop", loop);
     v.Field("next", next);
     v.Field("behaviours", behaviours);
+    v.Field("loopEvent", loopEvent);
 }
 
 void AnimatorController::Condition::Fields(FieldVisitor& v) {

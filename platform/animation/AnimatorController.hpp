@@ -48,6 +48,9 @@ public:
         std::string next;
         // Registered state behaviour type names; each animator makes its own of each.
         std::vector<std::string> behaviours;
+        // An animation event raised at the end of each pass through the clip (each repetition of a looping
+        // state); empty: none.
+        std::string loopEvent;
         int32_t fullPathHash = 0; // resolved when read
         void Fields(FieldVisitor& v);
     };

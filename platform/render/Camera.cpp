@@ -19,6 +19,7 @@ void Camera::Fields(FieldVisitor& v) {
     v.Field("rectPosition", rectPosition);
     v.Field("rectSize", rectSize);
     v.Field("depth", depth);
+    v.Field("backgroundColor", backgroundColor);
 }
 
 void Camera::CopyFrom(const Camera& other) {

@@ -15,6 +15,8 @@ struct Entry {
     bool pooled = false; // a released temporary whose slot may be handed out again
     int width = 0, height = 0, depth = 0;
     std::string format = "Default";
+    bool created = true;
+    std::shared_ptr<const Texture2D> blitSource; // held until the contents are replaced, lost or released
     Color content{};
     int clears = 0, depthClears = 0;
 };
@@ -76,6 +78,8 @@ RenderTexture RenderTexture::Make(int width, int height, int depthBits, bool tem
     e.width = width;
     e.height = height;
     e.depth = depthBits;
+    e.created = true;
+    e.blitSource.reset();
     e.content = {};
     e.clears = e.depthClears = 0;
     return RenderTexture(slot, e.generation);
@@ -98,6 +102,7 @@ void RenderTexture::Release() {
     Entry& e = Table()[slot_];
     e.alive = false;
     e.pooled = e.temporary;
+    e.blitSource.reset();
     ++e.generation;
 }
 
@@ -121,6 +126,26 @@ const std::string& RenderTexture::ColorFormat() const {
     return Checked(slot_, generation_).format;
 }
 
+bool RenderTexture::IsCreated() const {
+    return IsAlive() && Table()[slot_].created;
+}
+void RenderTexture::LoseContents() {
+    if (!IsAlive())
+        return;
+    Entry& e = Table()[slot_];
+    e.created = false;
+    e.blitSource.reset();
+}
+void RenderTexture::Blit(const std::shared_ptr<const Texture2D>& source, const RenderTexture& destination) {
+    if (!source || !destination.IsAlive())
+        return;
+    Entry& e = Table()[destination.slot_];
+    e.created = true;
+    e.blitSource = source;
+}
+std::shared_ptr<const Texture2D> RenderTexture::BlitSource() const {
+    return IsAlive() ? Table()[slot_].blitSource : nullptr;
+}
 void RenderTexture::Clear(bool clearDepth, bool clearColor, const Color& color) {
     Checked(slot_, generation_);
     Entry& e = Table()[slot_];
@@ -156,6 +181,7 @@ void RenderTexture::ResetAll() {
             ++e.generation;
         e.alive = false;
         e.pooled = false;
+        e.blitSource.reset();
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "math/Math.hpp"
 
 namespace host {
+
+class Texture2D;
 
 // Reading a render texture through a handle whose texture has been released.
 class StaleRenderTextureError : public std::runtime_error {
@@ -41,6 +44,16 @@ public:
     int DepthBits() const;
     const std::string& ColorFormat() const;
 
+    // A texture's contents can be lost while the handle stays alive (the graphics device was reset); such a
+    // texture reads as not created until something is drawn into it again. A released handle is not created.
+    bool IsCreated() const;
+    // Drops the contents as a device reset would (tests make it happen).
+    void LoseContents();
+    // Copies a picture into the texture: records the picture as what it holds, and it counts as created.
+    // Nothing happens on a released handle or without a picture.
+    static void Blit(const std::shared_ptr<const Texture2D>& source, const RenderTexture& destination);
+    // The picture last copied in since its contents were last made or lost; none otherwise.
+    std::shared_ptr<const Texture2D> BlitSource() const;
     // Clears the texture's colour (and its depth when asked). Nothing is drawn, so the texture records what it
     // was cleared to: the colour of the last clear (white before any) and how often it was cleared.
     void Clear(bool clearDepth, bool clearColor, const Color& color);

@@ -63,14 +63,18 @@ Runtime::Runtime(RuntimeOptions options)
     AppStart::RunHooks();
 }
 
+void Runtime::NotifyQuitting() {
+    if (quitRaised_)
+        return;
+    quitRaised_ = true;
+    quitting.Raise();
+    // What the quit notification's listeners stored is on disk before the app goes on quitting.
+    Prefs::SaveIfChanged();
+    writer_->WaitAll();
+}
+
 Runtime::~Runtime() {
-    if (!quitRaised_) {
-        quitRaised_ = true;
-        quitting.Raise();
-        // What the quit notification's listeners stored is on disk before the app goes on quitting.
-        Prefs::SaveIfChanged();
-        writer_->WaitAll();
-    }
+    NotifyQuitting();
     // The world goes first: disable and destruction steps may still set preferences, which the close saves.
     world_.reset();
     Prefs::Close();

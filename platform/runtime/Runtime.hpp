@@ -38,9 +38,10 @@ struct RuntimeOptions {
     // Virtual clock step for Step(); the executable may run on the wall clock instead.
     double frameDelta = 1.0 / 60.0;
     double fixedDelta = 0.02;
-    std::string appDataFolder;      // preferences and caches; empty keeps preferences in memory
-    std::string appSceneFolder;     // the app's own scenes
-    std::string appResourcesFolder; // the app's packaged resources (sprites, settings, templates, fonts, terms)
+    std::string appDataFolder;        // preferences and caches; empty keeps preferences in memory
+    std::string appSceneFolder;       // the app's own scenes
+    std::string appResourcesFolder;   // the app's packaged resources (sprites, settings, templates, fonts, terms)
+    std::string packagedAssetsFolder; // files packed with the app at build time (bundles, the commit file)
     uint64_t seed = 12345;
 };
 
@@ -79,6 +80,9 @@ public:
     bool InFrame() const { return inFrame_; }
 
     void Quit() { quitRequested_ = true; }
+    // Raises the app-quit notification once (the runtime's end raises it when nobody did) and then stores
+    // what its listeners changed.
+    void NotifyQuitting();
     bool QuitRequested() const { return quitRequested_; }
     Event<> quitting;
 

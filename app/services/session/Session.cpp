@@ -75,6 +75,9 @@ FlagList Session::Flags() {
 std::shared_ptr<const Backend::RemoteConfigValues> Session::RemoteConfig() {
     return State().remoteConfig;
 }
+void Session::SetRemoteConfig(std::shared_ptr<const Backend::RemoteConfigValues> config) {
+    State().remoteConfig = std::move(config);
+}
 host::Ref<host::SceneObject> Session::OfflineTopbanner() {
     return State().offlineTopbanner;
 }

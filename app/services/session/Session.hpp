@@ -39,6 +39,8 @@ public:
     static TopBannerList TopBanners();
     static FlagList Flags();
     static std::shared_ptr<const Backend::RemoteConfigValues> RemoteConfig();
+    // Replaces the remote configuration until the next load (tests and code that builds its own).
+    static void SetRemoteConfig(std::shared_ptr<const Backend::RemoteConfigValues> config);
     // The banner shown without network (a scene-object template).
     static host::Ref<host::SceneObject> OfflineTopbanner();
     static void SetOfflineTopbanner(host::Ref<host::SceneObject> banner);

@@ -18,6 +18,8 @@ public:
     // their objects are destroyed (an error) and a new one is made, as when there is none.
     static T& Instance();
     static void SetInstance(T* value) { instance = host::Ref<T>(value); }
+    // The held instance while it lives, without finding or making one.
+    static T* Existing() { return instance.Get(); }
     // Forgets the held instance (tests).
     static void ResetInstance() { instance.Reset(); }
 

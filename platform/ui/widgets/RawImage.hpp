@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "registry/FieldVisitor.hpp"
+#include "render/RenderTexture.hpp"
 #include "textures/Texture2D.hpp"
 #include "ui/widgets/Graphic.hpp"
 
@@ -32,9 +33,13 @@ public:
     const std::shared_ptr<Texture2D>& GetTexture() const { return texture_; }
     // A destroyed texture reads as destroyed through this handle, never as freed memory.
     void SetTexture(std::shared_ptr<Texture2D> texture) { texture_ = std::move(texture); }
+    // A render texture shown in place of the picture while it is alive (a video's target).
+    const RenderTexture& GetRenderTexture() const { return renderTexture_; }
+    void SetRenderTexture(RenderTexture texture) { renderTexture_ = texture; }
 
 private:
     std::shared_ptr<Texture2D> texture_;
+    RenderTexture renderTexture_;
 };
 
 } // namespace host
