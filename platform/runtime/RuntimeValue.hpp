@@ -48,6 +48,20 @@ public:
     }
 
     template <class U> bool operator==(const U& other) const { return Value() == other; }
+    // Joins as the value does ("Language: " + BookSession::selectedLanguage); templates such as the string's
+    // own operator+ do not see the conversion to T&.
+    template <class L>
+    friend auto operator+(L&& left, const RuntimeValue& right)
+        -> decltype(std::forward<L>(left) +
+                    right.Value()) requires(!std::is_same_v<std::remove_cvref_t<L>, RuntimeValue>) {
+        return std::forward<L>(left) + right.Value();
+    }
+    template <class R>
+    friend auto operator+(const RuntimeValue& left, R&& right)
+        -> decltype(left.Value() +
+                    std::forward<R>(right)) requires(!std::is_same_v<std::remove_cvref_t<R>, RuntimeValue>) {
+        return left.Value() + std::forward<R>(right);
+    }
     // For optional values and other class types that test as true or false.
     explicit operator bool() const requires std::is_class_v<T> { return static_cast<bool>(Value()); }
     bool operator!() const { return !Value(); }

@@ -19,7 +19,7 @@ public:
     static T& Instance();
     static void SetInstance(T* value) { instance = host::Ref<T>(value); }
     // The held instance while it lives, without finding or making one.
-    static T* Existing() { return instance.Get(); }
+    static T* Existing() { return instance.Value().Get(); }
     // Forgets the held instance (tests).
     static void ResetInstance() { instance.Reset(); }
 
