@@ -408,8 +408,10 @@ void RondelScrollRect::ClearCells() {
 void RondelScrollRect::SetCount(int newCount) {
     const int offset = IndexToLimitedIndex(itemGlobalIndexTarget);
     totalCount = newCount;
-    if (auto* dots = m_HorizontalDotIndicator.Get())
+    if (auto* dots = m_HorizontalDotIndicator.Get()) {
         dots->SetIndicatorSize(newCount);
+        dotsTold_.Reset();
+    }
     RefillCells(offset);
 }
 
@@ -696,17 +698,24 @@ void RondelScrollRect::UpdateDots() {
     auto* dots = m_HorizontalDotIndicator.Get();
     if (!dots)
         return;
+    // Only changes reach the row, so a moving view does not rebuild it every frame.
     const int size = totalCount < 2 ? 0 : totalCount;
-    if (dots->targetSize != size)
+    if (dots != dotsTold_.Get() || size != dotsSize_) {
         dots->SetIndicatorSize(totalCount);
+        dotsSize_ = size;
+        dotsIndex_ = -1;
+        dotsTold_ = host::Ref<Carousels::PageDotIndicator>(dots);
+    }
     // No index without cells to count.
     if (totalCount <= 0)
         return;
     int index = itemGlobalIndexClosest % totalCount;
     if (index < 0)
         index += totalCount;
-    if (dots->targetIndex != index)
+    if (index != dotsIndex_) {
         dots->SetIndicatorActive(index);
+        dotsIndex_ = index;
+    }
 }
 
 Carousels::PageDotIndicator* RondelScrollRect::HorizontalDotIndicator() const {

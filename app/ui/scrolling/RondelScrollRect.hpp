@@ -166,6 +166,10 @@ private:
     host::Vector2 dragStartPointer_{};
     host::Vector2 lastPosition_{};
     host::Rect lastViewBounds_{}, lastContentBounds_{};
+    // What the dot row was last told.
+    host::Ref<Carousels::PageDotIndicator> dotsTold_;
+    int dotsSize_ = -1;
+    int dotsIndex_ = -1;
 };
 
 } // namespace Orlind::App::Scrolling
