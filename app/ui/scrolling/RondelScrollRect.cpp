@@ -420,6 +420,9 @@ void RondelScrollRect::RefillCells(int offset) {
     if (!c || prefabSource.prefabName.empty())
         return;
     StopMovement();
+    // The view's present size decides how many cells it takes.
+    EnsureLayoutHasRebuilt();
+    UpdateBounds();
     if (reverseDirection)
         offset = totalCount - offset;
     // A finite list starts within itself, so a smaller count never leaves the view empty.
