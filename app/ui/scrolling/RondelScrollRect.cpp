@@ -54,6 +54,10 @@ void RondelScrollRect::Fields(host::FieldVisitor& v) {
 
 void RondelScrollRect::Awake() {
     ScrollRect::Awake();
+    if (auto* grid = ContentGrid(); grid && grid->constraintCount > MaxCellsPerLine)
+        host::Log::Error("Recycling scroll view on '" + GetObject().Name() + "': at most " +
+                         std::to_string(MaxCellsPerLine) + " cells a line are made, not " +
+                         std::to_string(grid->constraintCount) + ".");
     if (!std::isfinite(autoScrollTime))
         autoScrollTime = 0;
     dragDistanceThreshold = std::isfinite(dragDistanceThreshold) ? std::clamp(dragDistanceThreshold, 0.0f, 1.0f) : 0.5f;
@@ -158,7 +162,7 @@ int RondelScrollRect::ContentConstraintCount() {
     auto* grid = ContentGrid();
     if (!grid || grid->constraint == host::GridLayoutGroup::Constraint::Flexible)
         return 1;
-    return std::max(1, grid->constraintCount);
+    return std::clamp(grid->constraintCount, 1, MaxCellsPerLine);
 }
 
 host::SceneObject* RondelScrollRect::CellAt(int index) const {
