@@ -73,6 +73,10 @@ void BookEntrySettings::Update() {
         return;
     if (auto handler = Caching::FirebaseAssetBundleCache::GetAssetBundleHandler(*linkedMetadata_))
         SetDownloadProgress(handler->DownloadProgress());
+    // A download that finishes while the entry is shown turns it to downloaded at once, not only at the next
+    // change of the connection.
+    if (const auto state = CurrentState(); state != shownState_)
+        SetDownloadState(state, NetworkListener::IsAvailable());
 }
 
 BookEntrySettings::DownloadState BookEntrySettings::CurrentState() const {
@@ -142,6 +146,7 @@ void BookEntrySettings::SetImage(std::shared_ptr<host::Texture2D> texture) {
 }
 
 void BookEntrySettings::SetDownloadState(DownloadState status, bool networkAvailable) {
+    shownState_ = status;
     const bool downloading = status == DownloadState::Downloading;
     Show(downloadDoneIndicator, status == DownloadState::Downloaded);
     Show(networkErrorIndicator, downloading && !networkAvailable);

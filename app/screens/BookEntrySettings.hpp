@@ -68,6 +68,7 @@ private:
 
     TitlePtr linkedMetadata_;
     bool deletedByUser_ = false;
+    DownloadState shownState_ = DownloadState::NotDownloaded;
     host::EventToken deleteToken_, localizeToken_, networkToken_;
 };
 
