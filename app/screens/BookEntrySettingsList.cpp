@@ -84,6 +84,8 @@ void BookEntrySettingsList::CreateBookList() {
                     entry = children[at]->GetComponent<BookEntrySettings>();
                 if (!entry) {
                     auto* o = InstantiateDeviceTemplate(bookEntrySettingsPrefab, container->GetObject());
+                    if (o)
+                        o->SetName(bookEntrySettingsPrefab); // one name on phones and tablets
                     entry = o ? o->GetComponent<BookEntrySettings>() : nullptr;
                     if (!entry) {
                         host::Log::Error("The entry template " + bookEntrySettingsPrefab +
