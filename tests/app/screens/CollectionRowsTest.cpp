@@ -29,8 +29,9 @@ protected:
     void WriteRows(const std::vector<Row>& rows) {
         std::filesystem::remove_all(folder.File("documents/environments/prod/categories"));
         for (auto& r : rows)
-            folder.WriteDocument("environments/prod/categories/" + r.id,
-                                 {{"sortIndex", r.sortIndex}, {"sortingBehaviour", r.sorting}, {"titlesById", r.titles}});
+            folder.WriteDocument(
+                "environments/prod/categories/" + r.id,
+                {{"sortIndex", r.sortIndex}, {"sortingBehaviour", r.sorting}, {"titlesById", r.titles}});
     }
     void Favour(const std::vector<std::string>& ids) {
         for (auto& id : ids)

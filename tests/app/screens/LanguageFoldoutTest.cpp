@@ -111,10 +111,16 @@ TEST_F(LanguageFoldout, OnTheCollectionScreenEveryWhitelistedLanguageAndGermanAl
         const char* flags;
         const char* germanLog;
     } cases[] = {
-        {"five whitelisted languages with German", {"en", "de", "fr", "da", "it"}, "english",
-         "german french danish | italian", "GERMAN POWERTrue"},
-        {"five without German: German is appended", {"en", "fr", "da", "it", "es"}, "english",
-         "french danish italian spanish | german", "GERMAN POWERFalse"},
+        {"five whitelisted languages with German",
+         {"en", "de", "fr", "da", "it"},
+         "english",
+         "german french danish | italian",
+         "GERMAN POWERTrue"},
+        {"five without German: German is appended",
+         {"en", "fr", "da", "it", "es"},
+         "english",
+         "french danish italian spanish | german",
+         "GERMAN POWERFalse"},
         {"the current language is left out", {"en", "de", "fr"}, "german", "english | french", "GERMAN POWERTrue"},
         {"a code the service does not know is left out", {"en", "xx"}, "english", "| german", "GERMAN POWERFalse"},
     };
@@ -204,7 +210,8 @@ TEST_F(LanguageFoldout, OnTheDetailsScreenTheTitlesLanguagesWithoutGermanWhileIt
     EXPECT_EQ(std::count(enabled.begin(), enabled.end(), "de"), 0);
 
     // A title with two other languages after one with four: one flag made in the holder, none left over.
-    title->Translations = std::map<std::string, Orlind::App::Backend::TranslationData>{{"en", {}}, {"fr", {}}, {"da", {}}};
+    title->Translations =
+        std::map<std::string, Orlind::App::Backend::TranslationData>{{"en", {}}, {"fr", {}}, {"da", {}}};
     toggle->SetIsOn(false);
     toggle->SetIsOn(true);
     runtime->Step();
