@@ -19,6 +19,7 @@
 #include "app/screens/CategoryView.hpp"
 #include "app/screens/CollectionScreen.hpp"
 #include "app/screens/CollectionScreenOffline.hpp"
+#include "app/screens/ScreenNavigation.hpp"
 #include "app/screens/SearchScreen.hpp"
 #include "app/screens/SettingsScreen.hpp"
 #include "app/services/bundles/FirebaseAssetBundleCache.hpp"
@@ -26,6 +27,7 @@
 #include "app/services/cache/TextureCache.hpp"
 #include "app/ui/carousels/TopBanner.hpp"
 #include "app/ui/covers/CoverButton.hpp"
+#include "app/ui/covers/TitleCollectionView.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "app/ui/screens/ScreenBase.hpp"
 #include "app/ui/screens/Transition.hpp"
@@ -33,6 +35,7 @@
 #include "bundles/AssetBundle.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "scenes/SceneManager.hpp"
+#include "ui/widgets/Button.hpp"
 
 namespace {
 
@@ -224,6 +227,53 @@ TEST_F(CollectionScreenTest, InDeveloperModeAChangeInTheCloudReloadsTheCatalogue
     GoTo(*Screens::SettingsScreen::Instance());
     runtime->StepFrames(10);
     EXPECT_TRUE(log.Contains("Firebase listener closing without reload"));
+}
+
+// A reload that fails (the environment cannot be read) while the first screenful is cached still lifts the
+// curtain: the home screen is never left blocked.
+TEST_F(CollectionScreenTest, AFailedReloadStillLiftsTheCurtain) {
+    CollectionScreen& screen = Start();
+    ASSERT_TRUE(runtime->StepUntil([&] { return Filled(screen) && screen.VisibleAssetsReady(); }, 2000));
+    auto* settings = Screens::SettingsScreen::Instance();
+    GoTo(*settings);
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(settings); }, 200));
+    backend->FailReads("environments");
+    Session::SetReloadRequested(true);
+    host::LogCapture log;
+    screen.GoTo();
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen); }, 400)) << log.Dump();
+    EXPECT_TRUE(log.Contains(host::LogLevel::Error, "Firebase not loaded (correctly)"));
+}
+
+// Offline after a full online load: the offline screen shows the favourites without cutting the catalogue,
+// so that the collection screen shows every row again once the network is back.
+TEST_F(CollectionScreenTest, TheOfflineScreenShowsTheFavouritesAndKeepsTheCatalogue) {
+    CollectionScreen& screen = Start();
+    ASSERT_TRUE(runtime->StepUntil([&] { return Filled(screen); }, 2000));
+    Favourites::SetFavouriteStatus(Session::GetById(Session::TitleMetaData(), "moon-garden"), true);
+    const size_t titles = Session::TitleMetaData()->size();
+
+    host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
+    Screens::ScreenNavigation::GoToCollection();
+    auto* offline = Screens::CollectionScreenOffline::Instance();
+    ASSERT_NE(offline, nullptr);
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(offline); }, 400));
+    ASSERT_TRUE(runtime->StepUntil([&] { return offline->collectionView->Titles().size() == 1; }, 400));
+    EXPECT_EQ(offline->collectionView->Titles().front()->Id, "moon-garden");
+    EXPECT_EQ(Session::TitleMetaData()->size(), titles) << "the catalogue is not cut down to the favourites";
+    // Going online while still offline: the button hides for 2 s and comes back.
+    auto* goOnline = offline->goOnlineButton.Get();
+    goOnline->onClick.Raise();
+    EXPECT_FALSE(goOnline->GetObject().ActiveSelf());
+    runtime->StepSeconds(2.2);
+    EXPECT_TRUE(goOnline->GetObject().ActiveSelf());
+    EXPECT_EQ(ScreenBase::ActiveScreen(), offline);
+
+    host::Device::SetInternetReachability(host::NetworkReachability::ReachableViaLocalAreaNetwork);
+    goOnline->onClick.Raise();
+    runtime->StepSeconds(2.2);
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen) && Filled(screen); }, 2000));
+    EXPECT_EQ(screen.activeCategoryViews.size(), 4u) << "the three rows and the favourites row";
 }
 
 } // namespace
