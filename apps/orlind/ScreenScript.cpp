@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/ui/covers/CoverButton.hpp"
 #include "app/ui/screens/ScreenBase.hpp"
 #include "device/Device.hpp"
 #include "objects/SceneObject.hpp"
@@ -99,6 +100,11 @@ void DumpObject(std::ostream& out, host::SceneObject& object, std::optional<Pixe
             if (!text.empty())
                 out << "label " << Quoted(object.Path()) << " " << Text(*shown) << " " << Quoted(text) << "\n";
         }
+        // A title's cover shows a picture, not a text: the dump names its title.
+        auto* cover = object.GetComponent<Orlind::App::Covers::CoverButton>();
+        if (cover && cover->IsActiveAndEnabled() && cover->titleData())
+            out << "cover " << Quoted(object.Path()) << " " << ScreenRect(*rect) << " "
+                << Quoted(cover->titleData()->Id) << "\n";
         auto* button = object.GetComponent<host::Button>();
         if (shown && button && button->IsActiveAndEnabled() && button->IsInteractable())
             out << "button " << Quoted(object.Path()) << " " << Text(*shown) << "\n";
