@@ -151,8 +151,8 @@ void SecretMenu::ShowHiddenGroup() {
     GetObject().SetActive(true);
 
     if (auto* text = label.Get())
-        text->SetText(DevModeManager::GetCoreVersion() + "\n" + DevModeManager::GetCommitInfo() + "\nGraphics: " +
-                      host::EnumToString(host::Device::GraphicsDevice()) + " (" +
+        text->SetText(DevModeManager::GetCoreVersion() + "\n" + DevModeManager::GetCommitInfo() +
+                      "\nGraphics: " + host::EnumToString(host::Device::GraphicsDevice()) + " (" +
                       host::EnumToString(host::QualitySettings::ActiveTier()) + ")");
     if (auto* text = deviceId.Get())
         text->SetText(Utility::DeviceIdentifierUtility::GetDeviceIdentifier());

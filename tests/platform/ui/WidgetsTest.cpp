@@ -142,8 +142,11 @@ TEST_F(UiTest, DropdownsChooseFromTheirItemsAndTellOnlyChanges) {
     Add<GraphicRaycaster>(canvas);
     builder->Add<EventSystem>(builder->Object("EventSystem"));
     auto& box = MakeRect("Quality", canvas,
-                         {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}},
-                          {"anchoredPosition", {0, 500}}, {"sizeDelta", {200, 100}}});
+                         {{"anchorMin", {0, 0}},
+                          {"anchorMax", {0, 0}},
+                          {"pivot", {0, 0}},
+                          {"anchoredPosition", {0, 500}},
+                          {"sizeDelta", {200, 100}}});
     Add<Image>(box);
     auto& caption = Add<RichTextLabel>(MakeRect("Caption", box));
     auto& list = MakeRect("List", canvas,

@@ -23,11 +23,11 @@
 namespace {
 
 using namespace sessiontest;
+using host::Json;
 using Orlind::App::DevModeManager;
 using Orlind::App::EnableElementsInDevMode;
 using Orlind::App::SecretMenu;
 using Orlind::App::SecretMenuActivatorButton;
-using host::Json;
 using Hinting = Wendle::Engine::PrefsKeys::Hinting;
 
 class SecretMenuTest : public SessionTest {
@@ -59,15 +59,14 @@ protected:
         auto& extra = button("ExtraSettings", menuObject);
         auto& panel = b.Object("Panel", &menuObject);
         auto& close = button("Close", menuObject);
-        auto& menu = b.Add<SecretMenu>(
-            menuObject, {{"label", host::RefTo(&text)},
-                         {"deviceId", host::RefTo(&device)},
-                         {"devModeToggle", host::RefTo(&sprite)},
-                         {"clearCacheText", host::RefTo(&clearText)},
-                         {"clearCacheButton", host::RefTo(&clear)},
-                         {"extraSettingsButton", host::RefTo(&extra.GetObject())},
-                         {"extraSettingsPanel", host::RefTo(&panel)},
-                         {"closeButton", host::RefTo(&close)}});
+        auto& menu = b.Add<SecretMenu>(menuObject, {{"label", host::RefTo(&text)},
+                                                    {"deviceId", host::RefTo(&device)},
+                                                    {"devModeToggle", host::RefTo(&sprite)},
+                                                    {"clearCacheText", host::RefTo(&clearText)},
+                                                    {"clearCacheButton", host::RefTo(&clear)},
+                                                    {"extraSettingsButton", host::RefTo(&extra.GetObject())},
+                                                    {"extraSettingsPanel", host::RefTo(&panel)},
+                                                    {"closeButton", host::RefTo(&close)}});
         b.Add<Orlind::App::Screens::ScreenController>(root, {{"ownedScreen", host::RefTo(&menu)}});
         auto& screens = b.Object("Screens");
         for (const char* name : {"OnCollection", "OnSettings"}) {
