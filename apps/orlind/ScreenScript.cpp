@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/ui/covers/CoverButton.hpp"
 #include "app/ui/screens/ScreenBase.hpp"
 #include "device/Device.hpp"
 #include "objects/SceneObject.hpp"
@@ -72,6 +73,11 @@ void DumpObject(std::ostream& out, host::SceneObject& object) {
             if (!text.empty())
                 out << "label " << Quoted(object.Path()) << " " << ScreenRect(*rect) << " " << Quoted(text) << "\n";
         }
+        // A title's cover shows a picture, not a text: the dump names its title.
+        auto* cover = object.GetComponent<Orlind::App::Covers::CoverButton>();
+        if (cover && cover->IsActiveAndEnabled() && cover->titleData())
+            out << "cover " << Quoted(object.Path()) << " " << ScreenRect(*rect) << " "
+                << Quoted(cover->titleData()->Id) << "\n";
         auto* button = object.GetComponent<host::Button>();
         if (button && button->IsActiveAndEnabled() && button->IsInteractable())
             out << "button " << Quoted(object.Path()) << " " << ScreenRect(*rect) << "\n";
