@@ -32,7 +32,9 @@ function(run name status script)
       return()
     endif()
   endforeach()
-  if(text MATCHES "\\[(error|exception)\\]")
+  # The refused sign-in is logged with its exception; nothing else may fail.
+  string(REPLACE "[exception] Developer sign-in: The e-mail address or the password is wrong." "" rest "${text}")
+  if(rest MATCHES "\\[(error|exception)\\]")
     set(failures "${failures}\n${name}: an error was logged:\n${text}" PARENT_SCOPE)
   endif()
 endfunction()
@@ -54,7 +56,8 @@ set(menu "Canvas/SecretMenu/Panel")
 set(EXPECT "Opened title: lantern-walk" "resolving asset bundle from URI: http://127.0.0.1")
 run(first 0 "open \"lantern-walk\"\nexit back\n")
 
-set(EXPECT "e-mail address or the password is wrong" "Developer catalogue" "Cache clear succesful: True")
+set(EXPECT "e-mail address or the password is wrong" "Closing CollectionScreen and opening CollectionScreen"
+    "Developer catalogue" "Cache clear succesful: True")
 run(developer 0 "wait 1
 ${activator}${activator}${activator}${activator}tap \"Canvas/CollectionScreen/SafeArea/ToSettings\"
 wait 0.6
@@ -68,16 +71,24 @@ type \"not-the-password\"
 tap \"${menu}/ExtraSettings/SignIn\"
 wait 1
 expect text \"${menu}/ExtraSettings/Header\" \"Hide Login Window\"
+tap \"${menu}/Close\"
+wait 2f
+tap \"Canvas/SettingsScreen/SafeArea/ToCollection\"
+wait 0.6
+expect screen \"CollectionScreen\"
+${activator}${activator}${activator}${activator}${activator}wait 2f
 tap \"${menu}/ExtraSettings/Password\"
 type \"${password}\"
 tap \"${menu}/ExtraSettings/SignIn\"
-wait 1
+wait 2
 expect text \"${menu}/ExtraSettings/Header\" \"${email}\"
 tap \"${menu}/DevMode\"
 wait 2f
-expect text \"${menu}/DevMode/On/Label\" \"Developer\\nmode: on\"
+expect text \"${menu}/DevMode/On/Label\" \"Developer mode: on\"
 tap \"${menu}/Close\"
 wait 2f
+tap \"Canvas/CollectionScreen/SafeArea/ToSettings\"
+wait 0.6
 tap \"Canvas/SettingsScreen/SafeArea/ToCollection\"
 wait 0.6
 expect screen \"CollectionScreen\"
