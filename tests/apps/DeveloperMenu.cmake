@@ -16,7 +16,7 @@ set(all_output "")
 
 function(run name status script)
   file(WRITE ${work}/${name}.txt "${script}")
-  execute_process(COMMAND ${ORLIND} --dt 0.05 --screen 1080x1920 --cloud ${work}/cloud --app-data ${work}/app-data
+  execute_process(COMMAND ${ORLIND} --dt 0.05 --screen 1080x1920 --orientation portrait --cloud ${work}/cloud --app-data ${work}/app-data
                           --script ${work}/${name}.txt
                   RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(text "${out}${err}")
@@ -76,6 +76,7 @@ wait 2f
 tap \"Canvas/SettingsScreen/SafeArea/ToCollection\"
 wait 0.6
 expect screen \"CollectionScreen\"
+wait 1
 ${activator}${activator}${activator}${activator}${activator}wait 2f
 tap \"${menu}/ExtraSettings/Password\"
 type \"${password}\"
@@ -92,6 +93,7 @@ wait 0.6
 tap \"Canvas/SettingsScreen/SafeArea/ToCollection\"
 wait 0.6
 expect screen \"CollectionScreen\"
+wait 1
 dump screen
 ${activator}${activator}${activator}${activator}${activator}wait 2f
 tap \"${menu}/ClearCache\"
