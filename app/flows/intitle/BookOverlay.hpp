@@ -1,4 +1,5 @@
 #pragma once
+#include "app/flows/titleloading/MenuUISwitch.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "tasks/Task.hpp"
@@ -13,7 +14,7 @@ namespace Orlind::App {
 
 // The in-title menu's content in the scene "Book overlay": leave to the title's details or to the library,
 // mark the title as favourite, switch music and narration and, in developer mode, auto-play.
-class BookOverlay : public host::Component {
+class BookOverlay : public host::Component, public MenuUISwitch {
 public:
     static constexpr const char* OverlaySceneName = "Book overlay";
     static constexpr const char* MenuUIPlayerPrefKey = "MenuUI";
@@ -31,7 +32,7 @@ public:
     host::Ref<host::SceneObject> MenuUI;
 
     // Shows or hides the menu's content and keeps the choice; the pull-down works either way.
-    void SetMenuUI(bool enabled);
+    void SetMenuUI(bool enabled) override;
     static host::Task<void> OnExitClickedAsync();
     static host::Task<void> OnCollectionPageClicked();
     // Narration switched on replays the current page's narration; off fades out what plays.

@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/flows/titleloading/AppCamera.hpp"
 #include "app/flows/titleloading/BookLoaderDummyScreen.hpp"
+#include "app/flows/titleloading/MenuUISwitch.hpp"
 #include "app/services/analytics/TitleExitedEvent.hpp"
 #include "app/services/analytics/TitleStartedEvent.hpp"
 #include "app/services/bundles/FirebaseAssetBundleCache.hpp"
@@ -24,6 +26,7 @@
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "objects/Ref.hpp"
+#include "objects/World.hpp"
 #include "prefs/Prefs.hpp"
 #include "resources/Resources.hpp"
 #include "runtime/RuntimeValue.hpp"
@@ -245,9 +248,11 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
             loadedScenes.emplace_back(load->scene);
         }
 
-        // The in-title overlay's menu setting applies once the overlay exists; until then there is no
-        // overlay to find and the setting is skipped.
-        (void)menuUIEnabled;
+        // The overlay's menu content follows the caller's choice for this title.
+        if (auto* overlay = host::FindFirstObjectByType<MenuUISwitch>()) {
+            host::Log::Info(std::string("Setting MenuUI enabled state to ") + (menuUIEnabled ? "True" : "False"));
+            overlay->SetMenuUI(menuUIEnabled);
+        }
 
         // The book shows instead of the interface; the intro plays unless it is hidden.
         cameraChanged = true;

@@ -2,8 +2,10 @@
 // the exit reason, saving on every page entry, resuming, replaying and two titles in a row.
 #include "TitleLoadingFixture.hpp"
 
+#include "app/flows/intitle/BookOverlay.hpp"
 #include "files/Files.hpp"
 #include "platform/web/ScriptedServer.hpp"
+#include "prefs/Prefs.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "resources/Resources.hpp"
 
@@ -191,6 +193,23 @@ TEST_F(TitleLoadingTest, HiddenIntroShowsTheBookAtOnceAndTheOrientationFollowsTh
     EXPECT_GE(hides, 1);
     EXPECT_EQ(host::Device::CurrentScreenOrientation(), host::ScreenOrientation::Portrait);
     Close(play, Reason::OverlayBackClicked);
+}
+
+// The overlay the loader brought in shows or hides its menu content as the caller asked, and keeps the choice.
+TEST_F(TitleLoadingTest, TheOverlaysMenuContentFollowsTheCallersChoice) {
+    for (bool enabled : {false, true}) {
+        const int before = pageEntries;
+        auto play = BookLoader::PlayTitle(Title("lantern-walk"), true, true, enabled);
+        ASSERT_TRUE(Pump([&] { return pageEntries > before || play.IsDone(); }));
+        EXPECT_TRUE(log.Contains(std::string("Setting MenuUI enabled state to ") + (enabled ? "True" : "False")))
+            << log.Dump();
+        EXPECT_EQ(host::Prefs::GetInt(Orlind::App::BookOverlay::MenuUIPlayerPrefKey, -1), enabled ? 1 : 0);
+        auto* overlay = host::FindFirstObjectByType<Orlind::App::BookOverlay>();
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_NE(overlay->MenuUI.Get(), nullptr);
+        EXPECT_EQ(overlay->MenuUI.Get()->ActiveSelf(), enabled);
+        Close(play, Reason::OverlayBackClicked);
+    }
 }
 
 } // namespace
