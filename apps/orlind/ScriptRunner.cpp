@@ -20,6 +20,7 @@
 #include "ui/RectTransformUtility.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
 #include "ui/widgets/InputField.hpp"
+#include "web/WebRequest.hpp"
 
 namespace {
 
@@ -30,6 +31,9 @@ std::string Trim(const std::string& s) {
     size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
 }
+
+// The longest wall-clock wait for a running transfer's data in one frame of a `wait`.
+constexpr int kTransferWaitMilliseconds = 2;
 
 // Screen coordinates are pixels; anything far outside any screen is a mistake in the script.
 constexpr double kMaxCoordinate = 1e6;
@@ -163,10 +167,14 @@ int ScriptRunner::Wait(const std::vector<std::string>& words, int line) {
     double amount;
     if (!ParseNumber(t, amount) || amount < 0 || amount > 1e6 || (frames && amount != std::floor(amount)))
         return Fail(line, std::string(usage) + ", not '" + host::text::Excerpt(words[1]) + "'", 2);
-    if (frames)
-        runtime_.StepFrames(static_cast<int>(amount));
-    else
-        runtime_.StepSeconds(amount);
+    // Frames follow back to back on the virtual clock; a frame with a transfer running first gives the
+    // loopback servers a moment of wall time, so that downloads progress with the frames and not with the
+    // speed of the machine.
+    const double count = frames ? amount : std::ceil(amount / runtime_.Options().frameDelta - 1e-9);
+    for (double i = 0; i < count && !runtime_.QuitRequested(); ++i) {
+        host::WebRequest::WaitForActivity(kTransferWaitMilliseconds);
+        runtime_.Step();
+    }
     return 0;
 }
 
