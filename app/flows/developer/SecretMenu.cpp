@@ -4,6 +4,8 @@
 
 #include "app/flows/developer/DevModeManager.hpp"
 #include "app/flows/intro/IntroInformation.hpp"
+#include "app/screens/AutoPlayToggle.hpp"
+#include "app/screens/SettingsScreen.hpp"
 #include "app/services/analytics/SecretMenuActivatedEvent.hpp"
 #include "app/services/bundles/FirebaseAssetBundleCache.hpp"
 #include "app/services/cache/TextureCache.hpp"
@@ -34,9 +36,11 @@ host::RuntimeValue<int> g_clicks{0};
 host::RuntimeValue<host::Ref<SecretMenu>> g_instance;
 host::RuntimeEvent<> g_cacheCleared;
 
-// Developer auto-play ends with every change of developer mode.
+// Developer auto-play ends with every change of developer mode, and the settings hide its row.
 void SwitchAutoPlayOff() {
-    host::Prefs::SetInt(Wendle::Engine::PrefsKeys::AutoPlayKey, 0);
+    Screens::AutoPlayToggle::DisableAutoPlayToggle();
+    if (auto* settings = Screens::SettingsScreen::Instance())
+        settings->DisableAutoPlayFeature();
 }
 
 void ResetClicks() {
