@@ -184,6 +184,21 @@ TEST_F(CollectionScreenTest, TheCurtainLiftsAtOnceUnlessTheFirstScreenfulIsCache
     EXPECT_EQ(FramesFromBannerToFade(screen, 0.2), fast + 1) << "a slow frame does not count";
     ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen); }, 200));
 
+    // An activation left before its banner is placed adds no slide and lifts nothing: the next one decides.
+    GoTo(*settings);
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(settings); }, 200));
+    screen.GoTo();
+    ASSERT_TRUE(runtime->StepUntil([&] { return ScreenBase::ActiveScreen() == &screen; }, 200));
+    ASSERT_EQ(Banners(screen).pageIndex, -1);
+    GoTo(*settings);
+    EXPECT_EQ(Banners(screen).pageIndex, -1);
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(settings); }, 200));
+    runtime->StepFrames(20);
+    EXPECT_EQ(Banners(screen).pageIndex, -1) << "no slide for the activation that ended";
+    screen.GoTo();
+    EXPECT_EQ(FramesFromBannerToFade(screen, 0), fast);
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen); }, 200));
+
     // Each activation shows every row once.
     EXPECT_EQ(screen.activeCategoryViews.size(), 3u);
     runtime->Step(); // the earlier rows are destroyed at the end of a frame
