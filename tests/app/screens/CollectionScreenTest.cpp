@@ -19,6 +19,7 @@
 #include "app/screens/CategoryView.hpp"
 #include "app/screens/CollectionScreen.hpp"
 #include "app/screens/CollectionScreenOffline.hpp"
+#include "app/screens/DetailsScreen.hpp"
 #include "app/screens/ScreenNavigation.hpp"
 #include "app/screens/SearchScreen.hpp"
 #include "app/screens/SettingsScreen.hpp"
@@ -81,6 +82,7 @@ protected:
         Screens::Transition::ResetInstance();
         CollectionScreen::ResetInstance();
         Screens::CollectionScreenOffline::ResetInstance();
+        Screens::DetailsScreen::ResetInstance();
         Screens::SearchScreen::ResetInstance();
         Screens::SettingsScreen::ResetInstance();
         Screens::UISoundPlayer::Reset();
@@ -343,6 +345,35 @@ TEST_F(CollectionScreenTest, TheBackgroundShapesTakeDistinctColoursUntilThereAre
         EXPECT_NE(screen.backgroundElements[i]->GetSprite(), nullptr);
     }
     EXPECT_TRUE(screen.backgroundElements[3]->GetColor() == unstyled);
+}
+
+// A tap on a cover or on the banner selects its title and goes to the details screen.
+TEST_F(CollectionScreenTest, CoversAndTheBannerOpenTheirTitlesDetails) {
+    CollectionScreen& screen = Start();
+    ASSERT_TRUE(runtime->StepUntil([&] { return Filled(screen) && Banners(screen).pageIndex == 0; }, 2000));
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen); }, 400));
+    auto* details = Screens::DetailsScreen::Instance();
+    ASSERT_NE(details, nullptr);
+
+    auto& row = *screen.activeCategoryViews.front();
+    auto& cover = *row.CoverButtons().front();
+    cover.ButtonOverlay->onClick.Raise();
+    ASSERT_TRUE(Session::SelectedTitle());
+    EXPECT_EQ(Session::SelectedTitle()->Id, cover.titleData()->Id);
+    ASSERT_TRUE(runtime->StepUntil([&] { return ScreenBase::ActiveScreen() == details; }, 400));
+
+    screen.GoTo();
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen) && Banners(screen).pageIndex == 0; }, 2000));
+    // The slide from the bundle (each place's frame carries a banner component of its own, without a button).
+    Carousels::TopBanner* banner = nullptr;
+    for (auto* b : Banners(screen).GetObject().GetComponentsInChildren<Carousels::TopBanner>())
+        if (b->buttonThatGoesToTitle)
+            banner = b;
+    ASSERT_NE(banner, nullptr);
+    banner->buttonThatGoesToTitle->onClick.Raise();
+    ASSERT_TRUE(Session::SelectedTitle());
+    EXPECT_EQ(Session::SelectedTitle()->Id, "red-boots-in-the-rain");
+    ASSERT_TRUE(runtime->StepUntil([&] { return ScreenBase::ActiveScreen() == details; }, 400));
 }
 
 } // namespace
