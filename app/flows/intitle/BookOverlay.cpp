@@ -9,6 +9,7 @@
 #include "engine/audio/AudioManager.hpp"
 #include "engine/nodes/audio/PlayAudioAction.hpp"
 #include "engine/nodes/bookflow/EnteredPageListener.hpp"
+#include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
 #include "engine/pageturn/PageSwipeListener.hpp"
 #include "engine/session/BookSession.hpp"
@@ -53,7 +54,10 @@ bool AnyPageSwipeListener() {
 // The current page's narration chains, started again as on page entry.
 void ReplayNarration() {
     for (host::Scene* scene : host::SceneManager::LoadedScenes()) {
-        if (!host::text::ToLower(scene->Name()).starts_with("page"))
+        // Page scenes are named "Page ..." by convention; a title that names them otherwise still lists them
+        // among its book's pages.
+        auto* book = Wendle::Engine::MultipageManager::Instance();
+        if (!host::text::ToLower(scene->Name()).starts_with("page") && !(book && book->FindPage(scene->Name())))
             continue;
         Wendle::Engine::Page* page = nullptr;
         for (host::SceneObject* root : scene->RootObjects())
