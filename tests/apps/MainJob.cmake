@@ -34,8 +34,8 @@ set(RUN_ARGS --app-data ${work}/app-data --orientation portrait)
 set(EXPECT "Catalogue: 5 titles" "resolving asset bundle from URI: http://127.0.0.1"
     "Entered page: Cover" "Opened title: lantern-walk, shown in LandscapeLeft" "Entered page: Meadow"
     "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk."
-    # The title's bundle, what the collection screen shows (the banner, four covers and four flags) and what
-    # its details screen adds (its screenshots and what the collection had not fetched).
+    # The title's bundle, what the collection screen shows (the banner, four covers and four flags) and the
+    # title's two screenshots on its details screen.
     "Cloud storage requests over loopback: 12.")
 run(fresh 0 [[
 wait 1
