@@ -113,7 +113,7 @@ int ScriptRunner::Run(std::istream& script) {
         std::string text = Trim(line);
         if (text.empty() || text[0] == '#')
             continue;
-        out_ << "> " << text << "\n";
+        out_ << "> " << EchoOf(text) << "\n";
         std::vector<std::string> words;
         if (!SplitWords(text, words))
             return Fail(number, "a quote is not closed.", 2);
@@ -255,6 +255,17 @@ int ScriptRunner::Scroll(const std::vector<std::string>& words, int line) {
 
 // Types the text into the selected input field as a keyboard does: one character a frame, each a change of
 // the field's text.
+bool ScriptRunner::IsPasswordField(const host::InputField* field) {
+    return field && field->contentType == host::InputField::ContentType::Password;
+}
+
+// A line as it is echoed: a `type` line for the selected password field shows a mask in place of its text.
+std::string ScriptRunner::EchoOf(const std::string& text) {
+    if (text.rfind("type", 0) != 0 || text.size() < 5 || !std::isspace(static_cast<unsigned char>(text[4])))
+        return text;
+    return IsPasswordField(host::InputField::Selected()) ? std::string("type \"") + HiddenText + "\"" : text;
+}
+
 int ScriptRunner::Type(const std::vector<std::string>& words, int line) {
     if (words.size() != 2)
         return Fail(line, "type needs the text in quotes (type \"TEXT\")", 2);
@@ -262,10 +273,12 @@ int ScriptRunner::Type(const std::vector<std::string>& words, int line) {
     if (!field || !field->IsActiveAndEnabled() || !field->IsFocused())
         return Fail(line, "type \"" + host::text::Excerpt(words[1]) +
                               "\" failed: no input field is selected and focused; tap one first.");
+    // What goes into a password field is never printed.
+    const std::string shown = IsPasswordField(field) ? HiddenText : host::text::Excerpt(words[1]);
     for (const auto& character : host::unicode::Characters(words[1])) {
         field = host::InputField::Selected();
         if (!field || !field->IsActiveAndEnabled() || !field->IsFocused())
-            return Fail(line, "type \"" + host::text::Excerpt(words[1]) + "\" failed: the input field lost the focus.");
+            return Fail(line, "type \"" + shown + "\" failed: the input field lost the focus.");
         field->TypeCharacter(character);
         runtime_.Step();
     }
