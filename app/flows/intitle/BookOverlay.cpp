@@ -6,6 +6,7 @@
 #include "app/services/favourites/Favourites.hpp"
 #include "app/services/session/Session.hpp"
 #include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/widgets/SpriteStateToggle.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/nodes/audio/PlayAudioAction.hpp"
 #include "engine/nodes/bookflow/EnteredPageListener.hpp"
@@ -37,7 +38,7 @@ void Show(host::SceneObject* object, bool shown) {
         object->SetActive(shown);
 }
 
-void ShowToggle(host::Toggle* toggle, host::SceneObject* label, bool shown) {
+void ShowToggle(host::Component* toggle, host::SceneObject* label, bool shown) {
     if (toggle)
         toggle->GetObject().SetActive(shown);
     Show(label, shown);
@@ -105,19 +106,19 @@ void BookOverlay::Start() {
         b->onClick.Subscribe([playSound] { OnCollectionPageClicked().OnCompleted(playSound); });
 
     if (auto* t = favouriteSpriteStateToggle.Get()) {
-        t->SetIsOnWithoutNotify(Favourites::IsFavourite(title));
-        t->onValueChanged.Subscribe([](bool on) {
+        t->SetValue(Favourites::IsFavourite(title));
+        t->AddListener([](bool on) {
             if (const auto& current = BookLoader::CurrentTitle())
                 Favourites::SetFavouriteStatus(current, on);
         });
     }
     if (auto* t = narrationSpriteStateToggle.Get()) {
-        t->SetIsOnWithoutNotify(BookSession::NarrationIsEnabled());
-        t->onValueChanged.Subscribe([](bool on) { OnNarrationSwitched(on); });
+        t->SetValue(BookSession::NarrationIsEnabled());
+        t->AddListener([](bool on) { OnNarrationSwitched(on); });
     }
     if (auto* t = musicSpriteStateToggle.Get()) {
-        t->SetIsOnWithoutNotify(BookSession::MusicEnabled());
-        t->onValueChanged.Subscribe([](bool on) { BookSession::SetMusicEnabled(on); });
+        t->SetValue(BookSession::MusicEnabled());
+        t->AddListener([](bool on) { BookSession::SetMusicEnabled(on); });
     }
     if (auto* t = autoPlayToggle.Get()) {
         t->SetIsOnWithoutNotify(host::Prefs::GetInt(AutoPlayKey, 0) == 1);

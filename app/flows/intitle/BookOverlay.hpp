@@ -10,10 +10,15 @@ class SceneObject;
 class Toggle;
 } // namespace host
 
+namespace Orlind::App::UI {
+class SpriteStateToggle;
+} // namespace Orlind::App::UI
+
 namespace Orlind::App {
 
 // The in-title menu's content in the scene "Book overlay": leave to the title's details or to the library,
-// mark the title as favourite, switch music and narration and, in developer mode, auto-play.
+// mark the title as favourite, switch music and narration (each switch shows an on and an off picture) and, in
+// developer mode, auto-play.
 class BookOverlay : public host::Component, public MenuUISwitch {
 public:
     static constexpr const char* OverlaySceneName = "Book overlay";
@@ -21,11 +26,11 @@ public:
     static constexpr const char* AutoPlayKey = "AutoPlay";
 
     host::Ref<host::Button> exitButton;
-    host::Ref<host::Toggle> favouriteSpriteStateToggle;
+    host::Ref<UI::SpriteStateToggle> favouriteSpriteStateToggle;
     host::Ref<host::SceneObject> favouriteLabel;
     host::Ref<host::Button> libraryButton;
-    host::Ref<host::Toggle> musicSpriteStateToggle;
-    host::Ref<host::Toggle> narrationSpriteStateToggle;
+    host::Ref<UI::SpriteStateToggle> musicSpriteStateToggle;
+    host::Ref<UI::SpriteStateToggle> narrationSpriteStateToggle;
     host::Ref<host::SceneObject> narrationLabel;
     host::Ref<host::Toggle> autoPlayToggle;
     host::Ref<host::SceneObject> autoPlayLabel;
