@@ -5,6 +5,7 @@
 #include "app/services/favourites/Favourites.hpp"
 #include "app/services/network/NetworkListener.hpp"
 #include "app/services/session/Session.hpp"
+#include "audio/AudioAssets.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
@@ -27,11 +28,9 @@ void AppStartup::Start() {
     host::Log::Info("Cloud back end: " + options_.cloudFolder);
     if (std::string serveError; !backend_->StartHttpServer(0, &serveError))
         host::Log::Warning("The cloud's storage is not served over loopback: " + serveError);
-    catalogue_ = Session::LoadFirebaseData();
-    catalogue_.OnCompleted([] {
-        host::Log::Info(Session::Summary());
-        OrlindFirebaseAnalyticsEngine::Install(*Session::RemoteConfig(), Session::HasIsDevModeEnabledKey());
-    });
+    // The app's own sounds are among its packaged resources.
+    if (const auto& resources = host::Runtime::Current().Options().appResourcesFolder; !resources.empty())
+        host::AudioAssets::AddFolder(AudioSourceName, resources);
     if (options_.firstScene.empty())
         return;
     sceneLoaded_ = host::SceneManager::sceneLoaded.Subscribe(
@@ -51,6 +50,7 @@ void AppStartup::Stop() {
         return;
     started_ = false;
     host::SceneManager::sceneLoaded.Unsubscribe(sceneLoaded_);
+    host::AudioAssets::RemoveSource(AudioSourceName);
     BookLoader::Reset();
     Session::Reset();
     Favourites::Reset();

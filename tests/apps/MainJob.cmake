@@ -33,6 +33,9 @@ set(EXPECT "Catalogue: 5 titles" "resolving asset bundle from URI: http://127.0.
     "Entered page: Cover" "Opened title: lantern-walk, shown in LandscapeLeft" "Entered page: Meadow"
     "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk." "Cloud storage requests over loopback: 1.")
 run(fresh 0 [[
+wait 6
+expect title "content-app-introduction"
+exit back
 wait 1
 expect screen "CollectionScreen"
 open "lantern-walk"
