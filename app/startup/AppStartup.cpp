@@ -4,6 +4,7 @@
 #include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
 #include "app/services/favourites/Favourites.hpp"
 #include "app/services/network/NetworkListener.hpp"
+#include "app/services/network/WebService.hpp"
 #include "app/services/session/Session.hpp"
 #include "audio/AudioAssets.hpp"
 #include "cloud/FolderBackend.hpp"
@@ -26,8 +27,13 @@ void AppStartup::Start() {
     backend_ = host::cloud::FolderBackend::Create(options_.cloudFolder);
     host::cloud::CloudBackend::SetInstance(backend_);
     host::Log::Info("Cloud back end: " + options_.cloudFolder);
+    // The same server stands in for the legacy web service, so that the network monitor's probe is
+    // answered while the device has a network (and fails, like every request, while it has none).
+    backend_->HttpServer().ServePrefix(LegacyWebServicePath, 200);
     if (std::string serveError; !backend_->StartHttpServer(0, &serveError))
         host::Log::Warning("The cloud's storage is not served over loopback: " + serveError);
+    else
+        WebService::SetStandInHost(backend_->HttpServer().BaseUrl() + LegacyWebServicePath);
     // The app's own sounds are among its packaged resources.
     if (const auto& resources = host::Runtime::Current().Options().appResourcesFolder; !resources.empty())
         host::AudioAssets::AddFolder(AudioSourceName, resources);
@@ -57,6 +63,7 @@ void AppStartup::Stop() {
     NetworkListener::ResetStatics();
     OrlindFirebaseAnalyticsEngine::ResetInstalled();
     host::cloud::CloudBackend::SetInstance(nullptr);
+    WebService::SetStandInHost("");
     backend_->StopHttpServer();
     backend_.reset();
 }

@@ -19,12 +19,15 @@ struct AppStartOptions {
 };
 
 // Starts and stops the app on the current runtime: the cloud back end (its stored files served over
-// loopback HTTP, as from a real storage service), the app's sounds, and the interface from the first scene,
+// loopback HTTP, as from a real storage service, and a stand-in for the legacy web service beside
+// them), the app's sounds, and the interface from the first scene,
 // whose start-up sequence loads the catalogue and installs the analytics sink. Stop undoes Start in
 // reverse order.
 class AppStartup {
 public:
     static constexpr const char* AudioSourceName = "app";
+    // Where the cloud's loopback server answers as the legacy web service.
+    static constexpr const char* LegacyWebServicePath = "/legacy-web-service/";
 
     explicit AppStartup(AppStartOptions options);
     ~AppStartup();

@@ -24,7 +24,11 @@ function(run name status script)
   execute_process(COMMAND ${ORLIND} --dt 0.1 --cloud ${work}/cloud --app-data ${work}/app-data --script
                           ${work}/${name}.txt RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(text "${out}${err}")
-  if(NO_ERRORS AND text MATCHES "\\[(error|exception)\\]")
+  set(checked "${text}")
+  if(ALLOWED_ERRORS)
+    string(REGEX REPLACE "\\[(error|exception)\\][^\n]*(${ALLOWED_ERRORS})" "" checked "${checked}")
+  endif()
+  if(NO_ERRORS AND checked MATCHES "\\[(error|exception)\\]")
     set(failures "${failures}\n${name}: an error was logged:\n${text}" PARENT_SCOPE)
     return()
   endif()
@@ -46,19 +50,25 @@ set(EXPECT
     "red-boots-in-the-rain-screenshot-1 is no usable picture (Not a picture: only PNG and JPEG pictures are read.)"
     "Favourite titles: red-boots-in-the-rain."
     "lantern-walk-bundle-android refused the bundle address file:///etc/hostname: a file address outside the cloud's storage"
-    "line 5: the title lantern-walk could not be opened")
+    "line 8: the title lantern-walk could not be opened")
 run(hostile 1 [[
 wait 2
 favourite "red-boots-in-the-rain"
-wait 2
+wait 3
+expect title "content-app-introduction"
+exit back
+wait 1
 expect screen "CollectionScreen"
 open "lantern-walk"
 ]])
-# The next start: the catalogue loads and a good title opens, with no error.
+# The next start: the catalogue loads and, after the intro, a good title opens, with no error but the
+# refusal of the hostile cover, which the cloud still serves and the start-up downloads anew.
 set(EXPECT "Catalogue: 5 titles" "Opened title: moon-garden")
 set(NO_ERRORS TRUE)
+set(ALLOWED_ERRORS "red-boots-in-the-rain-cover-en")
 run(next 0 [[
-wait 2
+wait 6
+expect screen "CollectionScreen"
 open "moon-garden"
 exit back
 ]])

@@ -9,7 +9,8 @@ if(NOT made EQUAL 0)
 endif()
 set(failures "")
 
-# Runs orlind with the script text; each of the expected texts must appear in its output.
+# Runs orlind with the script text; each of the expected texts must appear in its output, and none of the
+# forbidden ones (FORBID).
 function(run name status script)
   file(WRITE ${work}/${name}.txt "${script}")
   execute_process(COMMAND ${ORLIND} --dt 0.05 --script ${work}/${name}.txt ${RUN_ARGS} RESULT_VARIABLE result
@@ -26,12 +27,24 @@ function(run name status script)
       return()
     endif()
   endforeach()
+  foreach(forbidden IN LISTS FORBID)
+    string(FIND "${text}" "${forbidden}" at)
+    if(NOT at EQUAL -1)
+      set(failures "${failures}\n${name}: '${forbidden}' in:\n${text}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
 endfunction()
 
+# A fresh start downloads the intro title's and the sample title's bundles; the covers and the top banner
+# download beside the script, so that how many of them a run reaches before its end depends on the machine:
+# the bundle requests are checked by name, not by the loopback server's count.
 set(RUN_ARGS --app-data ${work}/app-data)
-set(EXPECT "Catalogue: 5 titles" "resolving asset bundle from URI: http://127.0.0.1"
+set(EXPECT "Catalogue: 5 titles" "content-app-introduction-bundle-android resolving asset bundle from URI: http://127.0.0.1"
+    "lantern-walk-bundle-android resolving asset bundle from URI: http://127.0.0.1"
+    "Entered page: Welcome" "Title closed: OverlayBackClicked"
     "Entered page: Cover" "Opened title: lantern-walk, shown in LandscapeLeft" "Entered page: Meadow"
-    "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk." "Cloud storage requests over loopback: 1.")
+    "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk.")
 run(fresh 0 [[
 wait 6
 expect title "content-app-introduction"
@@ -41,6 +54,8 @@ expect screen "CollectionScreen"
 open "lantern-walk"
 expect screen "BookLoaderDummyScreen"
 expect page "Cover"
+# The start screen takes no touch for its first four seconds.
+wait 4
 swipe left
 wait 1
 expect page "Meadow"
@@ -59,9 +74,11 @@ foreach(event TitleStartedEvent TitleExitedEvent)
   endif()
 endforeach()
 
+# The second run resumes the title from the bundle cache without asking for a bundle, and plays no intro title.
 set(EXPECT "Entered page: Meadow" "Opened title: lantern-walk, resumed" "Title closed: Restarting"
-    "Entered page: Cover" "Opened title: lantern-walk, shown" "Title closed: OverlayCollectionClicked"
-    "Cloud storage requests over loopback: 0.")
+    "Entered page: Cover" "Opened title: lantern-walk, shown" "Title closed: OverlayCollectionClicked")
+set(FORBID "lantern-walk-bundle-android resolving asset bundle from URI: http"
+    "Opened title: content-app-introduction")
 run(resumed 0 [[
 open "lantern-walk"
 expect page "Meadow"
@@ -73,6 +90,7 @@ expect page "Owl Tree"
 exit library
 ]])
 
+set(FORBID "")
 set(RUN_ARGS --app-data ${work}/app-data --offline)
 set(EXPECT "no network." "Catalogue: 1 titles" "Opened title: lantern-walk, resumed" "Entered page: Owl Tree"
     "Title closed: OverlayBackClicked" "Cloud storage requests over loopback: 0.")
@@ -95,6 +113,9 @@ set(RUN_ARGS --app-data ${work}/lighthouse)
 set(EXPECT "Opened title: the-little-lighthouse" "Entered page: Harbour" "Entered page: Lighthouse"
     "Entered page: Night Sea" "Title closed: OverlayBackClicked")
 run(legacy_title 0 [[
+wait 5
+expect title "content-app-introduction"
+exit back
 wait 1
 expect screen "CollectionScreen"
 open "the-little-lighthouse"

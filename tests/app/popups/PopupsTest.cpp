@@ -243,8 +243,8 @@ TEST_F(InterfacePopups, TheRatingRequestsButtonsReachThePolicyAndClose) {
     EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "No rating controller is installed"));
 }
 
-// From "Preload" as the app starts: the interface loads and, after the intro, the collection screen shows. The error overlay's
-// restart loads "Preload" again as the only scene; objects marked to survive and the runtime's state stay.
+// From "Preload" as the app starts: the interface loads and, after the intro, the collection screen shows. The error
+// overlay's restart loads "Preload" again as the only scene; objects marked to survive and the runtime's state stay.
 class Restart : public PopupsTest {};
 
 TEST_F(Restart, TheErrorOverlaysCloseRestartsFromPreloadAndReachesTheCollectionAgain) {
