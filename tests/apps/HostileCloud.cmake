@@ -24,11 +24,7 @@ function(run name status script)
   execute_process(COMMAND ${ORLIND} --dt 0.1 --cloud ${work}/cloud --app-data ${work}/app-data --script
                           ${work}/${name}.txt RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(text "${out}${err}")
-  set(checked "${text}")
-  if(ALLOWED_ERRORS)
-    string(REGEX REPLACE "\\[(error|exception)\\][^\n]*(${ALLOWED_ERRORS})" "" checked "${checked}")
-  endif()
-  if(NO_ERRORS AND checked MATCHES "\\[(error|exception)\\]")
+  if(NO_ERRORS AND text MATCHES "\\[(error|exception)\\]")
     set(failures "${failures}\n${name}: an error was logged:\n${text}" PARENT_SCOPE)
     return()
   endif()
@@ -61,11 +57,19 @@ wait 1
 expect screen "CollectionScreen"
 open "lantern-walk"
 ]])
-# The next start: the catalogue loads and, after the intro, a good title opens, with no error but the
-# refusal of the hostile cover, which the cloud still serves and the start-up downloads anew.
+file(GLOB_RECURSE cached RELATIVE ${work}/app-data ${work}/app-data/content-cache/*)
+foreach(entry IN LISTS cached)
+  if(entry MATCHES "red-boots-in-the-rain-(cover-en|screenshot-1)/")
+    set(failures "${failures}\na refused picture stayed in the content cache: ${entry}")
+  endif()
+endforeach()
+# The next start, once the cloud serves good pictures again (the collection shows that cover): the catalogue
+# loads and, after the intro, a good title opens, with no error.
+file(COPY ${SOURCE}/samples/cloud/storage/orlind-samples/titles/red-boots-in-the-rain/images/cover-en.png
+          ${SOURCE}/samples/cloud/storage/orlind-samples/titles/red-boots-in-the-rain/images/screenshot-1.png
+     DESTINATION ${images})
 set(EXPECT "Catalogue: 5 titles" "Opened title: moon-garden")
 set(NO_ERRORS TRUE)
-set(ALLOWED_ERRORS "red-boots-in-the-rain-cover-en")
 run(next 0 [[
 wait 6
 expect screen "CollectionScreen"
@@ -79,12 +83,6 @@ endif()
 if(NOT favourites MATCHES "red-boots-in-the-rain")
   set(failures "${failures}\nthe favourite was lost: ${favourites}")
 endif()
-file(GLOB_RECURSE cached RELATIVE ${work}/app-data ${work}/app-data/content-cache/*)
-foreach(entry IN LISTS cached)
-  if(entry MATCHES "red-boots-in-the-rain-(cover-en|screenshot-1)/")
-    set(failures "${failures}\na refused picture stayed in the content cache: ${entry}")
-  endif()
-endforeach()
 file(GLOB_RECURSE bundles RELATIVE ${work}/app-data ${work}/app-data/bundle-cache/*)
 foreach(entry IN LISTS bundles)
   if(entry MATCHES "lantern-walk")
