@@ -12,7 +12,6 @@
 #include "app/startup/LoadSequence.hpp"
 #include "app/ui/pooling/PoolManager.hpp"
 #include "engine/session/BookSession.hpp"
-#include "files/StoredFile.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "textures/Texture2D.hpp"
@@ -74,19 +73,15 @@ host::Task<void> DownloadCovers(const std::vector<std::shared_ptr<TitleData>>& t
         if (!cover || Caching::FirebaseFileCache::ExactVersionExistsInCache(*cover))
             continue;
         try {
-            co_await Caching::FirebaseFileCache::DownloadToCacheAsync(*cover, Caching::DownloadLimits::PictureBytes);
+            // Nothing reads a cover downloaded here yet: one that is no picture is not kept, as the texture
+            // cache would not keep it.
+            const Caching::FirebaseFileCache::HeadCheck picture{&host::HasPictureSignature,
+                                                                "is no PNG or JPEG picture"};
+            co_await Caching::FirebaseFileCache::DownloadToCacheAsync(*cover, Caching::DownloadLimits::PictureBytes,
+                                                                      picture);
         } catch (const std::exception& e) {
             host::Log::Warning("The cover of " + title->Id + " was not downloaded: " + e.what());
-            continue;
         }
-        // Nothing reads a cover downloaded here yet: one that is no picture is not kept, as the texture cache
-        // would not keep it.
-        if (!Caching::FirebaseFileCache::ExactVersionExistsInCache(*cover))
-            continue;
-        const std::string file = Caching::FirebaseFileCache::ExactLocalCacheLocation(*cover);
-        const auto stored = host::files::ReadStored(file, Caching::DownloadLimits::PictureBytes);
-        if (stored && !host::HasPictureSignature(stored.content) && Caching::FirebaseFileCache::RemoveVersion(file))
-            host::Log::Warning("The cover of " + title->Id + " is no picture; it was removed from the content cache");
     }
 }
 

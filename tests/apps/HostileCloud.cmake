@@ -47,13 +47,15 @@ set(EXPECT
     "Favourite titles: red-boots-in-the-rain."
     "lantern-walk-bundle-android refused the bundle address file:///etc/hostname: a file address outside the cloud's storage"
     "line 8: the title lantern-walk could not be opened")
+# The library's cover views and the start-up read the covers beside the script: the wait after the intro
+# title lets each read of the hostile cover end (with its refusal) before the failing open ends the run.
 run(hostile 1 [[
 wait 2
 favourite "red-boots-in-the-rain"
 wait 3
 expect title "content-app-introduction"
 exit back
-wait 1
+wait 3
 expect screen "CollectionScreen"
 open "lantern-walk"
 ]])
