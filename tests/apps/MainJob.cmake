@@ -36,10 +36,12 @@ function(run name status script)
   endforeach()
 endfunction()
 
-# A fresh start downloads the intro title's and the sample title's bundles; the covers and the top banner
+# The title is opened through its details screen: its cover, screenshots and flag, then its bundle. The
+# device is held upright; the title turns the screen for its reading and back for its details. A fresh start
+# downloads the intro title's and the sample title's bundles; the covers, flags, screenshots and the top banner
 # download beside the script, so that how many of them a run reaches before its end depends on the machine:
 # the bundle requests are checked by name, not by the loopback server's count.
-set(RUN_ARGS --app-data ${work}/app-data)
+set(RUN_ARGS --app-data ${work}/app-data --orientation portrait)
 set(EXPECT "Catalogue: 5 titles" "content-app-introduction-bundle-android resolving asset bundle from URI: http://127.0.0.1"
     "lantern-walk-bundle-android resolving asset bundle from URI: http://127.0.0.1"
     "Entered page: Welcome" "Title closed: OverlayBackClicked"
@@ -52,6 +54,7 @@ exit back
 wait 1
 expect screen "CollectionScreen"
 open "lantern-walk"
+expect event "DownloadStartedEvent"
 expect screen "BookLoaderDummyScreen"
 expect page "Cover"
 # The start screen takes no touch for its first four seconds.
@@ -63,9 +66,21 @@ expect event "TitleStartedEvent"
 exit back
 expect event "TitleExitedEvent"
 wait 1
+expect screen "DetailsScreen"
+expect text "Lantern"
+expect text "#night"
+tap "Canvas/DetailsScreen/SafeArea/PhonePortraitLayout/InfoFrame/InfoColumn/Hashtags/Hashtag night"
+wait 1
+expect text "Stories for the evening"
+tap 40 40
+wait 1
+expect screen "DetailsScreen"
+tap "Canvas/DetailsScreen/SafeArea/BackButton"
+wait 1
 expect screen "CollectionScreen"
 favourite "lantern-walk"
 ]])
+set(RUN_ARGS --app-data ${work}/app-data)
 file(READ ${work}/app-data/analytics.jsonl analytics)
 foreach(event TitleStartedEvent TitleExitedEvent)
   string(FIND "${analytics}" "\"${event}\"" at)
@@ -149,7 +164,7 @@ wait 2f
 expect page "Night Sea"
 exit back
 wait 1
-expect screen "CollectionScreen"
+expect screen "DetailsScreen"
 ]])
 
 # A portrait title, read once online and marked as a favourite, opens offline in portrait.

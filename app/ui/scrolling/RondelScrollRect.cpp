@@ -83,7 +83,10 @@ int RondelScrollRect::IndexToLimitedIndex(int index) const {
         const int r = index % totalCount;
         return r < 0 ? r + totalCount : r;
     }
-    return std::clamp(index, itemGlobalIndexStart, std::max(itemGlobalIndexStart, itemGlobalIndexEnd));
+    // Within the list (clamping into the window would give a cell made before it the window's first index).
+    if (totalCount < 0)
+        return index;
+    return std::clamp(index, 0, std::max(0, totalCount - 1));
 }
 
 float RondelScrollRect::Lead(const host::Rect& r) const {
@@ -126,24 +129,27 @@ void RondelScrollRect::RebuildContent() {
 }
 
 float RondelScrollRect::ContentSpacing() {
-    if (!contentSpacing_) {
-        float spacing = 0;
-        if (auto* c = content.Get()) {
-            if (auto* group = c->GetObject().GetComponent<host::HorizontalOrVerticalLayoutGroup>())
-                spacing = group->spacing;
-            else if (auto* grid = ContentGrid())
-                spacing = std::abs(GetDimension(grid->spacing));
-        }
-        contentSpacing_ = std::isfinite(spacing) ? spacing : 0;
-    }
+    if (contentSpacing_)
+        return *contentSpacing_;
+    auto* c = content.Get();
+    if (!c)
+        return 0;
+    float spacing = 0;
+    if (auto* group = c->GetObject().GetComponent<host::HorizontalOrVerticalLayoutGroup>())
+        spacing = group->spacing;
+    else if (auto* grid = ContentGrid())
+        spacing = std::abs(GetDimension(grid->spacing));
+    contentSpacing_ = std::isfinite(spacing) ? spacing : 0;
     return *contentSpacing_;
 }
 
 host::GridLayoutGroup* RondelScrollRect::ContentGrid() {
+    // Read once the content is known.
     if (!contentLayoutRead_) {
-        contentLayoutRead_ = true;
-        if (auto* c = content.Get())
+        if (auto* c = content.Get()) {
+            contentLayoutRead_ = true;
             grid_ = host::Ref<host::GridLayoutGroup>(c->GetObject().GetComponent<host::GridLayoutGroup>());
+        }
     }
     return grid_.Get();
 }
@@ -431,13 +437,14 @@ void RondelScrollRect::RefillCells(int offset) {
             break;
         filled += size;
     }
-    float before = 0;
+    float before = 0, after = 0;
     if (totalCount >= 2 || totalCount < 0) {
         while (filled - viewLength < extraSpaceThreshold) {
             const float size = NewItemAtEnd();
             if (size <= 0)
                 break;
             filled += size;
+            after += size;
         }
         if (wrapMode)
             while (before < extraSpaceThreshold) {
@@ -447,10 +454,11 @@ void RondelScrollRect::RefillCells(int offset) {
                 before += size;
             }
     }
-    // Cell `offset` at the origin: the cells made before it lie before the leading edge.
+    // Cell `offset` at the origin: the cells made before it lie before the leading edge. Reversed, the content
+    // sits on the trailing edge and the cells made after the view lie beyond it.
     host::Vector2 p = c->AnchoredPosition();
     const int axis = directionSign == 1 ? 0 : 1;
-    host::vec::SetAxis(p, axis, host::vec::Axis(GetVector(-before), axis));
+    host::vec::SetAxis(p, axis, host::vec::Axis(reverseDirection ? GetVector(after) : GetVector(-before), axis));
     c->SetAnchoredPosition(p);
     RebuildContent();
     StopMovement();
@@ -524,7 +532,8 @@ void RondelScrollRect::SrollToCell(int index, float speed) {
 host::FrameTask RondelScrollRect::ScrollToCellTask(int index, float speed) {
     while (true) {
         co_await host::NextFrameWait{};
-        if (IsDragging())
+        // A drag takes over; an emptied view has nothing to scroll to.
+        if (IsDragging() || !content || content->GetObject().ChildCount() == 0)
             break;
         const float step = static_cast<float>(host::Clock::DeltaTime()) * speed;
         UpdateBounds();
@@ -589,13 +598,14 @@ void RondelScrollRect::OnDrag(host::PointerEventData& data) {
 }
 
 void RondelScrollRect::OnEndDrag(host::PointerEventData& data) {
-    if (FewerThanTwoCells() || data.button != 0)
+    if (data.button != 0)
         return;
     const bool started = dragStarted_;
     dragStarted_ = false;
+    // A drag that began ends, even when the count fell below two meanwhile.
     ScrollRect::OnEndDrag(data);
     host::Vector2 pointer;
-    if (!started || !PointerInView(data, pointer))
+    if (FewerThanTwoCells() || !started || !PointerInView(data, pointer))
         return;
     const host::Vector2 size = ViewBounds().size();
     host::Vector2 d = pointer - dragStartPointer_;

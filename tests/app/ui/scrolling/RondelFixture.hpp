@@ -83,8 +83,10 @@ protected:
                                            {{"childForceExpandWidth", false}, {"childForceExpandHeight", false}});
             Add<host::ContentSizeFitter>(*contentRect, {{"verticalFit", "PreferredSize"}});
         } else {
-            contentRect =
-                &MakeRect("Content", *viewRect, {{"anchorMin", {0, 0}}, {"anchorMax", {0, 1}}, {"pivot", {0, 0.5}}});
+            // A reversed list sits on the view's trailing (right) edge.
+            const float edge = fields.value("reverseDirection", false) ? 1.0f : 0.0f;
+            contentRect = &MakeRect("Content", *viewRect,
+                                    {{"anchorMin", {edge, 0}}, {"anchorMax", {edge, 1}}, {"pivot", {edge, 0.5}}});
             Add<host::HorizontalLayoutGroup>(*contentRect,
                                              {{"childForceExpandWidth", false}, {"childForceExpandHeight", false}});
             Add<host::ContentSizeFitter>(*contentRect, {{"horizontalFit", "PreferredSize"}});
@@ -108,6 +110,12 @@ protected:
         for (auto* cell : Cells())
             out.push_back(Recorder(cell) ? Recorder(cell)->index : -1000);
         return out;
+    }
+    // How far a cell's trailing edge lies before the view's (horizontal), in canvas units.
+    float TrailOf(host::SceneObject* cell) const {
+        auto c = cell->GetComponent<host::RectTransform>()->GetWorldCorners();
+        auto v = viewRect->GetWorldCorners();
+        return v[2].x - c[2].x;
     }
     // How far a cell's leading edge (left, or top) lies past the view's, in canvas units.
     float LeadOf(host::SceneObject* cell) const {

@@ -76,6 +76,29 @@ TEST_F(Window, APullBeforeTheFirstCellSpringsBackWithoutCellsBeforeIt) {
     EXPECT_NEAR(LeadOf(Cells()[0]), 0, 0.01);
 }
 
+TEST_F(Window, ScrollingBackFillsTheEarlierCellsWithTheirOwnIndices) {
+    Make<RondelHorizontalScrollRect>("RondelTestCell", {{"autoScrollTime", 0}});
+    view->SetCount(20);
+    Drag(-600, 0.5, 0.0f);
+    EXPECT_EQ(Indices(), (std::vector<int>{5, 6, 7, 8, 9}));
+    Drag(+400, 0.5, 0.0f);
+    EXPECT_EQ(Indices(), (std::vector<int>{2, 3, 4, 5, 6})); // the cells made before the window: 2, 3, 4
+}
+
+TEST_F(Window, AReversedListFillsFromItsLastCellAtTheTrailingEdge) {
+    Make<RondelHorizontalScrollRect>("RondelTestCell", {{"reverseDirection", true}, {"autoScrollTime", 0}});
+    view->SetCount(20); // the refill counts from the end: offset 0 is the last cell
+    EXPECT_EQ(Indices(), (std::vector<int>{16, 17, 18, 19}));
+    EXPECT_NEAR(TrailOf(view->CellAt(19)), 0, 1e-3);
+    Drag(+150, 0.5, 0.0f); // toward the earlier cells: they come in before, nothing on screen jumps
+    EXPECT_EQ(view->itemGlobalIndexStart, 14);
+    EXPECT_NEAR(TrailOf(view->CellAt(19)), -150, 1e-3);
+    EXPECT_NEAR(TrailOf(view->CellAt(15)), 250, 1e-3);
+    view->RefillCells(5); // five from the end
+    EXPECT_NEAR(TrailOf(view->CellAt(14)), 0, 1e-3);
+    EXPECT_EQ(view->itemGlobalIndexEnd, 16); // one cell more beyond the trailing edge
+}
+
 TEST_F(Window, TheVerticalVariantStacksCellsDownwardAndRecyclesThoseAboveTheView) {
     Make<RondelVerticalScrollRect>("RondelTestCell", {{"autoScrollTime", 0}});
     view->SetCount(20);
