@@ -175,7 +175,7 @@ string(REPLACE "\"orientation\": \"AutoRotation\"" "\"orientation\": \"Portrait\
 file(WRITE ${doc} "${text}")
 set(RUN_ARGS --app-data ${work}/portrait --cloud ${work}/cloud)
 set(EXPECT "Opened title: moon-garden, shown in Portrait" "Favourite titles: moon-garden.")
-run(portrait_online 0 "open \"moon-garden\"\nexit back\nfavourite \"moon-garden\"\n")
+run(portrait_online 0 "wait 5\nexpect title \"content-app-introduction\"\nexit back\nopen \"moon-garden\"\nexit back\nfavourite \"moon-garden\"\n")
 # A title for a newer engine is refused; a title whose bundle cannot be downloaded fails to open and says why.
 set(doc ${work}/cloud/documents/environments/prod/titles/red-boots-in-the-rain.json)
 file(READ ${doc} text)

@@ -82,8 +82,9 @@ clean_start "$data" "unfinished download" "a download cut by a kill"
 # gets, so the loopback server's count is no measure here).
 mkdir -p "$work/cwd"
 printf 'open "lantern-walk"\nexpect page "Cover"\nexit back\n' >"$work/open.txt"
+printf 'wait 5\nexpect title "content-app-introduction"\nexit back\n' | cat - "$work/open.txt" >"$work/first-open.txt"
 cd "$work/cwd" || exit 1
-if run "$work/first.txt" 0 --dt 0.05 --app-data relative --script "$work/open.txt" &&
+if run "$work/first.txt" 0 --dt 0.05 --app-data relative --script "$work/first-open.txt" &&
     run "$work/out.txt" 0 --dt 0.05 --app-data ./relative/ --script "$work/open.txt"; then
     row "--app-data relative (second run)" "lantern-walk-bundle-android resolving asset bundle from URI: gs://" \
         "$work/out.txt"
