@@ -85,6 +85,9 @@ favourite "lantern-walk"
 set(RUN_ARGS --app-data ${work}/cover --orientation portrait)
 set(EXPECT "Entered page: Cover" "Entered page: Meadow" "Title closed: OverlayBackClicked")
 run(cover 0 [[
+wait 5
+expect title "content-app-introduction"
+exit back
 wait 2
 expect screen "CollectionScreen"
 drag 540 400 540 900 0.5
