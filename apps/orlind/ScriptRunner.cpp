@@ -15,9 +15,11 @@
 #include "objects/World.hpp"
 #include "runtime/Runtime.hpp"
 #include "text/Text.hpp"
+#include "text/Unicode.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/RectTransformUtility.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
+#include "ui/widgets/InputField.hpp"
 
 namespace {
 
@@ -134,6 +136,8 @@ int ScriptRunner::RunLine(const std::vector<std::string>& words, int line) {
         return Drag(words, line);
     if (command == "scroll")
         return Scroll(words, line);
+    if (command == "type")
+        return Type(words, line);
     if (command == "pull") {
         std::string error;
         return RunTouchCommand(words, runtime_, error) ? 0 : Fail(line, error, 2);
@@ -238,6 +242,25 @@ int ScriptRunner::Scroll(const std::vector<std::string>& words, int line) {
         return Fail(line, usage, 2);
     host::Input::ScrollWheel({0, static_cast<float>(dy)});
     runtime_.Step();
+    return 0;
+}
+
+// Types the text into the selected input field as a keyboard does: one character a frame, each a change of
+// the field's text.
+int ScriptRunner::Type(const std::vector<std::string>& words, int line) {
+    if (words.size() != 2)
+        return Fail(line, "type needs the text in quotes (type \"TEXT\")", 2);
+    host::InputField* field = host::InputField::Selected();
+    if (!field || !field->IsActiveAndEnabled() || !field->IsFocused())
+        return Fail(line, "type \"" + host::text::Excerpt(words[1]) +
+                              "\" failed: no input field is selected and focused; tap one first.");
+    for (const auto& character : host::unicode::Characters(words[1])) {
+        field = host::InputField::Selected();
+        if (!field || !field->IsActiveAndEnabled() || !field->IsFocused())
+            return Fail(line, "type \"" + host::text::Excerpt(words[1]) + "\" failed: the input field lost the focus.");
+        field->TypeCharacter(character);
+        runtime_.Step();
+    }
     return 0;
 }
 

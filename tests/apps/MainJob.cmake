@@ -31,7 +31,9 @@ endfunction()
 set(RUN_ARGS --app-data ${work}/app-data)
 set(EXPECT "Catalogue: 5 titles" "resolving asset bundle from URI: http://127.0.0.1"
     "Entered page: Cover" "Opened title: lantern-walk, shown in LandscapeLeft" "Entered page: Meadow"
-    "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk." "Cloud storage requests over loopback: 1.")
+    "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk."
+    # The title's bundle, and what the collection screen shows: the banner, four covers and four flags.
+    "Cloud storage requests over loopback: 10.")
 run(fresh 0 [[
 wait 1
 expect screen "CollectionScreen"

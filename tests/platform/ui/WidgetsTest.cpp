@@ -7,6 +7,8 @@
 #include "ui/layout/HorizontalLayoutGroup.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/Image.hpp"
+#include "ui/widgets/InputField.hpp"
+#include "ui/widgets/RichTextLabel.hpp"
 #include "ui/widgets/Toggle.hpp"
 #include "ui/widgets/ToggleGroup.hpp"
 
@@ -79,6 +81,57 @@ TEST_F(UiTest, ButtonsClickOnlyWhileInteractable) {
     button.SetEnabled(true);
     tap();
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiTest, InputFieldsChangeOnlyOnARealChangeAndTakeTypingWhileFocused) {
+    auto& canvas = MakeRect("Canvas");
+    Add<Canvas>(canvas);
+    Add<GraphicRaycaster>(canvas);
+    builder->Add<EventSystem>(builder->Object("EventSystem"));
+    auto& r = MakeRect("Field", canvas, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0.5}}, {"sizeDelta", {0, 0}}});
+    Add<Image>(r);
+    auto& label = Add<RichTextLabel>(MakeRect("Text", r));
+    auto& hint = Add<RichTextLabel>(MakeRect("Placeholder", r), {{"text", "Search"}});
+    auto& field =
+        Add<InputField>(r, {{"characterLimit", 6}, {"textComponent", RefTo(&label)}, {"placeholder", RefTo(&hint)}});
+    auto& other = Add<InputField>(MakeRect("Other", canvas));
+    std::vector<std::string> events;
+    field.onValueChanged.Subscribe([&](const std::string& t) { events.push_back("change " + t); });
+    field.onSelect.Subscribe([&](const std::string&) { events.push_back("select"); });
+    field.onEndEdit.Subscribe([&](const std::string& t) { events.push_back("end " + t); });
+    Build();
+    runtime->Step();
+    EXPECT_TRUE(hint.GetObject().ActiveSelf());
+
+    EXPECT_FALSE(field.TypeCharacter("x")) << "not focused yet";
+    Input::FingerDown(0, {400, 100}); // a tap on the field selects it and opens the keyboard
+    runtime->Step();
+    Input::FingerUp(0, {400, 100});
+    runtime->Step();
+    EXPECT_EQ(InputField::Selected(), &field);
+    EXPECT_TRUE(InputField::KeyboardVisible());
+    for (const char* c : {"m", "\n", "<", "b", ">", "!", "🐱"})
+        field.TypeCharacter(c);
+    EXPECT_EQ(field.Text(), "m<b>!") << "no line break; the picture character would not fit whole in 6 units";
+    EXPECT_TRUE(field.TypeCharacter("é"));
+    EXPECT_EQ(label.text, "m<b>!é");
+    EXPECT_FALSE(label.richText) << "what was typed is shown, never read as markup";
+    EXPECT_FALSE(hint.GetObject().ActiveSelf());
+
+    field.SetText("m<b>!é"); // the same text: no change
+    field.SetText("moonlight");
+    field.SetTextWithoutNotify("");
+    EXPECT_TRUE(hint.GetObject().ActiveSelf());
+    other.ActivateInputField(); // another field takes the selection and ends this edit
+    EXPECT_EQ(InputField::Selected(), &other);
+    EXPECT_FALSE(field.IsFocused());
+    std::string all;
+    for (const auto& e : events)
+        all += (all.empty() ? "" : "|") + e;
+    EXPECT_EQ(all, "select|change m|change m<|change m<b|change m<b>|change m<b>!|change m<b>!é|change moonli|end ");
+    other.GetObject().SetActive(false);
+    EXPECT_EQ(InputField::Selected(), nullptr);
+    EXPECT_FALSE(InputField::KeyboardVisible());
 }
 
 TEST_F(UiTest, ImagesReportTheirSpriteSizeAndPreserveItsAspect) {
