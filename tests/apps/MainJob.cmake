@@ -28,16 +28,20 @@ function(run name status script)
   endforeach()
 endfunction()
 
-set(RUN_ARGS --app-data ${work}/app-data)
+# The title is opened through its details screen: its cover, screenshots and flag, then its bundle. The
+# device is held upright; the title turns the screen for its reading and back for its details.
+set(RUN_ARGS --app-data ${work}/app-data --orientation portrait)
 set(EXPECT "Catalogue: 5 titles" "resolving asset bundle from URI: http://127.0.0.1"
     "Entered page: Cover" "Opened title: lantern-walk, shown in LandscapeLeft" "Entered page: Meadow"
     "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk."
-    # The title's bundle, and what the collection screen shows: the banner, four covers and four flags.
-    "Cloud storage requests over loopback: 10.")
+    # The title's bundle, what the collection screen shows (the banner, four covers and four flags) and what
+    # its details screen adds (its screenshots and what the collection had not fetched).
+    "Cloud storage requests over loopback: 12.")
 run(fresh 0 [[
 wait 1
 expect screen "CollectionScreen"
 open "lantern-walk"
+expect event "DownloadStartedEvent"
 expect screen "BookLoaderDummyScreen"
 expect page "Cover"
 swipe left
@@ -47,9 +51,21 @@ expect event "TitleStartedEvent"
 exit back
 expect event "TitleExitedEvent"
 wait 1
+expect screen "DetailsScreen"
+expect text "Lantern"
+expect text "#night"
+tap "Canvas/DetailsScreen/SafeArea/PhonePortraitLayout/InfoFrame/InfoColumn/Hashtags/Hashtag night"
+wait 1
+expect text "Stories for the evening"
+tap 40 40
+wait 1
+expect screen "DetailsScreen"
+tap "Canvas/DetailsScreen/SafeArea/BackButton"
+wait 1
 expect screen "CollectionScreen"
 favourite "lantern-walk"
 ]])
+set(RUN_ARGS --app-data ${work}/app-data)
 file(READ ${work}/app-data/analytics.jsonl analytics)
 foreach(event TitleStartedEvent TitleExitedEvent)
   string(FIND "${analytics}" "\"${event}\"" at)
@@ -127,7 +143,7 @@ wait 2f
 expect page "Night Sea"
 exit back
 wait 1
-expect screen "CollectionScreen"
+expect screen "DetailsScreen"
 ]])
 
 # A portrait title, read once online and marked as a favourite, opens offline in portrait.
