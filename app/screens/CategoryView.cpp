@@ -2,6 +2,7 @@
 
 #include "app/screens/CollectionScreen.hpp"
 #include "app/ui/covers/CoverButton.hpp"
+#include "app/ui/layout/ParentRoutedScrollRect.hpp"
 #include "app/ui/pooling/PoolTemplate.hpp"
 #include "localization/Localize.hpp"
 #include "log/Log.hpp"
@@ -13,6 +14,7 @@
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/RawImage.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
+#include "ui/widgets/ScrollRect.hpp"
 
 namespace Orlind::App::Screens {
 
@@ -23,8 +25,15 @@ host::SceneObject* InstantiateTemplate(const std::string& name, host::SceneObjec
         return nullptr;
     }
     host::SceneObject* made = found->Instantiate(*parent.GetScene());
-    if (made)
-        made->SetParent(&parent, false);
+    if (!made)
+        return nullptr;
+    made->SetParent(&parent, false);
+    // A nested scroll view of the copy was made before it had a parent: it hands drags across its own
+    // direction to the scroll view it now lies in.
+    auto* outer = parent.GetComponentInParent<host::ScrollRect>();
+    for (auto* nested : made->GetComponentsInChildren<Layout::ParentRoutedScrollRect>(true))
+        if (!nested->parentScrollRect)
+            nested->parentScrollRect = host::Ref<host::ScrollRect>(outer);
     return made;
 }
 

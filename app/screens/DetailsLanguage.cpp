@@ -1,11 +1,11 @@
 #include "app/screens/DetailsLanguage.hpp"
 
-#include "app/ui/language/LanguageButtonList.hpp"
+#include "app/screens/AnimatedLanguageButtonsFoldout.hpp"
 
 namespace Orlind::App::Screens {
 
 host::Event<>* DetailsLanguageChanged() {
-    return LanguageButtonList::OnLanguageChanged();
+    return AnimatedLanguageButtonsFoldout::OnLanguageChanged();
 }
 
 } // namespace Orlind::App::Screens

@@ -26,6 +26,7 @@
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "app/ui/screens/Transition.hpp"
 #include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/scrolling/RondelScrollRect.hpp"
 #include "app/ui/widgets/ProgressBar.hpp"
 #include "app/ui/widgets/SpriteStateToggle.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
@@ -129,6 +130,7 @@ void DetailsScreen::Fields(host::FieldVisitor& v) {
     v.Field("titleTypeColors", titleTypeColors);
     v.Field("characterAnimationControllers", characterAnimationControllers);
     v.Field("charactersParent", charactersParent);
+    v.Field("screenshotCarousel", screenshotCarousel);
     v.Field("flagImage", flagImage);
     v.Field("flagImageAdjuster", flagImageAdjuster);
     v.Field("lineShape", lineShape);
@@ -166,6 +168,9 @@ std::shared_ptr<Caching::AssetBundleHandler> DetailsScreen::Handler() const {
 }
 
 void DetailsScreen::Awake() {
+    if (auto* carousel = screenshotCarousel.Get())
+        if (auto* rect = carousel->GetObject().GetComponent<host::RectTransform>())
+            lastScreenshotCarouselRectSize_ = rect->Size();
     // The flag stands inside the text it follows.
     if (auto* flag = flagImage.Get())
         if (auto* parent = flag->GetObject().Parent())
@@ -266,6 +271,8 @@ void DetailsScreen::OnScreenEnabled() {
     SetFavouriteToggle();
 
     screenshotCount_ = 0;
+    if (auto* carousel = screenshotCarousel.Get())
+        carousel->ClearCells();
     screenLifeCycle_.emplace();
     auto lifeCycle = screenLifeCycle_->GetTask();
     (void)LoadScreenshotTextures(lifeCycle, metadata_);
@@ -451,9 +458,25 @@ host::Task<void> DetailsScreen::LoadScreenshotTextures(host::Task<void> screenLi
 
 void DetailsScreen::SetScreenshotCount(int count) {
     screenshotCount_ = count;
+    if (auto* carousel = screenshotCarousel.Get())
+        carousel->SetCount(count);
 }
 
 void DetailsScreen::Update() {
+    auto* carousel = screenshotCarousel.Get();
+    if (shouldUpdateScroll_ && carousel) {
+        carousel->RefreshCells();
+        shouldUpdateScroll_ = false;
+    }
+    // The cells follow a new size of the carousel one frame after it changed.
+    if (auto* rect = carousel ? carousel->GetObject().GetComponent<host::RectTransform>() : nullptr) {
+        const host::Vector2 size = rect->Size();
+        const float dx = size.x - lastScreenshotCarouselRectSize_.x, dy = size.y - lastScreenshotCarouselRectSize_.y;
+        if (dx * dx + dy * dy >= 1e-10f) {
+            lastScreenshotCarouselRectSize_ = size;
+            shouldUpdateScroll_ = true;
+        }
+    }
     if (metadata_)
         UpdateDownloadStatus();
 }
@@ -590,6 +613,8 @@ host::Task<void> DetailsScreen::PlayAndRoute(bool showOrlindPresents) {
 }
 
 void DetailsScreen::OnBackClicked() {
+    if (auto* carousel = screenshotCarousel.Get())
+        carousel->SetAutoSwipe(true);
     UISoundPlayer::Play(Sound::GoBackToLibrary);
     if (auto title = TitleReturn::TitleToReturnToOnBackPressed()) {
         Session::SetSelectedTitle(title);

@@ -39,6 +39,9 @@ class SpriteStateToggle;
 namespace Caching {
 class AssetBundleHandler;
 }
+namespace Scrolling {
+class RondelScrollRect;
+}
 } // namespace Orlind::App
 
 namespace Orlind::App::Screens {
@@ -94,6 +97,8 @@ public:
     std::vector<host::Ref<host::Graphic>> titleTypeColors;
     std::vector<host::Ref<TypeCharacterAnimationController>> characterAnimationControllers;
     host::Ref<host::SceneObject> charactersParent;
+    // The screenshots, one cell each (cells carry ScrollIndexCallback3).
+    host::Ref<Scrolling::RondelScrollRect> screenshotCarousel;
     host::Ref<host::RawImage> flagImage;
     host::Ref<Covers::TitleFlagRatioAdjuster> flagImageAdjuster;
     host::Ref<host::VectorImage> lineShape;

@@ -8,7 +8,8 @@
 
 namespace host {
 class Runtime;
-}
+class InputField;
+} // namespace host
 
 // Runs a script of commands, one a line, against a runtime on its virtual clock: the lines every command of
 // `orlind` shares (wait, tap, drag, scroll, type, expect log, quit), and the lines a command adds. Each line is echoed
@@ -54,6 +55,9 @@ private:
     int Drag(const std::vector<std::string>& words, int line);
     int Scroll(const std::vector<std::string>& words, int line);
     int Type(const std::vector<std::string>& words, int line);
+    static constexpr const char* HiddenText = "********";
+    static bool IsPasswordField(const host::InputField* field);
+    static std::string EchoOf(const std::string& text);
     int ExpectLog(const std::string& text, int line);
 
     std::string program_;

@@ -54,6 +54,10 @@ void RondelScrollRect::Fields(host::FieldVisitor& v) {
 
 void RondelScrollRect::Awake() {
     ScrollRect::Awake();
+    if (auto* grid = ContentGrid(); grid && grid->constraintCount > MaxCellsPerLine)
+        host::Log::Error("Recycling scroll view on '" + GetObject().Name() + "': at most " +
+                         std::to_string(MaxCellsPerLine) + " cells a line are made, not " +
+                         std::to_string(grid->constraintCount) + ".");
     if (!std::isfinite(autoScrollTime))
         autoScrollTime = 0;
     dragDistanceThreshold = std::isfinite(dragDistanceThreshold) ? std::clamp(dragDistanceThreshold, 0.0f, 1.0f) : 0.5f;
@@ -158,7 +162,7 @@ int RondelScrollRect::ContentConstraintCount() {
     auto* grid = ContentGrid();
     if (!grid || grid->constraint == host::GridLayoutGroup::Constraint::Flexible)
         return 1;
-    return std::max(1, grid->constraintCount);
+    return std::clamp(grid->constraintCount, 1, MaxCellsPerLine);
 }
 
 host::SceneObject* RondelScrollRect::CellAt(int index) const {
@@ -408,8 +412,10 @@ void RondelScrollRect::ClearCells() {
 void RondelScrollRect::SetCount(int newCount) {
     const int offset = IndexToLimitedIndex(itemGlobalIndexTarget);
     totalCount = newCount;
-    if (auto* dots = m_HorizontalDotIndicator.Get())
+    if (auto* dots = m_HorizontalDotIndicator.Get()) {
         dots->SetIndicatorSize(newCount);
+        dotsTold_.Reset();
+    }
     RefillCells(offset);
 }
 
@@ -418,6 +424,9 @@ void RondelScrollRect::RefillCells(int offset) {
     if (!c || prefabSource.prefabName.empty())
         return;
     StopMovement();
+    // The view's present size decides how many cells it takes.
+    EnsureLayoutHasRebuilt();
+    UpdateBounds();
     if (reverseDirection)
         offset = totalCount - offset;
     // A finite list starts within itself, so a smaller count never leaves the view empty.
@@ -696,17 +705,24 @@ void RondelScrollRect::UpdateDots() {
     auto* dots = m_HorizontalDotIndicator.Get();
     if (!dots)
         return;
+    // Only changes reach the row, so a moving view does not rebuild it every frame.
     const int size = totalCount < 2 ? 0 : totalCount;
-    if (dots->targetSize != size)
+    if (dots != dotsTold_.Get() || size != dotsSize_) {
         dots->SetIndicatorSize(totalCount);
+        dotsSize_ = size;
+        dotsIndex_ = -1;
+        dotsTold_ = host::Ref<Carousels::PageDotIndicator>(dots);
+    }
     // No index without cells to count.
     if (totalCount <= 0)
         return;
     int index = itemGlobalIndexClosest % totalCount;
     if (index < 0)
         index += totalCount;
-    if (dots->targetIndex != index)
+    if (index != dotsIndex_) {
         dots->SetIndicatorActive(index);
+        dotsIndex_ = index;
+    }
 }
 
 Carousels::PageDotIndicator* RondelScrollRect::HorizontalDotIndicator() const {

@@ -33,12 +33,15 @@ namespace Orlind::App::Scrolling {
 // the cell closest to the leading edge. Everything else is the host's scroll view.
 //
 // The content is expected to sit on the view's leading edge at position 0 along the scroll axis (anchors and
-// pivot on that edge) with a horizontal (vertical) layout group, or a grid of fixed rows (columns), and a
-// size fitter; a cell's length is its preferred size plus the spacing, or the grid's cell size plus spacing.
+// pivot on that edge) with a horizontal (vertical) layout group, or a grid of fixed rows (columns) filled
+// line by line across the scroll axis, and a size fitter; a cell's length is its preferred size plus the
+// spacing, or the grid's cell size plus spacing.
 class RondelScrollRect : public host::ScrollRect {
 public:
     // Extra length of cells made beyond the view when filling.
     static constexpr float extraSpaceThreshold = 20;
+    // Most cells a line of a grid makes; a larger scene count would make them all at once.
+    static constexpr int MaxCellsPerLine = 256;
 
     RondelScrollPrefabSource prefabSource;
     // Negative: an endless list.
@@ -166,6 +169,10 @@ private:
     host::Vector2 dragStartPointer_{};
     host::Vector2 lastPosition_{};
     host::Rect lastViewBounds_{}, lastContentBounds_{};
+    // What the dot row was last told.
+    host::Ref<Carousels::PageDotIndicator> dotsTold_;
+    int dotsSize_ = -1;
+    int dotsIndex_ = -1;
 };
 
 } // namespace Orlind::App::Scrolling

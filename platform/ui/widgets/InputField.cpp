@@ -38,6 +38,7 @@ void InputField::Fields(FieldVisitor& v) {
     Selectable::Fields(v);
     v.Field("text", text_);
     v.Field("characterLimit", characterLimit);
+    v.Field("contentType", contentType);
     v.Field("textComponent", textComponent);
     v.Field("placeholder", placeholder);
 }
@@ -67,11 +68,21 @@ void InputField::Apply(std::string value, bool notify) {
         onValueChanged.Raise(text_);
 }
 
+std::string InputField::ShownText() const {
+    if (contentType != ContentType::Password)
+        return text_;
+    std::string mask;
+    for (size_t i = 0, n = unicode::Characters(text_).size(); i < n; ++i)
+        mask += MaskCharacter;
+    return mask;
+}
+
 void InputField::ForceLabelUpdate() {
     if (auto* label = textComponent.Get()) {
         label->richText = false;
-        if (label->text != text_)
-            label->SetText(text_);
+        std::string shown = ShownText();
+        if (label->text != shown)
+            label->SetText(std::move(shown));
     }
     if (auto* hint = placeholder.Get())
         hint->GetObject().SetActive(text_.empty());

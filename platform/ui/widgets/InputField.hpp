@@ -4,6 +4,7 @@
 
 #include "event/Event.hpp"
 #include "objects/Ref.hpp"
+#include "registry/EnumNames.hpp"
 #include "ui/widgets/Selectable.hpp"
 
 namespace host {
@@ -20,9 +21,14 @@ class RichTextLabel;
 // Deactivating, selecting another field or disabling this one ends the edit (`onEndEdit`).
 class InputField : public Selectable, public IPointerClickHandler {
 public:
+    // Password: the label shows one mask character per character typed, never the text.
+    enum class ContentType { Standard, Password };
+    static constexpr const char* MaskCharacter = "\u2022";
+
     Ref<RichTextLabel> textComponent;
     Ref<RichTextLabel> placeholder;
     int characterLimit = 0;
+    ContentType contentType = ContentType::Standard;
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
@@ -43,6 +49,8 @@ public:
     void DeactivateInputField();
     bool IsSelected() const;
     bool IsFocused() const { return focused_; }
+    // What the label shows: the text, or its mask for a password.
+    std::string ShownText() const;
     // Writes the text and the placeholder's visibility into the labels now.
     void ForceLabelUpdate();
 
@@ -71,3 +79,6 @@ private:
 };
 
 } // namespace host
+
+HOST_ENUM_NAMES(host::InputField::ContentType, {host::InputField::ContentType::Standard, "Standard"},
+                {host::InputField::ContentType::Password, "Password"});

@@ -2,9 +2,12 @@
 // after a title closed, continue and replay, the favourite toggle and right-to-left texts.
 #include "DetailsFixture.hpp"
 
+#include "app/screens/ScrollIndexCallback3.hpp"
+#include "app/ui/scrolling/RondelScrollRect.hpp"
 #include "app/ui/widgets/SpriteStateToggle.hpp"
 #include "files/Files.hpp"
 #include "platform/web/ScriptedServer.hpp"
+#include "textures/Texture2D.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/RawImage.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
@@ -312,6 +315,35 @@ TEST_F(DetailsScreenTest, TextsShowTheTitleAndArabicRunsRightToLeft) {
         EXPECT_EQ(label->alignment, host::TextAlignmentOptions::Right) << label->GetObject().Name();
     }
     EXPECT_TRUE(details.titleLabel->isRightToLeftText);
+}
+
+TEST_F(DetailsScreenTest, TheCarouselGrowsByOneCellPerScreenshotThatArrivedAndRepeatsThem) {
+    using Orlind::App::Screens::ScrollIndexCallback3;
+    for (auto [idx, shown] : {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 0}, {4, 1}, {-1, 2}, {-3, 0}})
+        EXPECT_EQ(ScrollIndexCallback3::ScreenshotIndex(idx, 3), shown) << idx;
+
+    auto& details = Show("lantern-walk");
+    ASSERT_EQ(Title("lantern-walk")->Screenshots.size(), 2u);
+    ASSERT_TRUE(Pump([&] { return details.ScreenshotCount() == 2; }, 200));
+    runtime->StepFrames(3);
+    auto* content = details.screenshotCarousel->content.Get();
+    ASSERT_NE(content, nullptr);
+    const auto cells = content->GetObject().Children();
+    ASSERT_FALSE(cells.empty());
+    for (auto* cell : cells) {
+        auto* callback = cell->GetComponent<ScrollIndexCallback3>();
+        ASSERT_NE(callback, nullptr);
+        ASSERT_TRUE(Pump([&] { return callback->screenshotImage->GetTexture() != nullptr; }, 100)) << cell->Name();
+        EXPECT_EQ(callback->screenshotImage->GetColor(), (host::Color{1, 1, 1, 1}));
+    }
+
+    // A title without screenshots: the carousel is emptied and gets no cells.
+    Title("moon-garden")->Screenshots.clear();
+    Show("moon-garden");
+    runtime->StepFrames(3);
+    EXPECT_EQ(details.ScreenshotCount(), 0);
+    EXPECT_TRUE(details.screenshotCarousel->content->GetObject().Children().empty() ||
+                !details.screenshotCarousel->content->GetObject().Children().front()->ActiveSelf());
 }
 
 TEST_F(DetailsScreenTest, AnEmptyDescriptionClearsTheOneOfTheTitleShownBefore) {

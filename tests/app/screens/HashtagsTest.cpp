@@ -1,9 +1,9 @@
 // The details screen's hashtag chips with their popups, and the developer's lines in the display culture.
 #include "DetailsFixture.hpp"
 
+#include "app/screens/AnimatedLanguageButtonsFoldout.hpp"
 #include "app/screens/DetailsDebugInfomation.hpp"
 #include "app/screens/DetailsHashtags.hpp"
-#include "app/ui/language/LanguageButtonList.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 
 namespace detailstest {
@@ -59,7 +59,7 @@ TEST_F(HashtagsTest, ChipsFollowTheSelectionAndTheLanguageChosenOnTheScreen) {
     Show("lantern-walk");
     EXPECT_EQ(Chips(), (std::vector<std::string>{"#night"}));
     ASSERT_TRUE(host::Localization::SetCurrentLanguage("german"));
-    Orlind::App::LanguageButtonList::OnLanguageChanged()->Raise();
+    Orlind::App::AnimatedLanguageButtonsFoldout::OnLanguageChanged()->Raise();
     runtime->Step();
     EXPECT_EQ(Chips(), (std::vector<std::string>{"#nacht"}));
     EXPECT_NE(Details().titleLabel->text, "");

@@ -12,7 +12,10 @@
 #include "../../platform/HostTestComponents.hpp"
 #include "app/screens/ClearableInputField.hpp"
 #include "app/screens/SearchController.hpp"
+#include "app/screens/SearchScreen.hpp"
 #include "app/services/session/Session.hpp"
+#include "app/ui/covers/TitleCollectionView.hpp"
+#include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "scenes/SceneFile.hpp"
@@ -192,6 +195,59 @@ TEST_F(SearchInput, TheLanguageFilterIsKeptPerLanguageAndCatalogue) {
     controller->RefreshSearch();
     EXPECT_EQ(searches.back(), "");
     EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "TitleMetaData is null in Session"));
+}
+
+// The screen over the controller: results into its view, the navigation button forgets the text, a turn of
+// the device rebuilds the view, and leaving empties the field but keeps the session's text.
+TEST_F(SearchInput, TheScreenShowsResultsForgetsOnNavigationAndKeepsTheTextWhenLeft) {
+    using Orlind::App::Covers::TitleCollectionView;
+    using Orlind::App::Screens::SearchScreen;
+    host::SceneBuilder b("Screen");
+    auto& viewObject = b.Object("CollectionView", &controller->GetObject());
+    b.Add<host::RectTransform>(viewObject);
+    auto& view = b.Add<TitleCollectionView>(viewObject);
+    auto& nav = b.Object("ToCollection", &controller->GetObject());
+    b.Add<host::RectTransform>(nav);
+    auto& navButton = b.Add<host::Button>(nav);
+    auto& screen = b.Add<SearchScreen>(controller->GetObject());
+    screen.collectionView = host::Ref<TitleCollectionView>(&view);
+    screen.navigationButton = host::Ref<host::Button>(&navButton);
+    b.Build();
+    ASSERT_EQ(screen.searchController.Get(), controller);
+    screen.OnScreenEnabled();
+    runtime->StepSeconds(0.4);
+
+    Type("moo");
+    ASSERT_EQ(view.Titles().size(), 1u);
+    EXPECT_EQ(view.Titles()[0]->Id, "moon");
+
+    // Almost unreachable, kept as written: an empty field with a kept text, and the device turns.
+    field->SetTextWithoutNotify("");
+    Orlind::App::Orientation::DeviceOrientationManager::ScreenOrientationChanged.Raise(
+        Orlind::App::Utility::SimplifiedScreenOrientation::Landscape);
+    runtime->StepSeconds(0.2);
+    EXPECT_EQ(searches.back(), "moon") << "not yet";
+    searches.clear();
+    runtime->StepSeconds(0.15);
+    EXPECT_EQ(searches, std::vector<std::string>{"moon"}) << "searched again 0.3 s after the turn";
+
+    navButton.Press();
+    EXPECT_EQ(Session::CachedSearchInput(), "");
+    field->SetText("lighthouse");
+    controller->GetObject().SetActive(false); // as the framework leaves a screen: inactive, then disabled
+    screen.OnScreenDisabled();
+    EXPECT_EQ(field->Text(), "");
+    EXPECT_EQ(Session::CachedSearchInput(), "lighthouse") << "still kept: the controller only listens while enabled";
+    SearchScreen::ResetInstance();
+}
+
+TEST_F(SearchInput, AScreenWithoutItsControllerSaysSo) {
+    host::LogCapture log;
+    host::SceneBuilder b("Lonely");
+    b.Add<Orlind::App::Screens::SearchScreen>(b.Object("LonelySearch"));
+    b.Build();
+    EXPECT_TRUE(log.Contains(host::LogLevel::Error, "SearchController component not found on LonelySearch"));
+    Orlind::App::Screens::SearchScreen::ResetInstance();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "ui/events/GraphicRaycaster.hpp"
 #include "ui/widgets/Image.hpp"
 #include "ui/widgets/InputField.hpp"
+#include "ui/widgets/RichTextLabel.hpp"
 #include "ui/widgets/ScrollRect.hpp"
 
 using namespace Orlind::App::Screens;
@@ -174,6 +175,30 @@ TEST_F(AppScript, TypeSendsOneChangeACharacterIntoTheTappedField) {
     EXPECT_EQ(changes[1].first, "Må");
     EXPECT_EQ(changes[1].second, changes[0].second + 1) << "a character a frame";
     EXPECT_EQ(Run("type \"unclosed\n"), 2);
+}
+
+// What is typed into a password field goes in whole but never shows: not on the field's label, not in the echo.
+TEST_F(AppScript, TypeIntoAPasswordFieldIsMaskedOnTheLabelAndInTheEcho) {
+    host::SceneBuilder b("Field");
+    auto& canvas = b.Object("FieldCanvas");
+    b.Add<host::RectTransform>(canvas);
+    b.Add<host::Canvas>(canvas);
+    b.Add<host::GraphicRaycaster>(canvas);
+    auto& o = b.Object("Password", &canvas);
+    b.Add<host::RectTransform>(
+        o, {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {100, 550}}, {"sizeDelta", {200, 50}}});
+    b.Add<host::Image>(o);
+    auto& textObject = b.Object("Text", &o);
+    b.Add<host::RectTransform>(textObject);
+    auto& label = b.Add<host::RichTextLabel>(textObject, {{"raycastTarget", false}});
+    auto& field = b.Add<host::InputField>(o, {{"contentType", "Password"}, {"textComponent", host::RefTo(&label)}});
+    b.Build();
+    runtime->Step();
+    EXPECT_EQ(Run("wait 0.7\ntap 100 550\ntype \"sé cret\"\n"), 0) << err.str();
+    EXPECT_EQ(field.Text(), "sé cret");
+    EXPECT_EQ(label.text, "\u2022\u2022\u2022\u2022\u2022\u2022\u2022") << "one mask character a character";
+    EXPECT_EQ(out.str().find("cret"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("> type \"********\""), std::string::npos) << out.str();
 }
 
 TEST_F(AppScript, AFailedOrMalformedLineEndsTheRunAndSaysWhy) {

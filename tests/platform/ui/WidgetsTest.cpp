@@ -6,6 +6,7 @@
 #include "ui/events/GraphicRaycaster.hpp"
 #include "ui/layout/HorizontalLayoutGroup.hpp"
 #include "ui/widgets/Button.hpp"
+#include "ui/widgets/Dropdown.hpp"
 #include "ui/widgets/Image.hpp"
 #include "ui/widgets/InputField.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
@@ -183,4 +184,63 @@ TEST_F(UiTest, CanvasGroupsCombineUpToOneThatIgnoresItsParents) {
     EXPECT_EQ(g.Alpha(), 1);
     g.SetAlpha(std::nanf(""));
     EXPECT_EQ(g.Alpha(), 1);
+}
+
+// A drop-down list opened and chosen from by taps: its items are copies of the template named by their options,
+// the caption follows the value, a change is told once, and refilling the options closes the list.
+TEST_F(UiTest, DropdownsChooseFromTheirItemsAndTellOnlyChanges) {
+    auto& canvas = MakeRect("Canvas");
+    Add<Canvas>(canvas);
+    Add<GraphicRaycaster>(canvas);
+    builder->Add<EventSystem>(builder->Object("EventSystem"));
+    auto& box = MakeRect("Quality", canvas,
+                         {{"anchorMin", {0, 0}},
+                          {"anchorMax", {0, 0}},
+                          {"pivot", {0, 0}},
+                          {"anchoredPosition", {0, 500}},
+                          {"sizeDelta", {200, 100}}});
+    Add<Image>(box);
+    auto& caption = Add<RichTextLabel>(MakeRect("Caption", box));
+    auto& list = MakeRect("List", canvas,
+                          {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"pivot", {0, 0}}, {"sizeDelta", {200, 400}}});
+    auto& item = MakeRect("Item", list, {{"sizeDelta", {200, 100}}});
+    item.GetObject().SetActive(false);
+    Add<Image>(item);
+    Add<Button>(item);
+    Add<RichTextLabel>(MakeRect("Text", item));
+    auto& dropdown = Add<Dropdown>(box, {{"captionText", RefTo(&caption)}, {"template", RefTo(&item.GetObject())}});
+    std::vector<std::string> changes;
+    dropdown.onValueChanged.Subscribe([&](int value) { changes.push_back(std::to_string(value)); });
+    Build();
+    runtime->Step();
+    auto tap = [&](Vector2 at) {
+        Input::FingerDown(1, at);
+        runtime->Step();
+        Input::FingerUp(1, at);
+        runtime->Step();
+    };
+
+    dropdown.AddOptions({"Low", "Medium", "High"});
+    dropdown.SetValueWithoutNotify(2);
+    EXPECT_EQ(caption.text, "High");
+    tap({100, 550});
+    ASSERT_TRUE(dropdown.IsExpanded());
+    ASSERT_NE(list.GetObject().Find("Medium"), nullptr);
+    EXPECT_EQ(list.GetObject().Find("Medium")->GetComponentInChildren<RichTextLabel>()->text, "Medium");
+    EXPECT_FALSE(item.GetObject().ActiveSelf()) << "the template stays hidden";
+    list.GetObject().Find("Low")->GetComponent<Button>()->Press();
+    runtime->Step();
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(list.GetObject().Find("Low"), nullptr) << "the items go when the list closes";
+    EXPECT_EQ(dropdown.Value(), 0);
+    EXPECT_EQ(caption.text, "Low");
+
+    dropdown.SetValue(0); // no change
+    dropdown.SetValue(7); // clamped to the last option
+    EXPECT_EQ(dropdown.Value(), 2);
+    dropdown.Show();
+    dropdown.ClearOptions();
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(caption.text, "");
+    EXPECT_EQ(hosttest::Joined(changes), "0 2");
 }

@@ -19,6 +19,7 @@
 #include "ui/Canvas.hpp"
 #include "ui/events/PointerEventData.hpp"
 #include "ui/layout/ContentSizeFitter.hpp"
+#include "ui/layout/GridLayoutGroup.hpp"
 #include "ui/layout/HorizontalLayoutGroup.hpp"
 #include "ui/layout/LayoutElement.hpp"
 #include "ui/layout/VerticalLayoutGroup.hpp"
@@ -70,8 +71,11 @@ protected:
         UiTest::TearDown();
     }
 
-    // The view of type V over cells of `prefab`; `fields` are the view's scene fields.
-    template <class V> V& Make(const std::string& prefab, host::Json fields = host::Json::object()) {
+    // The view of type V over cells of `prefab`; `fields` are the view's scene fields. With `grid`, the
+    // content of a horizontal view is a grid of those fields instead of a row.
+    template <class V>
+    V& Make(const std::string& prefab, host::Json fields = host::Json::object(),
+            const std::optional<host::Json>& grid = std::nullopt) {
         constexpr bool alongY = std::is_base_of_v<Orlind::App::Scrolling::RondelVerticalScrollRect, V>;
         auto& canvas = MakeRect("Canvas");
         Add<host::Canvas>(canvas);
@@ -87,8 +91,11 @@ protected:
             const float edge = fields.value("reverseDirection", false) ? 1.0f : 0.0f;
             contentRect = &MakeRect("Content", *viewRect,
                                     {{"anchorMin", {edge, 0}}, {"anchorMax", {edge, 1}}, {"pivot", {edge, 0.5}}});
-            Add<host::HorizontalLayoutGroup>(*contentRect,
-                                             {{"childForceExpandWidth", false}, {"childForceExpandHeight", false}});
+            if (grid)
+                Add<host::GridLayoutGroup>(*contentRect, *grid);
+            else
+                Add<host::HorizontalLayoutGroup>(*contentRect,
+                                                 {{"childForceExpandWidth", false}, {"childForceExpandHeight", false}});
             Add<host::ContentSizeFitter>(*contentRect, {{"horizontalFit", "PreferredSize"}});
         }
         fields["horizontal"] = !alongY;

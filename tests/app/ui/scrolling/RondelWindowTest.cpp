@@ -85,6 +85,33 @@ TEST_F(Window, ScrollingBackFillsTheEarlierCellsWithTheirOwnIndices) {
     EXPECT_EQ(Indices(), (std::vector<int>{2, 3, 4, 5, 6})); // the cells made before the window: 2, 3, 4
 }
 
+TEST_F(Window, AGridRecyclesWholeLinesOfCells) {
+    LogCapture log;
+    // Column by column: a line of this view is a column of two cells.
+    const Json twoRows = {
+        {"constraint", "FixedRowCount"}, {"constraintCount", 2}, {"cellSize", {100, 150}}, {"startAxis", "Vertical"}};
+    Make<RondelHorizontalScrollRect>("RondelTestCell", {{"autoScrollTime", 0}}, twoRows);
+    view->SetCount(20);
+    // Four columns of two fill the view, one more column for the extra space.
+    EXPECT_EQ(Indices(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    Drag(-200, 0.5, 0.0f);
+    EXPECT_EQ(view->itemGlobalIndexStart, 2);
+    EXPECT_EQ(view->itemGlobalIndexEnd % 2, 0);
+    EXPECT_NEAR(LeadOf(view->CellAt(4)), 0, 1e-3);
+    EXPECT_NEAR(LeadOf(view->CellAt(5)), 0, 1e-3);
+    view->RefillCells(3);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "Grid will become strange since we can't fill items in the first line"));
+    EXPECT_EQ(view->itemGlobalIndexStart, 3);
+
+    // A grid whose lines run the wrong way is an error of the scene.
+    TearDown();
+    SetUp();
+    Make<RondelHorizontalScrollRect>("RondelTestCell", {{"autoScrollTime", 0}},
+                                     Json{{"constraint", "FixedColumnCount"}, {"constraintCount", 2}});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the content's grid must have a fixed row count"));
+}
+
 TEST_F(Window, AReversedListFillsFromItsLastCellAtTheTrailingEdge) {
     Make<RondelHorizontalScrollRect>("RondelTestCell", {{"reverseDirection", true}, {"autoScrollTime", 0}});
     view->SetCount(20); // the refill counts from the end: offset 0 is the last cell
