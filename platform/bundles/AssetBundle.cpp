@@ -206,6 +206,10 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
         b->Unload(unloadAllObjects);
 }
 
+void AssetBundle::Reset() {
+    UnloadAllAssetBundles(true);
+}
+
 const std::string& AssetBundle::Name() const {
     return contents_->manifest.name;
 }
