@@ -50,7 +50,8 @@ options of run:
                     above win over its values)
   --safe-area X,Y,W,H  the screen's part no notch or bar covers, in pixels from the bottom-left corner
   --script FILE     run the commands of FILE ("-": standard input) on a virtual clock (--dt, default 1/60):
-                    wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, expect screen "NAME",
+                    wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, type "TEXT" (into the
+                    tapped input field), expect screen "NAME",
                     expect log "TEXT", dump screen, expect text "PATH" "TEXT",
                     favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", exit back|library|restart,
                     and inside an open title next, previous, goto "NAME", expect page "NAME",

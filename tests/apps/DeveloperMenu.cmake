@@ -101,6 +101,15 @@ wait 2f
 expect text \"${menu}/ClearCache/Label\" \"Cache Cleared\"
 ")
 
+# The menu's opening and the developer's sign-in reach the analytics service.
+file(READ ${work}/app-data/analytics.jsonl analytics)
+foreach(event SecretMenuActivatedEvent DevSignInEvent)
+  string(FIND "${analytics}" "\"${event}\"" at)
+  if(at EQUAL -1)
+    set(failures "${failures}\nanalytics: no ${event} in the back end's file:\n${analytics}")
+  endif()
+endforeach()
+
 # The title is not in the cache any more: it is downloaded again.
 set(EXPECT "Opened title: lantern-walk" "resolving asset bundle from URI: http://127.0.0.1")
 run(after_clearing 0 "open \"lantern-walk\"\nexit back\n")
