@@ -24,6 +24,7 @@
 #include "runtime/Runtime.hpp"
 #include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
+#include "web/WebRequest.hpp"
 
 namespace {
 
@@ -116,6 +117,12 @@ int Run(const std::vector<std::string>& args) {
         host::Localization::SetCurrentLanguageCode(options.language);
         host::Log::Info("Device language: " + host::Localization::CurrentLanguage() + " (" +
                         host::Localization::CurrentLanguageCode() + ")" + (options.offline ? ", no network." : "."));
+        // On the virtual clock frames follow each other at once: each gives the running transfers (the
+        // network monitor's probe, the start-up's downloads) up to 2 ms of wall time, so that they keep pace
+        // with the frames rather than with the machine's load.
+        host::EventToken transfersPace;
+        if (options.dt)
+            transfersPace = runtime.AddHook(host::FramePhase::PollIO, [] { host::WebRequest::WaitForActivity(2); });
         Orlind::App::AppStartup app({cloud});
         app.Start();
         const auto& backend = app.Backend();

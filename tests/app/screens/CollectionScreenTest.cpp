@@ -8,6 +8,7 @@
 
 #include "../../platform/HostTestComponents.hpp"
 #include "../services/session/SessionFixture.hpp"
+#include "app/flows/intro/IntroInformation.hpp"
 #include "app/flows/titleloading/AppCamera.hpp"
 #include "app/flows/titleloading/BookLoaderDummyScreen.hpp"
 #include "app/flows/titleloading/ShaderReferenceFixer.hpp"
@@ -20,6 +21,7 @@
 #include "app/screens/CollectionScreen.hpp"
 #include "app/screens/CollectionScreenOffline.hpp"
 #include "app/screens/DetailsScreen.hpp"
+#include "app/screens/IntroScreen.hpp"
 #include "app/screens/ScreenNavigation.hpp"
 #include "app/screens/SearchScreen.hpp"
 #include "app/screens/SettingsScreen.hpp"
@@ -112,9 +114,17 @@ protected:
         return screen && ScreenBase::ActiveScreen() == screen && screen->GetObject().ActiveInHierarchy() &&
                Alpha() == 0;
     }
+    // The app's start, the intro seen on an earlier one: after the intro's five seconds the library follows.
     CollectionScreen& Start() {
+        IntroInformation::SetIntroHasBeenShown(true);
         host::SceneManager::LoadSceneAsync("Preload");
         EXPECT_TRUE(runtime->StepUntil([] { return CollectionScreen::Instance() != nullptr; }, 200));
+        EXPECT_TRUE(runtime->StepUntil(
+            [] {
+                auto* active = ScreenBase::ActiveScreen();
+                return active && active != Screens::IntroScreen::Instance();
+            },
+            600));
         return *CollectionScreen::Instance();
     }
     Carousels::TopBannerContentManager& Banners(CollectionScreen& screen) {
@@ -163,11 +173,11 @@ protected:
 TEST_F(CollectionScreenTest, TheCurtainLiftsAtOnceUnlessTheFirstScreenfulIsCached) {
     CollectionScreen& screen = Start();
     ASSERT_TRUE(runtime->StepUntil([&] { return screen.GetObject().ActiveInHierarchy(); }, 200));
-    // Nothing is cached: the curtain starts to lift one frame after enabling, before the catalogue is there.
+    // Nothing is cached: the curtain starts to lift one frame after enabling (the catalogue loaded during the
+    // intro; the screenful's pictures are not there yet).
     EXPECT_EQ(Alpha(), 1);
     runtime->StepFrames(2);
     EXPECT_LT(Alpha(), 1);
-    EXPECT_FALSE(Session::FirebaseDataLoaded());
     ASSERT_TRUE(runtime->StepUntil([&] { return Filled(screen) && screen.VisibleAssetsReady(); }, 2000));
 
     // Everything is cached now: the curtain waits for the banners, then for 7 frames of at most 0.15 s.
