@@ -2,6 +2,7 @@
 
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
+#include "text/Text.hpp"
 
 namespace Wendle::Engine {
 
@@ -16,6 +17,10 @@ std::string CheckIfAnimatorStateIsActiveAction::ToString() const {
     auto* a = animator.Get();
     if (!a)
         return "Animator needs to be set";
+    if (!a->HasController())
+        return "Animator needs to have an animation controller";
+    if (host::text::IsBlank(targetState))
+        return "Target state needs to be set";
     return "Checks if " + a->GetObject().Name() + "'s animator's current state is " + targetState;
 }
 

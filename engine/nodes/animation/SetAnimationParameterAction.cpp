@@ -79,6 +79,8 @@ std::string SetAnimationParameterAction::ToString() const {
         return "Does nothing until animator is set";
     if (!animator->HasController())
         return "Does nothing until animator has a controller";
+    if (animator->Parameters().empty())
+        return "Could not fetch any parameters";
     const std::string end = ContinuesText(static_cast<bool>(onEnd), static_cast<int>(endDetectionMode), targetState);
     auto quoted = [](const std::string& s) { return "\"" + s + "\""; };
     switch (parameterType) {

@@ -395,6 +395,38 @@ TEST_F(AnimationNodesTest, TheSmallNodesResetStopTestAndStartParticles) {
     EXPECT_EQ(g_trace, (std::vector<std::string>{"No@0", "Yes@0"}));
 }
 
+// An author's half-set node says what it still lacks: an animator, its controller, the controller's
+// parameters, the state to test.
+TEST_F(AnimationNodesTest, DescriptionsOfHalfSetNodesNameWhatIsMissing) {
+    auto& check = Node<CheckIfAnimatorStateIsActiveAction>("Check");
+    auto& p = Node<SetAnimationParameterAction>("Parameter");
+    auto& bare = page->Add<host::Animator>(page->Object("Stone"));
+    auto& snail = page->Add<host::Animator>(page->Object("Snail"));
+    snail.SetController(host::AnimatorController::Parse(
+        "Snail",
+        R"({"layers": [{"name": "Base Layer", "defaultState": "Sit", "states": [{"name": "Sit", "length": 1}]}]})"));
+    Build();
+    struct Case {
+        host::Animator* animator;
+        std::string targetState, checkText, parameterText;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, "Jump", "Animator needs to be set", "Does nothing until animator is set"},
+        {&bare, "Jump", "Animator needs to have an animation controller",
+         "Does nothing until animator has a controller"},
+        {&snail, "Sit", "Checks if Snail's animator's current state is Sit", "Could not fetch any parameters"},
+        {frog, " ", "Target state needs to be set", "Does nothing until float is set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.checkText);
+        check.animator = c.animator;
+        check.targetState = c.targetState;
+        p.animator = c.animator;
+        EXPECT_EQ(check.ToString(), c.checkText);
+        EXPECT_EQ(p.ToString(), c.parameterText);
+    }
+}
+
 TEST_F(AnimationNodesTest, DescriptionsSayWhatTheConfiguredNodeDoes) {
     auto& t = Node<SetAnimationTriggerAction>("Trigger");
     auto& p = Node<SetAnimationParameterAction>("Parameter");
