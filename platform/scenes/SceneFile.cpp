@@ -37,6 +37,17 @@ public:
                 QuoteForMessage(j.dump(-1, ' ', false, Json::error_handler_t::replace), 200);
         return nullptr;
     }
+    // {"ref": id} without a Json; anything else as a Json.
+    Object* ResolveValue(const TapeValue& j, std::string& error) override {
+        auto ref = j.find("ref");
+        if (!ref || !ref->is_number_integer())
+            return Resolve(j.ToJson(), error);
+        auto it = byId.find(ref->get<int64_t>());
+        if (it != byId.end())
+            return it->second;
+        error = "no object or component with id " + std::to_string(ref->get<int64_t>());
+        return nullptr;
+    }
     Json Encode(const Object*) override { return nullptr; }
 };
 
@@ -275,10 +286,8 @@ bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::stri
         }
     }
     for (auto& [component, c] : withFields) {
-        // Read only: the visitor does not change the data it reads.
-        Json& fields = const_cast<Json&>(c->fields);
         ComponentPlace place(source, component->GetObject(), *c);
-        FieldVisitor visitor(true, fields, &refs, place);
+        FieldVisitor visitor(r.values.At(c->fields), &refs, place);
         component->Fields(visitor);
         for (auto& name : visitor.UnknownFields())
             visitor.ReportWarning("unknown field '" + name + "', skipped");
