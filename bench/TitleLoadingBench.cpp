@@ -121,7 +121,7 @@ void BM_OpenCachedTitleToFirstPageAgainstFolder(benchmark::State& state) {
         // The close is outside the timed span; the reference starts after it.
         auto t1b = std::chrono::steady_clock::now();
         host::SceneManager::AddSource(folder);
-        Wendle::Engine::BookSession::bookSessionSaveData.reset();
+        Wendle::Engine::BookSession::bookSessionSaveData.Reset();
         const int before = entries;
         const int64_t frame0 = host::Clock::FrameCount();
         double cpu0 = ThreadCpuSeconds();

@@ -1,5 +1,8 @@
 #include "app/startup/InterfaceLoader.hpp"
 
+#include "app/screens/CollectionScreen.hpp"
+#include "app/screens/CollectionScreenOffline.hpp"
+#include "app/services/session/Session.hpp"
 #include "app/ui/screens/ScreenBase.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
@@ -29,6 +32,10 @@ host::FrameTask InterfaceLoader::Load() {
         host::Log::Error("No loaded interface scene holds a first screen.");
         co_return;
     }
+    // The library without network is the offline collection, as the screen navigation chooses it.
+    if (first == Screens::CollectionScreen::Instance() && !Session::CheckInternet())
+        if (auto* offline = Screens::CollectionScreenOffline::Instance())
+            first = offline;
     host::Log::Info("Opening " + first->GetObject().Name());
     Screens::ScreenBase::OpenScreen(*first);
 }

@@ -223,7 +223,7 @@ bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runti
 
 std::string DescribeZoom() {
     using Wendle::Engine::PinchListener;
-    auto p = PinchListener::currentPositionNormalized;
+    host::Vector2 p = PinchListener::currentPositionNormalized;
     return "zoom " + host::text::Float(PinchListener::currentZoomLevel) + " pan (" + host::text::Float(p.x) + ", " +
            host::text::Float(p.y) + ")";
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <vector>
 
+#include "app/ui/covers/CoverButton.hpp"
 #include "app/ui/screens/ScreenBase.hpp"
 #include "device/Device.hpp"
 #include "objects/SceneObject.hpp"
@@ -17,6 +19,7 @@
 #include "ui/RectTransformUtility.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
+#include "ui/widgets/ScrollRect.hpp"
 
 namespace {
 
@@ -49,8 +52,12 @@ std::string Pixels(float v) {
     return host::text::Float(std::round(v * 100) / 100);
 }
 
+struct PixelBox {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
 // The rectangle's screen pixels through the camera its canvas is shown by.
-std::string ScreenRect(const host::RectTransform& rect) {
+PixelBox ScreenBox(const host::RectTransform& rect) {
     const host::Canvas* canvas = rect.GetObject().GetComponentInParent<host::Canvas>();
     const host::Camera* camera = nullptr;
     if (canvas && canvas->RootCanvas().renderMode == host::RenderMode::ScreenSpaceCamera)
@@ -58,26 +65,58 @@ std::string ScreenRect(const host::RectTransform& rect) {
     auto corners = rect.GetWorldCorners();
     host::Vector2 a = host::RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
     host::Vector2 b = host::RectTransformUtility::WorldToScreenPoint(camera, corners[2]);
-    return Pixels(std::min(a.x, b.x)) + " " + Pixels(std::min(a.y, b.y)) + " " + Pixels(std::abs(b.x - a.x)) + " " +
-           Pixels(std::abs(b.y - a.y));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-void DumpObject(std::ostream& out, host::SceneObject& object) {
+std::string Text(const PixelBox& box) {
+    return Pixels(box.x) + " " + Pixels(box.y) + " " + Pixels(box.w) + " " + Pixels(box.h);
+}
+
+std::string ScreenRect(const host::RectTransform& rect) {
+    return Text(ScreenBox(rect));
+}
+
+// The part of `box` inside `clip`; none when they do not overlap.
+std::optional<PixelBox> Clipped(const PixelBox& box, const std::optional<PixelBox>& clip) {
+    if (!clip)
+        return box;
+    const float x0 = std::max(box.x, clip->x), y0 = std::max(box.y, clip->y);
+    const float x1 = std::min(box.x + box.w, clip->x + clip->w), y1 = std::min(box.y + box.h, clip->y + clip->h);
+    if (x1 <= x0 || y1 <= y0)
+        return std::nullopt;
+    return PixelBox{x0, y0, x1 - x0, y1 - y0};
+}
+
+// A scroll view shows its content only inside its viewport: what lies outside is left out, and what lies
+// partly outside is given by its shown part.
+void DumpObject(std::ostream& out, host::SceneObject& object, std::optional<PixelBox> clip) {
     if (!object.ActiveInHierarchy())
         return;
     if (auto* rect = object.GetComponent<host::RectTransform>()) {
+        const auto shown = Clipped(ScreenBox(*rect), clip);
         auto* label = object.GetComponent<host::RichTextLabel>();
-        if (label && label->IsActiveAndEnabled() && label->GetColor().a > 0) {
+        if (shown && label && label->IsActiveAndEnabled() && label->GetColor().a > 0) {
             std::string text = LaidOutText(*label);
             if (!text.empty())
-                out << "label " << Quoted(object.Path()) << " " << ScreenRect(*rect) << " " << Quoted(text) << "\n";
+                out << "label " << Quoted(object.Path()) << " " << Text(*shown) << " " << Quoted(text) << "\n";
         }
+        // A title's cover shows a picture, not a text: the dump names its title.
+        auto* cover = object.GetComponent<Orlind::App::Covers::CoverButton>();
+        if (cover && cover->IsActiveAndEnabled() && cover->titleData())
+            out << "cover " << Quoted(object.Path()) << " " << ScreenRect(*rect) << " "
+                << Quoted(cover->titleData()->Id) << "\n";
         auto* button = object.GetComponent<host::Button>();
-        if (button && button->IsActiveAndEnabled() && button->IsInteractable())
-            out << "button " << Quoted(object.Path()) << " " << ScreenRect(*rect) << "\n";
+        if (shown && button && button->IsActiveAndEnabled() && button->IsInteractable())
+            out << "button " << Quoted(object.Path()) << " " << Text(*shown) << "\n";
+        if (auto* scroll = object.GetComponent<host::ScrollRect>(); scroll && scroll->IsActiveAndEnabled()) {
+            const host::RectTransform* viewport = scroll->viewport.Get() ? scroll->viewport.Get() : rect;
+            clip = Clipped(ScreenBox(*viewport), clip);
+            if (!clip)
+                return;
+        }
     }
     for (auto* child : object.Children())
-        DumpObject(out, *child);
+        DumpObject(out, *child, clip);
 }
 
 int DumpScreen(std::ostream& out) {
@@ -105,7 +144,7 @@ int DumpScreen(std::ostream& out) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](auto* a, auto* b) { return a->EffectiveSortingOrder() < b->EffectiveSortingOrder(); });
     for (auto* canvas : canvases)
-        DumpObject(out, canvas->GetObject());
+        DumpObject(out, canvas->GetObject(), std::nullopt);
     return 0;
 }
 

@@ -15,9 +15,12 @@
 #include "objects/World.hpp"
 #include "runtime/Runtime.hpp"
 #include "text/Text.hpp"
+#include "text/Unicode.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/RectTransformUtility.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
+#include "ui/widgets/InputField.hpp"
+#include "web/WebRequest.hpp"
 
 namespace {
 
@@ -28,6 +31,9 @@ std::string Trim(const std::string& s) {
     size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
 }
+
+// The longest wall-clock wait for a running transfer's data in one frame of a `wait`.
+constexpr int kTransferWaitMilliseconds = 2;
 
 // Screen coordinates are pixels; anything far outside any screen is a mistake in the script.
 constexpr double kMaxCoordinate = 1e6;
@@ -107,7 +113,7 @@ int ScriptRunner::Run(std::istream& script) {
         std::string text = Trim(line);
         if (text.empty() || text[0] == '#')
             continue;
-        out_ << "> " << text << "\n";
+        out_ << "> " << EchoOf(text) << "\n";
         std::vector<std::string> words;
         if (!SplitWords(text, words))
             return Fail(number, "a quote is not closed.", 2);
@@ -134,6 +140,8 @@ int ScriptRunner::RunLine(const std::vector<std::string>& words, int line) {
         return Drag(words, line);
     if (command == "scroll")
         return Scroll(words, line);
+    if (command == "type")
+        return Type(words, line);
     if (command == "pull") {
         std::string error;
         return RunTouchCommand(words, runtime_, error) ? 0 : Fail(line, error, 2);
@@ -159,10 +167,14 @@ int ScriptRunner::Wait(const std::vector<std::string>& words, int line) {
     double amount;
     if (!ParseNumber(t, amount) || amount < 0 || amount > 1e6 || (frames && amount != std::floor(amount)))
         return Fail(line, std::string(usage) + ", not '" + host::text::Excerpt(words[1]) + "'", 2);
-    if (frames)
-        runtime_.StepFrames(static_cast<int>(amount));
-    else
-        runtime_.StepSeconds(amount);
+    // Frames follow back to back on the virtual clock; a frame with a transfer running first gives the
+    // loopback servers a moment of wall time, so that downloads progress with the frames and not with the
+    // speed of the machine.
+    const double count = frames ? amount : std::ceil(amount / runtime_.Options().frameDelta - 1e-9);
+    for (double i = 0; i < count && !runtime_.QuitRequested(); ++i) {
+        host::WebRequest::WaitForActivity(kTransferWaitMilliseconds);
+        runtime_.Step();
+    }
     return 0;
 }
 
@@ -238,6 +250,38 @@ int ScriptRunner::Scroll(const std::vector<std::string>& words, int line) {
         return Fail(line, usage, 2);
     host::Input::ScrollWheel({0, static_cast<float>(dy)});
     runtime_.Step();
+    return 0;
+}
+
+// Types the text into the selected input field as a keyboard does: one character a frame, each a change of
+// the field's text.
+bool ScriptRunner::IsPasswordField(const host::InputField* field) {
+    return field && field->contentType == host::InputField::ContentType::Password;
+}
+
+// A line as it is echoed: a `type` line for the selected password field shows a mask in place of its text.
+std::string ScriptRunner::EchoOf(const std::string& text) {
+    if (text.rfind("type", 0) != 0 || text.size() < 5 || !std::isspace(static_cast<unsigned char>(text[4])))
+        return text;
+    return IsPasswordField(host::InputField::Selected()) ? std::string("type \"") + HiddenText + "\"" : text;
+}
+
+int ScriptRunner::Type(const std::vector<std::string>& words, int line) {
+    if (words.size() != 2)
+        return Fail(line, "type needs the text in quotes (type \"TEXT\")", 2);
+    host::InputField* field = host::InputField::Selected();
+    if (!field || !field->IsActiveAndEnabled() || !field->IsFocused())
+        return Fail(line, "type \"" + host::text::Excerpt(words[1]) +
+                              "\" failed: no input field is selected and focused; tap one first.");
+    // What goes into a password field is never printed.
+    const std::string shown = IsPasswordField(field) ? HiddenText : host::text::Excerpt(words[1]);
+    for (const auto& character : host::unicode::Characters(words[1])) {
+        field = host::InputField::Selected();
+        if (!field || !field->IsActiveAndEnabled() || !field->IsFocused())
+            return Fail(line, "type \"" + shown + "\" failed: the input field lost the focus.");
+        field->TypeCharacter(character);
+        runtime_.Step();
+    }
     return 0;
 }
 

@@ -8,11 +8,12 @@
 
 namespace host {
 class Runtime;
-}
+class InputField;
+} // namespace host
 
 // Runs a script of commands, one a line, against a runtime on its virtual clock: the lines every command of
-// `orlind` shares (wait, tap, drag, scroll, expect log, quit), and the lines a command adds. Each line is echoed before
-// it runs. A script is outside input: a malformed line is a usage error (status 2) that names the line, a failed
+// `orlind` shares (wait, tap, drag, scroll, type, expect log, quit), and the lines a command adds. Each line is echoed
+// before it runs. A script is outside input: a malformed line is a usage error (status 2) that names the line, a failed
 // expectation ends the run with status 1 and says what was found.
 class ScriptRunner {
 public:
@@ -53,6 +54,10 @@ private:
     int Tap(const std::vector<std::string>& words, int line);
     int Drag(const std::vector<std::string>& words, int line);
     int Scroll(const std::vector<std::string>& words, int line);
+    int Type(const std::vector<std::string>& words, int line);
+    static constexpr const char* HiddenText = "********";
+    static bool IsPasswordField(const host::InputField* field);
+    static std::string EchoOf(const std::string& text);
     int ExpectLog(const std::string& text, int line);
 
     std::string program_;

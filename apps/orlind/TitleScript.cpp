@@ -3,7 +3,10 @@
 #include <ostream>
 
 #include "BookScript.hpp"
+#include "app/screens/DetailsScreen.hpp"
+#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
 #include "app/services/session/Session.hpp"
+#include "app/ui/screens/Transition.hpp"
 #include "device/Device.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
@@ -14,7 +17,6 @@ namespace {
 
 using Orlind::App::BookLoader;
 using Orlind::App::Session;
-using Orlind::App::TitleOpening;
 using Reason = BookLoader::BookExitReason;
 
 // How long a line waits for a title to open or close, in frames: loopback downloads arrive between frames.
@@ -69,6 +71,23 @@ std::optional<int> TitleScript::Run(const std::vector<std::string>& words, int l
     return std::nullopt;
 }
 
+namespace {
+
+Orlind::App::Screens::DetailsScreen* Details() {
+    return Orlind::App::Screens::DetailsScreen::Instance();
+}
+
+// The details screen shows `title` and the curtain is up.
+bool DetailsShown(const BookLoader::TitlePtr& title) {
+    auto* details = Details();
+    const auto* curtain = Orlind::App::Screens::Transition::Find();
+    return details && Orlind::App::Screens::ScreenBase::ActiveScreen() == details &&
+           details->GetObject().ActiveInHierarchy() && details->Metadata() == title &&
+           (!curtain || curtain->Alpha() == 0.0f);
+}
+
+} // namespace
+
 int TitleScript::Open(const std::string& id, int line) {
     // The catalogue first: the details screen only ever shows a loaded one.
     auto load = Session::LoadFirebaseData();
@@ -83,22 +102,56 @@ int TitleScript::Open(const std::string& id, int line) {
         return runner_.Fail(line, "the title " + quoted + " cannot be played on this device.");
     if (BookLoader::IsTitleOpen())
         return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
+    // The interface may still be loading.
+    if (!Pump([] { return Details() != nullptr; }))
+        return runner_.Fail(line, "the interface has no details screen.");
+    auto* details = Details();
+    // The reader taps the title's cover: its details.
+    if (!DetailsShown(title)) {
+        Session::SetSelectedTitle(title);
+        details->GoTo();
+        if (!Pump([&] { return DetailsShown(title); }))
+            return runner_.Fail(line, "the details screen of " + title->Id + " did not open.");
+    }
     const int before = book_.Entries();
-    opening_ = TitleOpening::Open(title);
-    return Opened(line, before);
+    auto handler = Orlind::App::Caching::FirebaseAssetBundleCache::GetAssetBundleHandler(*title);
+    // The main button (continue for a saved reading); a download it starts is waited for and the button
+    // pressed again, as the reader would once it reads "play".
+    bool resumed = false;
+    for (int press = 0; press < 3 && !BookLoader::IsTitleOpen(); ++press) {
+        if (details->ShowContinueButton()) {
+            resumed = true;
+            details->ContinueSelectedBook();
+            break;
+        }
+        details->DownloadOrReadSelectedBook();
+        if (BookLoader::IsTitleOpen() || (details->Playing().IsValid() && !details->Playing().IsDone()))
+            break;
+        if (!Pump([&] { return !handler->DownloadIsInProgress(); }))
+            return runner_.Fail(line, "the download of " + title->Id + " did not end.");
+        if (!handler->ExistsInCache())
+            return runner_.Fail(line, "the title " + title->Id + " could not be opened: The asset bundle of " +
+                                          title->Id + " could not be loaded.");
+    }
+    opened_ = true;
+    return Opened(title->Id, resumed, line, before);
 }
 
-int TitleScript::Opened(int line, int before) {
-    const auto& title = opening_->Title();
-    auto& play = opening_->Playing();
-    if (!Pump([&] { return book_.Entries() > before || play.IsDone(); }))
-        return runner_.Fail(line, "the title " + title->Id + " opened no page.");
-    if (play.IsFaulted()) {
-        std::string error = play.ErrorMessage();
-        opening_.reset();
-        return runner_.Fail(line, "the title " + title->Id + " could not be opened: " + error);
+int TitleScript::Opened(const std::string& id, bool resumed, int line, int before) {
+    auto* details = Details();
+    const int closes = details ? details->Closes() : 0;
+    auto failed = [&] {
+        return !details || (details->Playing().IsDone() && details->Closes() == closes) ||
+               !details->LastPlayError().empty();
+    };
+    if (!Pump([&] { return book_.Entries() > before || failed(); }))
+        return runner_.Fail(line, "the title " + id + " opened no page.");
+    if (book_.Entries() <= before) {
+        opened_ = false;
+        const std::string error = details ? details->LastPlayError() : std::string("no details screen");
+        return runner_.Fail(line, "the title " + id + " could not be opened: " + error);
     }
-    out_ << "Opened title: " << title->Id << (opening_->Resumed() ? ", resumed" : "") << ", shown in "
+    out_ << "Opened title: " << id << (resumed ? ", resumed" : "") << ", shown in "
          << host::EnumToString(host::Device::CurrentScreenOrientation()) << "\n";
     return 0;
 }
@@ -115,8 +168,10 @@ int TitleScript::Exit(const std::string& how, int line) {
         return runner_.Fail(line, "exit needs back, library or restart, not '" + host::text::Excerpt(how) + "'", 2);
     if (!BookLoader::IsTitleOpen())
         return runner_.Fail(line, "exit needs an open title: no title is open.");
+    const std::string id = BookLoader::CurrentTitle() ? BookLoader::CurrentTitle()->Id : std::string();
     auto exit = BookLoader::ExitCurrentTitle(reason);
-    if (!opening_) {
+    auto* details = Details();
+    if (!opened_ || !details) {
         // A title the app opened itself: whoever opened it routes on from its close.
         if (!Pump([&] { return exit.IsDone() && !BookLoader::IsTitleOpen(); }))
             return runner_.Fail(line, "the title did not close.");
@@ -125,17 +180,18 @@ int TitleScript::Exit(const std::string& how, int line) {
         out_ << "Title closed: " << host::EnumToString(reason) << "\n";
         return 0;
     }
-    auto& play = opening_->Playing();
-    if (!Pump([&] { return play.IsDone() && exit.IsDone(); }))
+    const int closes = details->Closes();
+    const int before = book_.Entries();
+    if (!Pump([&] { return exit.IsDone() && details->Closes() > closes; }))
         return runner_.Fail(line, "the title did not close.");
-    if (auto again = ReportClose()) {
-        // After a restart the title opens again from its beginning.
-        const int before = book_.Entries();
-        opening_ = std::move(again);
-        opening_->Replay();
-        return Opened(line, before);
-    }
-    return exit.IsFaulted() ? runner_.Fail(line, "closing the title failed: " + exit.ErrorMessage()) : 0;
+    ReportClose();
+    if (exit.IsFaulted())
+        return runner_.Fail(line, "closing the title failed: " + exit.ErrorMessage());
+    if (reason == Reason::Restarting)
+        // The details screen opens it again from its beginning.
+        return Opened(id, false, line, before);
+    opened_ = false;
+    return 0;
 }
 
 int TitleScript::ExpectTitle(const std::string& id, int line) {
@@ -154,19 +210,13 @@ int TitleScript::ExpectTitle(const std::string& id, int line) {
     return 0;
 }
 
-std::optional<TitleOpening> TitleScript::ReportClose() {
-    if (!opening_ || !opening_->Playing().IsDone())
-        return std::nullopt;
-    auto opening = std::move(opening_);
-    opening_.reset();
-    auto& play = opening->Playing();
-    if (play.IsFaulted()) {
-        out_ << "Title failed: " << play.ErrorMessage() << "\n";
-        return std::nullopt;
-    }
-    const Reason reason = play.Result();
-    out_ << "Title closed: " << host::EnumToString(reason) << "\n";
-    if (opening->Closed(reason))
-        return opening;
-    return std::nullopt;
+void TitleScript::ReportClose() {
+    auto* details = Details();
+    if (!details || details->Closes() <= closesSeen_)
+        return;
+    closesSeen_ = details->Closes();
+    if (details->LastExitReason())
+        out_ << "Title closed: " << host::EnumToString(*details->LastExitReason()) << "\n";
+    if (!BookLoader::IsTitleOpen())
+        opened_ = false;
 }

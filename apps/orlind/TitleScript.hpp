@@ -4,21 +4,22 @@
 #include <string>
 
 #include "ScriptRunner.hpp"
-#include "app/flows/titleloading/TitleOpening.hpp"
+#include "app/flows/titleloading/BookLoader.hpp"
 
 namespace host {
 class Runtime;
 }
 class BookScript;
 
-// The lines of `orlind run` that stand in for the details screen until it exists:
-//   open "TITLE_ID"              opens a title of the catalogue as the details screen does and waits until
-//                                its first page was entered
+// The lines of `orlind run` that open and close titles:
+//   open "TITLE_ID"              selects a title of the catalogue, shows its details screen and presses its
+//                                main button (continue, when the title has a saved reading), again once a
+//                                download it started has ended, and waits until its first page was entered
 //   expect title "TITLE_ID"      waits until that title, opened by the app itself (the intro), has entered
 //                                its first page
 //   exit back|library|restart    asks the open title, however it was opened, to close with that reason and
-//                                prints the reason; after restart a title opened by `open` opens again from
-//                                its beginning
+//                                prints the reason; the details screen goes on from there, and after restart
+//                                a title it opened opens again from its beginning
 // A title that the book itself closes (its exit node, its end page) is reported at the next line.
 class TitleScript {
 public:
@@ -36,18 +37,19 @@ private:
     int Open(const std::string& id, int line);
     int Exit(const std::string& how, int line);
     int ExpectTitle(const std::string& id, int line);
-    // Waits for the opening's first page; 0, or the failed line's status.
-    int Opened(int line, int before);
-    // Reports a close that finished since the last line and routes as the details screen does; gives the
-    // opening back when the title restarts.
-    std::optional<Orlind::App::TitleOpening> ReportClose();
+    // Waits for the first page of the title the details screen plays; 0, or the failed line's status.
+    int Opened(const std::string& id, bool resumed, int line, int before);
+    // Reports the closes of titles played from the details screen since the last line.
+    void ReportClose();
     bool Pump(const std::function<bool()>& done);
 
     ScriptRunner& runner_;
     host::Runtime& runtime_;
     std::ostream& out_;
     BookScript& book_;
-    std::optional<Orlind::App::TitleOpening> opening_;
+    // A title opened by `open` is open; the details screen's closes reported so far.
+    bool opened_ = false;
+    int closesSeen_ = 0;
     // The page entries counted when the latest title's book runtime started.
     int entriesAtStart_ = 0;
     host::EventToken started_;

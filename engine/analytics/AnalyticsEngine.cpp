@@ -17,11 +17,11 @@ void AnalyticsEngine::RegisterEvent(const IAnalyticsEvent& event) {
 
 const AnalyticsParameterList& AnalyticsEngine::ParametersOf(const IAnalyticsEvent& event) {
     std::type_index type(typeid(event));
-    auto it = parameterCache_.find(type);
-    if (it == parameterCache_.end()) {
+    auto it = parameterCache_->find(type);
+    if (it == parameterCache_->end()) {
         AnalyticsParameterList parameters;
         event.DescribeAnalyticsParameters(parameters);
-        it = parameterCache_.emplace(type, std::move(parameters)).first;
+        it = parameterCache_->emplace(type, std::move(parameters)).first;
     }
     return it->second;
 }
@@ -34,8 +34,8 @@ AnalyticsDictionary AnalyticsEngine::ToDictionary(const IAnalyticsEvent& event) 
 }
 
 void AnalyticsEngine::Reset() {
-    instance_ = nullptr;
-    parameterCache_.clear();
+    instance_.Reset();
+    parameterCache_.Reset();
 }
 
 } // namespace Wendle::Engine::Analytics

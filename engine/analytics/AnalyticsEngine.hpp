@@ -6,6 +6,7 @@
 #include "engine/analytics/AnalyticsDictionary.hpp"
 #include "engine/analytics/AnalyticsParameterList.hpp"
 #include "engine/analytics/IAnalyticsEvent.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Wendle::Engine::Analytics {
 
@@ -41,8 +42,8 @@ protected:
 private:
     static const AnalyticsParameterList& ParametersOf(const IAnalyticsEvent& event);
 
-    static inline AnalyticsEngine* instance_ = nullptr;
-    static inline std::unordered_map<std::type_index, AnalyticsParameterList> parameterCache_;
+    static inline host::RuntimeValue<AnalyticsEngine*> instance_{nullptr};
+    static inline host::RuntimeValue<std::unordered_map<std::type_index, AnalyticsParameterList>> parameterCache_;
 };
 
 } // namespace Wendle::Engine::Analytics

@@ -13,7 +13,7 @@ BaseTitleReadingEvent::BaseTitleReadingEvent() {
     // Whole seconds since 1970, truncated toward zero (a date half a second before 1970 gives 0); the
     // date's own time zone is ignored. Dates outside the 32-bit range (the zero date, dates after 2038)
     // saturate instead of wrapping.
-    const int64_t ticks = BookSession::publishDate.Ticks() - host::DateTime::UnixEpochTicks;
+    const int64_t ticks = BookSession::publishDate->Ticks() - host::DateTime::UnixEpochTicks;
     PublishDate = host::DateTime::SaturateToInt32(ticks / host::DateTime::TicksPerSecond);
 }
 

@@ -10,6 +10,7 @@
 #include "objects/Ref.hpp"
 #include "render/Camera.hpp"
 #include "render/RenderTexture.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "ui/Rect.hpp"
 
 namespace Wendle::Engine {
@@ -30,10 +31,10 @@ public:
     std::vector<host::Ref<host::Component>> effectCameras;
 
     // Replaces the screen size when set (authoring). Cleared by ResetStatics.
-    static inline std::optional<host::Vector2> EditorScreenSizeOverride;
+    static inline host::RuntimeValue<std::optional<host::Vector2>> EditorScreenSizeOverride;
     static host::Vector2 ScreenSize();
     static float ScreenRatio();
-    static void ResetStatics() { EditorScreenSizeOverride.reset(); }
+    static void ResetStatics() { EditorScreenSizeOverride.Reset(); }
 
     bool IsInMultipageMode() const { return multipage_; }
     bool HasFilter() const { return static_cast<bool>(filterGroupCamera); }

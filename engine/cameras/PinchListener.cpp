@@ -39,8 +39,8 @@ void Bind(R& recognizer, host::Ref<PinchListener> self, void (PinchListener::*st
 } // namespace
 
 void PinchListener::ResetStatics() {
-    currentZoomLevel = 1;
-    currentPositionNormalized = {};
+    currentZoomLevel.Reset();
+    currentPositionNormalized.Reset();
     PinchGestureUpdated.Clear();
     ZoomWasReset.Clear();
 }
@@ -55,7 +55,7 @@ IPageSwipeControl* PinchListener::Swipe() const {
 
 void PinchListener::ClampPosition() {
     float limit = (1 - currentZoomLevel) / 2;
-    auto& p = currentPositionNormalized;
+    auto& p = currentPositionNormalized.Value();
     p.x = std::isfinite(p.x) ? std::clamp(p.x, -limit, limit) : 0;
     p.y = std::isfinite(p.y) ? std::clamp(p.y, -limit, limit) : 0;
 }
@@ -130,7 +130,7 @@ void PinchListener::ScaleGestureUpdated(host::GestureRecognizer& gesture) {
         currentZoomLevel = std::clamp(currentZoomLevel / m, MinimumZoomLevel, 1.f);
         if (currentZoomLevel > MinimumZoomLevel) {
             host::Vector2 c{gesture.focusX / ScreenWidth() - 0.5f, gesture.focusY / ScreenHeight() - 0.5f};
-            currentPositionNormalized = currentPositionNormalized + c * (m * std::log(m) * currentZoomLevel);
+            currentPositionNormalized = currentPositionNormalized.Value() + c * (m * std::log(m) * currentZoomLevel);
         }
         currentZoomSpeed = scale ? scale->scaleSpeed : 0;
         BookSession::isZoomed = true;
@@ -163,7 +163,7 @@ void PinchListener::PanGestureUpdated(host::GestureRecognizer& gesture) {
                         gesture.deltaY / ScreenHeight() * currentZoomLevel};
         if (!host::vec::Finite(d))
             return;
-        currentPositionNormalized = currentPositionNormalized - d;
+        currentPositionNormalized = currentPositionNormalized.Value() - d;
         ClampPosition();
         Raise();
         lastPanSpeed = gesture.Speed();
@@ -179,7 +179,7 @@ void PinchListener::Update() {
     lastPanSpeed -= static_cast<float>(host::Clock::DeltaTime()) * friction;
     if (lastPanSpeed > 0) {
         lastDeltaVals = lastDeltaVals * slowDown;
-        currentPositionNormalized = currentPositionNormalized - lastDeltaVals;
+        currentPositionNormalized = currentPositionNormalized.Value() - lastDeltaVals;
         ClampPosition();
         Raise();
     } else {
@@ -191,7 +191,7 @@ void PinchListener::Update() {
 void PinchListener::Reset() {
     auto* swipe = Swipe();
     currentZoomLevel = 1;
-    currentPositionNormalized = {};
+    currentPositionNormalized.Reset();
     // Without a swipe there is nothing to swipe with; a page that blocks swiping stays blocked.
     BookSession::swipeIsDisabled = (swipe ? swipe->SwipeDisabled() : true) || BookSession::swipeIsDisabledOnPage;
     BookSession::isZoomed = false;

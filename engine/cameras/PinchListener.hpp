@@ -6,6 +6,7 @@
 #include "math/Math.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -17,11 +18,11 @@ class IPageSwipeControl;
 class PinchListener : public host::Component {
 public:
     // Fraction of the page view shown: 1 the whole view, MinimumZoomLevel the closest.
-    static inline float currentZoomLevel = 1;
+    static inline host::RuntimeValue<float> currentZoomLevel{1};
     // Pan offset as a fraction of the view; each component within ±(1 − zoom) / 2.
-    static inline host::Vector2 currentPositionNormalized{};
-    static inline host::Event<float, host::Vector2> PinchGestureUpdated;
-    static inline host::Event<> ZoomWasReset;
+    static inline host::RuntimeValue<host::Vector2> currentPositionNormalized;
+    static inline host::RuntimeEvent<float, host::Vector2> PinchGestureUpdated;
+    static inline host::RuntimeEvent<> ZoomWasReset;
     // Zoom 1, no pan, zoom events cleared (tests).
     static void ResetStatics();
     // Every pinch listener returns the view to the whole page and gives swiping back.

@@ -8,6 +8,7 @@
 #include "event/Event.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -25,7 +26,7 @@ public:
     static constexpr int MaxPageDragDownHintCount = 5;
 
     // Title-menu hints since the manager's first frame.
-    static inline int pageDragDownHintCount = 0;
+    static inline host::RuntimeValue<int> pageDragDownHintCount{0};
 
     // One hintable of a page set-up, with when it was last hinted (game time; 0 = never) and whether the
     // reader has touched it.

@@ -1,12 +1,13 @@
 #pragma once
 #include "event/Event.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
 // The page turn's swipe, as the pieces that learn from it see it: the page swipe listener raises DidSwipe
 // each time a page is turned by swiping; the hint scheduler spaces its swipe hints by it.
 struct SwipeEvents {
-    static inline host::Event<> DidSwipe;
+    static inline host::RuntimeEvent<> DidSwipe;
     // Clears the subscriptions (tests).
     static void Reset() { DidSwipe.Clear(); }
 };

@@ -121,7 +121,7 @@ void MultipageManager::OnWillPersistBookSession() {
 }
 
 int MultipageManager::ChooseStartIndex() {
-    bool resumed = BookSession::bookSessionSaveData.has_value();
+    bool resumed = static_cast<bool>(BookSession::bookSessionSaveData);
     std::optional<int32_t> saved;
     if (resumed)
         saved = BookSession::bookSessionSaveData->ints.TryGetValue(SessionSaveDataFirstPageIndexKey);

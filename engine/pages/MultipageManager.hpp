@@ -13,6 +13,7 @@
 #include "engine/util/Singleton.hpp"
 #include "event/Event.hpp"
 #include "objects/Scene.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneManager.hpp"
 
 namespace Wendle::Engine {
@@ -31,11 +32,11 @@ public:
 
     // The app's end page, appended behind the last page when AddBookEndPageOnLoad is set.
     static constexpr const char* BookEndPageName = "Book End Page";
-    static inline bool AddBookEndPageOnLoad = true;
+    static inline host::RuntimeValue<bool> AddBookEndPageOnLoad{true};
     // Where the current page index is kept in the book session's save data.
     static constexpr const char* SessionSaveDataFirstPageIndexKey = "Wendle.Engine.MultipageManager.FirstPageIndex";
     // AddBookEndPageOnLoad back to true (tests).
-    static void ResetStatics() { AddBookEndPageOnLoad = true; }
+    static void ResetStatics() { AddBookEndPageOnLoad.Reset(); }
 
     // The book's pages in reading order.
     std::vector<PageWrapper> pageWrappers;

@@ -9,6 +9,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "objects/SceneObject.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -30,7 +31,7 @@ public:
     int32_t index = 0;
 
     // Raised first on every page entry; the app saves the book state on it.
-    static inline host::Event<> OnEnter;
+    static inline host::RuntimeEvent<> OnEnter;
     // Clears OnEnter (tests).
     static void ResetStatics() { OnEnter.Clear(); }
 

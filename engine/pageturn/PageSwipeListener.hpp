@@ -30,7 +30,7 @@ public:
     static constexpr float PanThreshold = 0.15f;
 
     // Raised after every drag that turns a page; the one event the hint scheduler counts.
-    static inline host::Event<>& DidSwipe = SwipeEvents::DidSwipe;
+    static inline host::RuntimeEvent<>& DidSwipe = SwipeEvents::DidSwipe;
     static void ResetStatics() { DidSwipe.Clear(); }
 
     // Set by the author: the book cannot be swiped.

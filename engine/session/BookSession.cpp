@@ -63,7 +63,7 @@ void BookSession::LoadBookSession(std::string_view json) {
 }
 
 void BookSession::PersistBookSession() {
-    bookSessionSaveData.emplace();
+    bookSessionSaveData.Value().emplace();
     WillPersistBookSession.Raise();
 }
 
@@ -75,24 +75,24 @@ void BookSession::RequestHideTitleStartScreen() {
 }
 
 void BookSession::Reset() {
-    activeBookId.clear();
-    isDev = false;
-    publishDate = {};
-    titleType.clear();
-    bookSessionSaveData.reset();
-    interactionIsDisabled = false;
-    isZoomed = false;
-    narrationIsAvailable = false;
-    selectedLanguage.clear();
-    swipeIsDisabled = false;
-    swipeIsDisabledGlobally = false;
-    swipeIsDisabledOnPage = false;
-    zoomIsDisabledGlobally = false;
-    zoomIsDisabledOnPage = false;
-    globalViewportOffset = {};
-    globalViewportOffsetIsEnabled = false;
-    AllowedToShowMenu = false;
-    HintingDisabled = false;
+    activeBookId.Reset();
+    isDev.Reset();
+    publishDate.Reset();
+    titleType.Reset();
+    bookSessionSaveData.Reset();
+    interactionIsDisabled.Reset();
+    isZoomed.Reset();
+    narrationIsAvailable.Reset();
+    selectedLanguage.Reset();
+    swipeIsDisabled.Reset();
+    swipeIsDisabledGlobally.Reset();
+    swipeIsDisabledOnPage.Reset();
+    zoomIsDisabledGlobally.Reset();
+    zoomIsDisabledOnPage.Reset();
+    globalViewportOffset.Reset();
+    globalViewportOffsetIsEnabled.Reset();
+    AllowedToShowMenu.Reset();
+    HintingDisabled.Reset();
     ExitBookRequested.Clear();
     HideTitleIntroRequested.Clear();
     WillPersistBookSession.Clear();

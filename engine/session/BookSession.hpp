@@ -7,6 +7,7 @@
 #include "engine/session/SaveDataContainerCollection.hpp"
 #include "event/Event.hpp"
 #include "math/Math.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "time/DateTime.hpp"
 
 namespace Wendle::Engine {
@@ -18,30 +19,30 @@ namespace Wendle::Engine {
 class BookSession {
 public:
     // The open title, for analytics.
-    static inline std::string activeBookId;
-    static inline bool isDev = false;
-    static inline host::DateTime publishDate;
-    static inline std::string titleType;
+    static inline host::RuntimeValue<std::string> activeBookId;
+    static inline host::RuntimeValue<bool> isDev{false};
+    static inline host::RuntimeValue<host::DateTime> publishDate;
+    static inline host::RuntimeValue<std::string> titleType;
 
     // The session's save data; none while there is no saved state.
-    static inline std::optional<SaveDataContainerCollection> bookSessionSaveData;
+    static inline host::RuntimeValue<std::optional<SaveDataContainerCollection>> bookSessionSaveData;
 
-    static inline bool interactionIsDisabled = false;
-    static inline bool isZoomed = false;
-    static inline bool narrationIsAvailable = false;
+    static inline host::RuntimeValue<bool> interactionIsDisabled{false};
+    static inline host::RuntimeValue<bool> isZoomed{false};
+    static inline host::RuntimeValue<bool> narrationIsAvailable{false};
     // The interface language's name, for example "english".
-    static inline std::string selectedLanguage;
-    static inline bool swipeIsDisabled = false;
-    static inline bool swipeIsDisabledGlobally = false;
-    static inline bool swipeIsDisabledOnPage = false;
-    static inline bool zoomIsDisabledGlobally = false;
-    static inline bool zoomIsDisabledOnPage = false;
+    static inline host::RuntimeValue<std::string> selectedLanguage;
+    static inline host::RuntimeValue<bool> swipeIsDisabled{false};
+    static inline host::RuntimeValue<bool> swipeIsDisabledGlobally{false};
+    static inline host::RuntimeValue<bool> swipeIsDisabledOnPage{false};
+    static inline host::RuntimeValue<bool> zoomIsDisabledGlobally{false};
+    static inline host::RuntimeValue<bool> zoomIsDisabledOnPage{false};
     // Written through SetGlobalViewportOffset and SetGlobalViewportOffsetIsEnabled, which raise the events.
-    static inline host::Vector2 globalViewportOffset;
-    static inline bool globalViewportOffsetIsEnabled = false;
+    static inline host::RuntimeValue<host::Vector2> globalViewportOffset;
+    static inline host::RuntimeValue<bool> globalViewportOffsetIsEnabled{false};
 
-    static inline bool AllowedToShowMenu = false;
-    static inline bool HintingDisabled = false;
+    static inline host::RuntimeValue<bool> AllowedToShowMenu{false};
+    static inline host::RuntimeValue<bool> HintingDisabled{false};
 
     // The offset of the page view as a fraction of its width and height. Setting it always raises
     // GlobalViewportOffsetChanged, also when the value stays the same.
@@ -59,12 +60,12 @@ public:
     static bool NarrationIsEnabled();
     static void SetNarrationIsEnabled(bool enabled);
 
-    static inline host::Event<> ExitBookRequested;
-    static inline host::Event<> HideTitleIntroRequested;
-    static inline host::Event<> WillPersistBookSession;
-    static inline host::Event<> GlobalViewportOffsetChanged;
-    static inline host::Event<> GlobalViewportOffsetEnabledChanged;
-    static inline host::Event<bool> NarrationEnabledSettingChanged;
+    static inline host::RuntimeEvent<> ExitBookRequested;
+    static inline host::RuntimeEvent<> HideTitleIntroRequested;
+    static inline host::RuntimeEvent<> WillPersistBookSession;
+    static inline host::RuntimeEvent<> GlobalViewportOffsetChanged;
+    static inline host::RuntimeEvent<> GlobalViewportOffsetEnabledChanged;
+    static inline host::RuntimeEvent<bool> NarrationEnabledSettingChanged;
 
     // Parses a saved book state and makes it the session's save data. Unreadable text throws
     // UnreadableSavedStateError and leaves the save data as it was.
@@ -88,6 +89,7 @@ private:
     // Stores a changed setting and registers its event; false when the setting already had the value.
     static bool ChangeSetting(const char* key, bool enabled, bool isMusic);
 
+    // Installed once at start-up by the multipage book; no state of a runtime.
     static inline PageIndexSource pageIndexSource_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 
 #include "engine/session/IBlockInteraction.hpp"
 #include "objects/Ref.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -22,7 +23,7 @@ public:
     static std::vector<IBlockInteraction*> InteractionBlockersList();
 
     // Empties the registry (tests).
-    static void Reset() { blockers_.clear(); }
+    static void Reset() { blockers_.Reset(); }
 
 private:
     struct Entry {
@@ -32,7 +33,7 @@ private:
     };
     static bool IsAlive(const Entry& entry) { return !entry.object.IsAssigned() || entry.object; }
 
-    static inline std::vector<Entry> blockers_;
+    static inline host::RuntimeValue<std::vector<Entry>> blockers_;
 };
 
 } // namespace Wendle::Engine

@@ -3,6 +3,7 @@
 #include "objects/Ref.hpp"
 #include "objects/World.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Vask::Util {
 
@@ -13,7 +14,7 @@ public:
 
     // The cached instance while it lives; otherwise the first active T of the loaded scenes (then cached).
     static T* Instance() {
-        if (T* cached = instance_.Get())
+        if (T* cached = instance_.Value().Get())
             return cached;
         if (!host::World::Exists())
             return nullptr;
@@ -36,7 +37,7 @@ protected:
     void OnDestroy() override { instance_.Reset(); }
 
 private:
-    static inline host::Ref<T> instance_;
+    static inline host::RuntimeValue<host::Ref<T>> instance_;
 };
 
 } // namespace Vask::Util

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "device/Device.hpp"
 #include "files/CacheKey.hpp"
 #include "log/Log.hpp"
+#include "runtime/RuntimeLocal.hpp"
 
 namespace fs = std::filesystem;
 
@@ -144,10 +146,30 @@ bool BundleCache::ClearStrayEntry(const CachedAssetBundle& bundle) {
     return true;
 }
 
+namespace {
+// A test's wish that the next clears fail, for the lifetime of the runtime.
+struct ClearFault {
+    bool fails = false;
+    EventToken keep;
+    static void Install(Runtime& runtime, const std::shared_ptr<ClearFault>& state) {
+        state->keep = runtime.AddHook(FramePhase::EndOfFrame, [state] {});
+    }
+};
+} // namespace
+
+void BundleCache::SetClearCacheFails(bool fails) {
+    if (auto* fault = RuntimeLocal<ClearFault>::Get())
+        fault->fails = fails;
+}
+
 bool BundleCache::ClearCache() {
     std::string root = Root();
     if (root.empty())
         return false;
+    if (auto* fault = RuntimeLocal<ClearFault>::Get(); fault && fault->fails) {
+        Log::Error("BundleCache could not clear '" + root + "': the clear was made to fail.");
+        return false;
+    }
     std::error_code ec;
     // The cache's own folder only; a link in its place is removed, never followed.
     fs::remove_all(root, ec);

@@ -36,7 +36,10 @@ public:
     static bool ClearCachedVersion(const std::string& name, const Hash128& hash);
     static bool ClearOtherCachedVersions(const std::string& name, const Hash128& hash);
     static bool ClearAllCachedVersions(const std::string& name);
+    // Removes every cached version of every name. False when something could not be removed, or while a test
+    // makes it fail (SetClearCacheFails), when nothing is removed.
     static bool ClearCache();
+    static void SetClearCacheFails(bool fails);
     // Removes what stands where the version's file belongs when it is not a regular file (a folder with all
     // it holds, a link, a pipe), so that the version can be stored there again. False when it could not.
     static bool ClearStrayEntry(const CachedAssetBundle& bundle);

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "runtime/RuntimeValue.hpp"
+
 namespace host::cloud {
 namespace {
-std::shared_ptr<CloudBackend> g_instance;
+host::RuntimeValue<std::shared_ptr<CloudBackend>> g_instance;
 }
 
 CloudBackend& CloudBackend::Instance() {

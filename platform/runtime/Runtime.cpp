@@ -13,6 +13,7 @@
 #include "render/Shader.hpp"
 #include "resources/Resources.hpp"
 #include "runtime/AppStart.hpp"
+#include "runtime/RuntimeStore.hpp"
 #include "scenes/SceneManager.hpp"
 #include "time/Clock.hpp"
 #include "time/Random.hpp"
@@ -21,12 +22,24 @@
 namespace host {
 namespace {
 Runtime* g_runtime = nullptr;
+
+// What is set with no runtime (a test's setup before it starts one); the next runtime takes it over.
+std::unique_ptr<RuntimeStore>& DetachedStore() {
+    static std::unique_ptr<RuntimeStore> store = std::make_unique<RuntimeStore>();
+    return store;
+}
+} // namespace
+
+RuntimeStore& Runtime::CurrentStore() {
+    return g_runtime ? *g_runtime->store_ : *DetachedStore();
 }
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), writer_(std::make_unique<files::FileWriter>()) {
     if (g_runtime)
         throw std::logic_error("Only one host::Runtime may exist at a time.");
+    store_ = std::move(DetachedStore());
+    DetachedStore() = std::make_unique<RuntimeStore>();
     g_runtime = this;
     Clock::Reset();
     Random::Seed(options_.seed);
@@ -73,7 +86,9 @@ Runtime::~Runtime() {
     AssetBundle::Reset();
     SceneManager::Reset();
     Clock::Reset();
+    store_->Clear();
     g_runtime = nullptr;
+    DetachedStore()->Clear();
 }
 
 Runtime& Runtime::Current() {

@@ -14,6 +14,8 @@ namespace files {
 class FileWriter;
 }
 
+class RuntimeStore;
+
 // The steps of one frame, in order.
 enum class FramePhase {
     PollIO,        // web transfers, file loads; finished scene, bundle and asset operations
@@ -57,6 +59,12 @@ public:
     World& GetWorld() { return *world_; }
     // Writes the stored files (preferences included) off the main thread; quitting waits for it.
     files::FileWriter& Writer() { return *writer_; }
+    // The state that lives as long as this runtime (see RuntimeValue).
+    RuntimeStore& Store() { return *store_; }
+    // The current runtime's store. Without a runtime (a unit test of one piece, a fixture's setup), a store
+    // of its own that the next runtime takes over when it starts; a runtime that stops empties both, so
+    // nothing of it reaches the next one.
+    static RuntimeStore& CurrentStore();
     const RuntimeOptions& Options() const { return options_; }
 
     // One frame of `delta` seconds (the configured step when omitted).
@@ -97,6 +105,7 @@ private:
     };
     RuntimeOptions options_;
     std::unique_ptr<files::FileWriter> writer_;
+    std::unique_ptr<RuntimeStore> store_;
     std::unique_ptr<World> world_;
     std::array<Event<>, static_cast<size_t>(FramePhase::Count)> hooks_;
     std::vector<Timer> timers_;

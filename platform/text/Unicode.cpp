@@ -1,5 +1,6 @@
 #include "text/Unicode.hpp"
 
+#include <unicode/brkiter.h>
 #include <unicode/coll.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -43,6 +44,42 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 
 size_t Utf16Length(std::string_view utf8) {
     return Utf8ToUtf16(utf8).size();
+}
+
+std::string TruncateUtf16(std::string_view utf8, size_t units) {
+    std::u16string text = Utf8ToUtf16(utf8);
+    if (text.size() <= units)
+        return std::string(utf8);
+    size_t end = units;
+    if (end > 0 && U16_IS_LEAD(text[end - 1]) && U16_IS_TRAIL(text[end]))
+        --end;
+    return Utf16ToUtf8(std::u16string_view(text).substr(0, end));
+}
+
+std::vector<std::string> Characters(std::string_view utf8) {
+    std::vector<std::string> out;
+    const std::u16string text = Utf8ToUtf16(utf8);
+    if (text.empty())
+        return out;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    const icu::UnicodeString whole(false, text.data(), static_cast<int32_t>(text.size()));
+    if (U_FAILURE(status) || !it) {
+        // No break rules: one code point a character.
+        for (size_t i = 0; i < text.size();) {
+            size_t start = i;
+            UChar32 c;
+            U16_NEXT(text.data(), i, text.size(), c);
+            out.push_back(Utf16ToUtf8(std::u16string_view(text).substr(start, i - start)));
+        }
+        return out;
+    }
+    it->setText(whole);
+    int32_t start = it->first();
+    for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next())
+        out.push_back(Utf16ToUtf8(
+            std::u16string_view(text).substr(static_cast<size_t>(start), static_cast<size_t>(end - start))));
+    return out;
 }
 
 std::u16string ToLowerInvariant(std::u16string_view text) {

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host::unicode {
 
@@ -14,6 +15,14 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // The text's length in UTF-16 code units, as the platform's strings count it.
 size_t Utf16Length(std::string_view utf8);
+
+// The longest start of the text of at most `units` UTF-16 code units that does not cut a character in two
+// (a surrogate pair stays whole).
+std::string TruncateUtf16(std::string_view utf8, size_t units);
+
+// The user-perceived characters of the text (ICU's grapheme clusters: a letter with its accents, a
+// flag or a picture character with its modifiers), each as UTF-8, in order.
+std::vector<std::string> Characters(std::string_view utf8);
 
 // Lower case by the invariant culture: each code point's simple lower-case mapping, the same for every
 // language ("I" is "i" also in Turkish, "İ" is "i", "ß" stays "ß"). A mapping that would change the number of

@@ -50,11 +50,21 @@ set(EXPECT
 run(hostile 1 [[
 wait 2
 favourite "red-boots-in-the-rain"
-wait 2
+wait 3
 expect screen "CollectionScreen"
 open "lantern-walk"
 ]])
-# The next start: the catalogue loads and a good title opens, with no error.
+file(GLOB_RECURSE cached RELATIVE ${work}/app-data ${work}/app-data/content-cache/*)
+foreach(entry IN LISTS cached)
+  if(entry MATCHES "red-boots-in-the-rain-(cover-en|screenshot-1)/")
+    set(failures "${failures}\na refused picture stayed in the content cache: ${entry}")
+  endif()
+endforeach()
+# The next start, once the cloud serves good pictures again (the collection shows that cover): the catalogue
+# loads and a good title opens, with no error.
+file(COPY ${SOURCE}/samples/cloud/storage/orlind-samples/titles/red-boots-in-the-rain/images/cover-en.png
+          ${SOURCE}/samples/cloud/storage/orlind-samples/titles/red-boots-in-the-rain/images/screenshot-1.png
+     DESTINATION ${images})
 set(EXPECT "Catalogue: 5 titles" "Opened title: moon-garden")
 set(NO_ERRORS TRUE)
 run(next 0 [[
@@ -69,12 +79,6 @@ endif()
 if(NOT favourites MATCHES "red-boots-in-the-rain")
   set(failures "${failures}\nthe favourite was lost: ${favourites}")
 endif()
-file(GLOB_RECURSE cached RELATIVE ${work}/app-data ${work}/app-data/content-cache/*)
-foreach(entry IN LISTS cached)
-  if(entry MATCHES "red-boots-in-the-rain-(cover-en|screenshot-1)/")
-    set(failures "${failures}\na refused picture stayed in the content cache: ${entry}")
-  endif()
-endforeach()
 file(GLOB_RECURSE bundles RELATIVE ${work}/app-data ${work}/app-data/bundle-cache/*)
 foreach(entry IN LISTS bundles)
   if(entry MATCHES "lantern-walk")

@@ -28,14 +28,20 @@ function(run name status script)
   endforeach()
 endfunction()
 
-set(RUN_ARGS --app-data ${work}/app-data)
+# The title is opened through its details screen: its cover, screenshots and flag, then its bundle. The
+# device is held upright; the title turns the screen for its reading and back for its details.
+set(RUN_ARGS --app-data ${work}/app-data --orientation portrait)
 set(EXPECT "Catalogue: 5 titles" "resolving asset bundle from URI: http://127.0.0.1"
     "Entered page: Cover" "Opened title: lantern-walk, shown in LandscapeLeft" "Entered page: Meadow"
-    "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk." "Cloud storage requests over loopback: 1.")
+    "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk."
+    # The title's bundle, what the collection screen shows (the banner, four covers and four flags) and the
+    # title's two screenshots on its details screen.
+    "Cloud storage requests over loopback: 12.")
 run(fresh 0 [[
 wait 1
 expect screen "CollectionScreen"
 open "lantern-walk"
+expect event "DownloadStartedEvent"
 expect screen "BookLoaderDummyScreen"
 expect page "Cover"
 swipe left
@@ -45,9 +51,56 @@ expect event "TitleStartedEvent"
 exit back
 expect event "TitleExitedEvent"
 wait 1
+expect screen "DetailsScreen"
+expect text "Lantern"
+expect text "#night"
+tap "Canvas/DetailsScreen/SafeArea/PhonePortraitLayout/InfoFrame/InfoColumn/Hashtags/Hashtag night"
+wait 1
+expect text "Stories for the evening"
+tap 40 40
+wait 1
+expect screen "DetailsScreen"
+tap "Canvas/DetailsScreen/SafeArea/BackButton"
+wait 1
 expect screen "CollectionScreen"
 favourite "lantern-walk"
 ]])
+# From a cover on the library: its details, the main button downloads the title and, pressed again, plays it;
+# back from the title on its details, which now offer to continue, and back to the library.
+set(RUN_ARGS --app-data ${work}/cover --orientation portrait)
+set(EXPECT "Entered page: Cover" "Entered page: Meadow" "Title closed: OverlayBackClicked")
+run(cover 0 [[
+wait 2
+expect screen "CollectionScreen"
+drag 540 400 540 900 0.5
+wait 1
+tap "Canvas/CollectionScreen/SafeArea/Page/Content/BookGridPhone/new/Strip/Covers/lantern-walk/Overlay"
+wait 1
+expect screen "DetailsScreen"
+expect text "Lantern"
+expect text "#night"
+expect text "Download"
+tap "Canvas/DetailsScreen/SafeArea/PhonePortraitLayout/InfoFrame/InfoColumn/DownloadOrPlay/MainButton"
+wait 2
+expect text "Read"
+tap "Canvas/DetailsScreen/SafeArea/PhonePortraitLayout/InfoFrame/InfoColumn/DownloadOrPlay/MainButton"
+wait 2
+expect page "Cover"
+expect event "DownloadStartedEvent"
+expect event "DownloadFinishedEvent"
+wait 4
+swipe left
+wait 1
+expect page "Meadow"
+exit back
+wait 1
+expect screen "DetailsScreen"
+expect text "Continue"
+tap "Canvas/DetailsScreen/SafeArea/BackButton"
+wait 1
+expect screen "CollectionScreen"
+]])
+set(RUN_ARGS --app-data ${work}/app-data)
 file(READ ${work}/app-data/analytics.jsonl analytics)
 foreach(event TitleStartedEvent TitleExitedEvent)
   string(FIND "${analytics}" "\"${event}\"" at)
@@ -125,7 +178,7 @@ wait 2f
 expect page "Night Sea"
 exit back
 wait 1
-expect screen "CollectionScreen"
+expect screen "DetailsScreen"
 ]])
 
 # A portrait title, read once online and marked as a favourite, opens offline in portrait.

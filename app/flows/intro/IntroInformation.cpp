@@ -50,7 +50,7 @@ host::Task<void> IntroInformation::DoIntroFlow(CloseCallback onClose) {
                    host::Device::InternetReachability() == host::NetworkReachability::NotReachable) {
             host::Log::Warning("Skipping to collection page because intro screen is not downloaded yet");
         } else {
-            BookSession::bookSessionSaveData.reset();
+            BookSession::bookSessionSaveData.Reset();
             BookSession::HintingDisabled = true;
             hintingOff = true;
             SetIntroHasBeenShown(true);

@@ -2,6 +2,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "render/Camera.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App {
 
@@ -9,14 +10,14 @@ namespace Orlind::App {
 // loader switches it off while a title shows and on again when the title closes.
 class AppCamera : public host::Component {
 public:
-    static host::Camera* Instance() { return instance.Get(); }
+    static host::Camera* Instance() { return instance.Value().Get(); }
     static void ResetInstance() { instance.Reset(); }
 
 protected:
     void Awake() override;
 
 private:
-    static inline host::Ref<host::Camera> instance;
+    static inline host::RuntimeValue<host::Ref<host::Camera>> instance;
 };
 
 } // namespace Orlind::App

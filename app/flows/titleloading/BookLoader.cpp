@@ -26,6 +26,7 @@
 #include "objects/Ref.hpp"
 #include "prefs/Prefs.hpp"
 #include "resources/Resources.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneManager.hpp"
 
 namespace Orlind::App {
@@ -50,8 +51,8 @@ struct LoaderState {
 };
 
 LoaderState& State() {
-    static LoaderState state;
-    return state;
+    static host::RuntimeValue<LoaderState> state;
+    return state.Value();
 }
 
 std::string CurrentTitleId() {
@@ -115,7 +116,7 @@ bool BookLoader::HasSavedStateForTitle(const Backend::TitleData& title) {
 
 void BookLoader::DeletePersistedBookSession(const Backend::TitleData& title) {
     host::Prefs::DeleteKey(GetTitleSavedSessionPrefsKey(title));
-    BookSession::bookSessionSaveData.reset();
+    BookSession::bookSessionSaveData.Reset();
 }
 
 void BookLoader::SaveCurrentBookSession() {
@@ -182,7 +183,7 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         // The saved reading state, or none: nothing of an earlier title carries over.
         bool fromBeginning = true;
         const std::string key = GetTitleSavedSessionPrefsKey(*title);
-        BookSession::bookSessionSaveData.reset();
+        BookSession::bookSessionSaveData.Reset();
         if (host::Prefs::HasKey(key)) {
             try {
                 BookSession::LoadBookSession(host::Prefs::GetString(key));
@@ -191,7 +192,7 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
                 host::Log::Warning(std::string(e.what()) + " The saved state of " + title->Id +
                                    " is deleted and the title starts from the beginning.");
                 host::Prefs::DeleteKey(key);
-                BookSession::bookSessionSaveData.reset();
+                BookSession::bookSessionSaveData.Reset();
             }
         }
 
@@ -292,7 +293,7 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
             host::Device::SetSleepTimeout(host::SleepTimeout::SystemSetting);
         if (cameraChanged)
             SetAppCameraEnabled(true);
-        BookSession::bookSessionSaveData.reset();
+        BookSession::bookSessionSaveData.Reset();
         if (runtimeStarted)
             OnStoppedBookRuntime.Raise();
         if (s.bookLifeCycle == lifeCycle)
@@ -330,7 +331,7 @@ host::Task<void> BookLoader::ExitCurrentTitle(BookExitReason reason) {
         host::Log::Info("Saving current book session");
         SaveCurrentBookSession();
         host::Log::Info("Current book session saved");
-        BookSession::bookSessionSaveData.reset();
+        BookSession::bookSessionSaveData.Reset();
 
         // A frame later, behind the curtain, every sound fades out.
         co_await host::NextFrame();

@@ -7,6 +7,7 @@
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
 #include "registry/EnumNames.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "tasks/Task.hpp"
 
 namespace Orlind::App {
@@ -34,8 +35,8 @@ public:
     static constexpr float ExitFadeTime = 0.25f;
 
     // Bracket the book runtime: the span during which a title's scenes are loaded.
-    static inline host::Event<> OnStartedBookRuntime;
-    static inline host::Event<> OnStoppedBookRuntime;
+    static inline host::RuntimeEvent<> OnStartedBookRuntime;
+    static inline host::RuntimeEvent<> OnStoppedBookRuntime;
 
     // The title being played; kept after it is closed, replaced by the next PlayTitle.
     static const TitlePtr& CurrentTitle();

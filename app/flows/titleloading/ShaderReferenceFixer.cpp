@@ -18,11 +18,11 @@ namespace Orlind::App {
 void ShaderReferenceFixer::Awake() {
     Singleton::Awake();
     host::Log::Info("Loading shaderfixer");
-    textShaders.clear();
+    textShaders->clear();
     for (auto& shader : host::Shader::LoadedShaders()) {
         if (!std::string_view(shader->Name()).starts_with(host::FontAsset::ShaderNamePrefix))
             continue;
-        if (!textShaders.emplace(shader->Name(), shader).second)
+        if (!textShaders->emplace(shader->Name(), shader).second)
             host::Log::Warning("Shaderfixer: two loaded text shaders are named " + shader->Name() +
                                "; the first is kept.");
     }
@@ -74,8 +74,8 @@ void ShaderReferenceFixer::FixLoadedScene(host::Scene& scene) {
         auto& material = font->material;
         if (!material)
             continue;
-        auto it = textShaders.find(material->ShaderName());
-        if (it == textShaders.end() || it->second == material->GetShader())
+        auto it = textShaders->find(material->ShaderName());
+        if (it == textShaders->end() || it->second == material->GetShader())
             continue;
         host::Log::Info("Fixed " + material->name + " " + std::to_string(material->InstanceId()));
         material->SetShader(it->second);

@@ -7,6 +7,7 @@
 #include "event/Event.hpp"
 #include "objects/Scene.hpp"
 #include "render/Shader.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneManager.hpp"
 
 namespace Orlind::App {
@@ -18,7 +19,7 @@ class ShaderReferenceFixer : public Vask::Util::Singleton<ShaderReferenceFixer> 
 public:
     // The app's text shaders by name, collected when the fixer is created. When two loaded shaders share
     // a name, the first one loaded is kept.
-    static inline std::map<std::string, std::shared_ptr<host::Shader>> textShaders;
+    static inline host::RuntimeValue<std::map<std::string, std::shared_ptr<host::Shader>>> textShaders;
 
     // Gives every text material of the scene's pages the app's shader of that name.
     void FixLoadedScene(host::Scene& scene);

@@ -7,8 +7,9 @@ namespace Orlind::App {
 
 using Orientation::DeviceOrientationManager;
 
-TitleOpening TitleOpening::Open(BookLoader::TitlePtr title) {
+TitleOpening TitleOpening::Open(BookLoader::TitlePtr title, std::optional<bool> showIntro) {
     TitleOpening opening;
+    opening.showIntro_ = showIntro;
     opening.title_ = std::move(title);
     opening.returnScreen_ = host::Ref<Screens::ScreenBase>(Screens::ScreenBase::ActiveScreen());
     opening.returnOrientation_ =
@@ -21,22 +22,29 @@ TitleOpening TitleOpening::Open(BookLoader::TitlePtr title) {
 void TitleOpening::Play() {
     // Continue a saved reading without the intro, or start over with it.
     resumed_ = BookLoader::HasSavedStateForTitle(*title_);
+    if (showIntro_) {
+        play_ = BookLoader::PlayTitle(title_, true, !*showIntro_, true);
+        return;
+    }
     if (!resumed_)
         BookLoader::DeletePersistedBookSession(*title_);
     play_ = BookLoader::PlayTitle(title_, true, resumed_, true);
 }
 
-void TitleOpening::Replay() {
+void TitleOpening::Replay(std::optional<bool> showIntro) {
+    showIntro_ = showIntro;
     Play();
 }
 
-bool TitleOpening::Closed(BookLoader::BookExitReason reason) {
+TitleOpening::AfterClose TitleOpening::Closed(BookLoader::BookExitReason reason) {
     DeviceOrientationManager::SetAllowedOrientations(returnOrientation_);
     if (reason == BookLoader::BookExitReason::Restarting)
-        return true;
+        return AfterClose::PlayAgain;
+    if (reason == BookLoader::BookExitReason::OverlayCollectionClicked)
+        return AfterClose::Library;
     if (auto* screen = returnScreen_.Get())
         screen->GoTo();
-    return false;
+    return AfterClose::ReturnScreen;
 }
 
 } // namespace Orlind::App

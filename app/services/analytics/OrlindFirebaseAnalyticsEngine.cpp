@@ -26,13 +26,13 @@ void LogScreenView(CloudBackend& service, std::string screenName) {
 
 OrlindFirebaseAnalyticsEngine& OrlindFirebaseAnalyticsEngine::Install(const Backend::RemoteConfigValues& remoteConfig,
                                                                       bool hasIsDevModeEnabledKey) {
-    installed_.reset();
-    installed_.reset(new OrlindFirebaseAnalyticsEngine(remoteConfig.AnalyticsEnabled, hasIsDevModeEnabledKey));
+    installed_.Value().reset();
+    installed_.Value().reset(new OrlindFirebaseAnalyticsEngine(remoteConfig.AnalyticsEnabled, hasIsDevModeEnabledKey));
     return *installed_;
 }
 
 void OrlindFirebaseAnalyticsEngine::ResetInstalled() {
-    installed_.reset();
+    installed_.Value().reset();
 }
 
 OrlindFirebaseAnalyticsEngine::OrlindFirebaseAnalyticsEngine(bool appEnabledAnalytics, bool hasIsDevModeEnabledKey)

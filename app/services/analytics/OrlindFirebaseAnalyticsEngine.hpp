@@ -5,6 +5,7 @@
 #include "app/services/config/RemoteConfigValues.hpp"
 #include "cloud/User.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App {
 
@@ -41,7 +42,7 @@ private:
     OrlindFirebaseAnalyticsEngine(bool appEnabledAnalytics, bool hasIsDevModeEnabledKey);
 
     bool appEnabledAnalytics_;
-    static inline std::unique_ptr<OrlindFirebaseAnalyticsEngine> installed_;
+    static inline host::RuntimeValue<std::unique_ptr<OrlindFirebaseAnalyticsEngine>> installed_;
 };
 
 } // namespace Orlind::App

@@ -26,7 +26,11 @@ public:
     bool AssetBundleIsLoaded() const { return assetBundle_ && assetBundle_->IsLoaded(); }
     // Loaded, or the version is in the bundle cache.
     bool ExistsInCache() const;
-    bool DownloadIsInProgress() const { return operation_ != nullptr; }
+    // From the start of a load that has to download (while its address is still being resolved, too) until
+    // its end, so that a second caller sees the download before its request was sent.
+    bool DownloadIsInProgress() const {
+        return operation_ != nullptr || (running_.IsValid() && !running_.IsDone() && !ExistsInCache());
+    }
     // The running download's progress; else 1 when the version exists in the cache, else 0.
     float DownloadProgress() const;
 

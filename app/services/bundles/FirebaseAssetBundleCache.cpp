@@ -4,12 +4,13 @@
 
 #include "app/services/cloud/OrlindFirebase.hpp"
 #include "log/Log.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App::Caching {
 
 std::map<std::string, std::shared_ptr<AssetBundleHandler>>& FirebaseAssetBundleCache::CachedAbHandlers() {
-    static std::map<std::string, std::shared_ptr<AssetBundleHandler>> handlers;
-    return handlers;
+    static host::RuntimeValue<std::map<std::string, std::shared_ptr<AssetBundleHandler>>> handlers;
+    return handlers.Value();
 }
 
 void FirebaseAssetBundleCache::Reset() {

@@ -12,6 +12,7 @@
 #include "device/Device.hpp"
 #include "http/LoopbackServer.hpp"
 #include "log/Log.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "web/DownloadHandlerFile.hpp"
 #include "web/Network.hpp"
 #include "web/WebRequest.hpp"
@@ -23,7 +24,7 @@ using Orlind::App::Backend::Uri;
 namespace Orlind::App::Caching {
 namespace {
 
-std::optional<std::string> g_localCachePath;
+host::RuntimeValue<std::optional<std::string>> g_localCachePath;
 
 std::string Describe(const std::string& key, const std::string& file, const std::string& address) {
     return key + " => " + file + " from " + address;
@@ -37,12 +38,12 @@ bool IsPlainFile(const fs::path& path) {
 } // namespace
 
 std::set<std::string>& FirebaseFileCache::downloadsInProgress() {
-    static std::set<std::string> keys;
-    return keys;
+    static host::RuntimeValue<std::set<std::string>> keys;
+    return keys.Value();
 }
 
 void FirebaseFileCache::Reset() {
-    g_localCachePath.reset();
+    g_localCachePath.Reset();
     downloadsInProgress().clear();
 }
 

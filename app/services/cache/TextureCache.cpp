@@ -8,6 +8,7 @@
 #include "app/services/cache/FirebaseTextureCache.hpp"
 #include "app/services/cache/HTTPTextureCache.hpp"
 #include "log/Log.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "web/DownloadHandlerTexture.hpp"
 #include "web/WebRequest.hpp"
 
@@ -17,8 +18,8 @@ namespace Orlind::App::Caching {
 namespace {
 
 std::vector<std::shared_ptr<TextureCache>>& Caches() {
-    static std::vector<std::shared_ptr<TextureCache>> caches;
-    return caches;
+    static host::RuntimeValue<std::vector<std::shared_ptr<TextureCache>>> caches;
+    return caches.Value();
 }
 
 constexpr double kLocalReadTimeoutSeconds = 20;

@@ -11,7 +11,7 @@ namespace Orlind::App::Utility {
 using Wendle::Engine::SaveDataContainerCollection;
 
 void BookmarkManager::Load() {
-    bookmarks.clear();
+    bookmarks->clear();
     hasBeenLoaded = true;
     auto text = ReadAppDataFile(path);
     if (!text || host::text::IsBlank(*text))
@@ -25,7 +25,7 @@ void BookmarkManager::Load() {
     }
     for (size_t i = 0; i < doc->size(); ++i) {
         try {
-            bookmarks.push_back(std::make_shared<SaveDataContainerCollection>(SaveDataContainerCollection::FromJson(
+            bookmarks->push_back(std::make_shared<SaveDataContainerCollection>(SaveDataContainerCollection::FromJson(
                 (*doc)[i].dump(-1, ' ', false, host::Json::error_handler_t::replace))));
         } catch (const std::exception& e) {
             host::Log::Warning(std::string("Bookmark ") + std::to_string(i) + " of '" + path +
@@ -42,7 +42,7 @@ void BookmarkManager::LoadIfNeeded() {
 void BookmarkManager::Save() {
     LoadIfNeeded();
     std::string text = "[";
-    for (size_t i = 0; i < bookmarks.size(); ++i)
+    for (size_t i = 0; i < bookmarks->size(); ++i)
         text += (i ? "," : "") + bookmarks[i]->ToJson();
     text += "]";
     WriteAppDataFile(path, text);
@@ -51,24 +51,24 @@ void BookmarkManager::Save() {
 void BookmarkManager::Add(Bookmark bookData) {
     LoadIfNeeded();
     if (bookData)
-        bookmarks.push_back(std::move(bookData));
+        bookmarks->push_back(std::move(bookData));
 }
 
 void BookmarkManager::RemoveSpecificEntry(const Bookmark& bookData) {
     LoadIfNeeded();
-    auto it = std::find(bookmarks.begin(), bookmarks.end(), bookData);
-    if (it != bookmarks.end())
-        bookmarks.erase(it);
+    auto it = std::find(bookmarks->begin(), bookmarks->end(), bookData);
+    if (it != bookmarks->end())
+        bookmarks->erase(it);
 }
 
 void BookmarkManager::Clear() {
     // The list is now known to be empty: a later Save() writes it instead of reading the old file back.
-    bookmarks.clear();
+    bookmarks->clear();
     hasBeenLoaded = true;
 }
 
 void BookmarkManager::Reset() {
-    bookmarks.clear();
+    bookmarks->clear();
     hasBeenLoaded = false;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/session/SaveDataContainerCollection.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App::Utility {
 
@@ -35,8 +36,8 @@ public:
 private:
     static void LoadIfNeeded();
 
-    static inline std::vector<Bookmark> bookmarks;
-    static inline bool hasBeenLoaded = false;
+    static inline host::RuntimeValue<std::vector<Bookmark>> bookmarks;
+    static inline host::RuntimeValue<bool> hasBeenLoaded{false};
 };
 
 } // namespace Orlind::App::Utility

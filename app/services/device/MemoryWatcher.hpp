@@ -1,13 +1,14 @@
 #pragma once
 #include "event/Event.hpp"
 #include "objects/Component.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App::Utility {
 
 // Relays the operating system's low-memory warning to ReceivedMemoryWarning while it is enabled.
 class MemoryWatcher : public host::Component {
 public:
-    static inline host::Event<> ReceivedMemoryWarning;
+    static inline host::RuntimeEvent<> ReceivedMemoryWarning;
     // Forgets every subscriber (tests).
     static void Reset() { ReceivedMemoryWarning.Clear(); }
 

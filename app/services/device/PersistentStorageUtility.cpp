@@ -7,7 +7,7 @@ namespace Orlind::App::Utility {
 namespace fs = std::filesystem;
 
 bool PersistentStorageUtility::ObjectExists(const std::string& relativePath) {
-    if (cachedObjects.contains(relativePath))
+    if (cachedObjects->contains(relativePath))
         return true;
     std::string path = AppDataPath(relativePath);
     std::error_code ec;
@@ -15,7 +15,7 @@ bool PersistentStorageUtility::ObjectExists(const std::string& relativePath) {
 }
 
 bool PersistentStorageUtility::DeleteObject(const std::string& relativePath) {
-    cachedObjects.erase(relativePath);
+    cachedObjects->erase(relativePath);
     std::string path = AppDataPath(relativePath);
     if (path.empty())
         return false;

@@ -6,6 +6,7 @@
 #include "app/services/device/StoredJson.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "text/Text.hpp"
 
 namespace Orlind::App::Utility {
@@ -18,7 +19,7 @@ public:
     // The object saved under the path in this run when it is a T; else the file read as a T; else the
     // fallback (also for a blank, unreadable or malformed file). A read from the file is not held.
     template <class T> static T LoadObject(const std::string& relativePath, T fallback) {
-        if (auto it = cachedObjects.find(relativePath); it != cachedObjects.end())
+        if (auto it = cachedObjects->find(relativePath); it != cachedObjects->end())
             if (const T* held = std::any_cast<T>(&it->second))
                 return *held;
         auto text = ReadAppDataFile(relativePath);
@@ -52,10 +53,10 @@ public:
     static bool DeleteObject(const std::string& relativePath);
 
     // Forgets every held object (tests).
-    static void Reset() { cachedObjects.clear(); }
+    static void Reset() { cachedObjects.Reset(); }
 
 private:
-    static inline std::map<std::string, std::any> cachedObjects;
+    static inline host::RuntimeValue<std::map<std::string, std::any>> cachedObjects;
 };
 
 } // namespace Orlind::App::Utility

@@ -18,6 +18,7 @@
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App {
 namespace {
@@ -34,11 +35,11 @@ struct State {
         return Caching::FirebaseAssetBundleCache::GetAssetBundleHandler(title)->ExistsInCache();
     };
 };
-std::optional<State> g_state;
+host::RuntimeValue<std::optional<State>> g_state;
 
 State& Get() {
     if (!g_state) {
-        g_state.emplace();
+        g_state.Value().emplace();
         const std::string folder = host::Device::AppDataFolder();
         if (!folder.empty()) {
             g_state->favoritesPath = (std::filesystem::path(folder) / Favourites::FavoritesFileName).string();
@@ -218,7 +219,7 @@ void Favourites::SetBundleCheck(BundleCheck check) {
     Get().bundleCheck = std::move(check);
 }
 void Favourites::Reset() {
-    g_state.reset();
+    g_state.Reset();
 }
 
 } // namespace Orlind::App

@@ -5,6 +5,7 @@
 #include "app/services/network/WebService.hpp"
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace Orlind::App {
@@ -24,11 +25,11 @@ struct Statics {
     host::Event<bool> networkConnectionAvalible;
     NetworkListener::Probe probe;
 };
-std::optional<Statics> g_statics;
+host::RuntimeValue<std::optional<Statics>> g_statics;
 
 Statics& S() {
     if (!g_statics)
-        g_statics.emplace();
+        g_statics.Value().emplace();
     return *g_statics;
 }
 
@@ -76,7 +77,7 @@ void NetworkListener::SetProbe(Probe probe) {
     S().probe = std::move(probe);
 }
 void NetworkListener::ResetStatics() {
-    g_statics.reset();
+    g_statics.Reset();
 }
 
 void NetworkListener::SetStateTo(NetworkState reading) {

@@ -7,17 +7,18 @@
 #include "device/Device.hpp"
 #include "localization/Localization.hpp"
 #include "prefs/Prefs.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App {
 namespace detail {
 namespace {
-std::optional<SessionState> g_state;
-uint64_t g_generation = 1;
+host::RuntimeValue<std::optional<SessionState>> g_state;
+host::RuntimeValue<uint64_t> g_generation{1};
 } // namespace
 
 SessionState& State() {
     if (!g_state) {
-        g_state.emplace();
+        g_state.Value().emplace();
         g_state->hasInternet = host::Device::IsNetworkReachable();
     }
     return *g_state;
@@ -175,8 +176,8 @@ std::string Session::Summary() {
 }
 
 void Session::Reset() {
-    detail::g_state.reset();
-    ++detail::g_generation;
+    detail::g_state.Reset();
+    ++detail::g_generation.Value();
 }
 
 } // namespace Orlind::App

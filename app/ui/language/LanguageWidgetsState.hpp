@@ -9,6 +9,8 @@ namespace Orlind::App {
 // The language widgets' state that lives as long as the runtime.
 struct LanguageWidgetsState {
     host::Event<> listLanguageChanged;
+    // Raised after a language was chosen in any fold-out.
+    host::Event<> foldoutLanguageChanged;
     host::EventToken keep;
 
     // Null without a runtime.

@@ -5,6 +5,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App::Screens {
 class Transition;
@@ -28,7 +29,7 @@ public:
     // No poll before this many real seconds after the component is created.
     static constexpr float InitialWait = 5.0f;
 
-    static inline host::Event<Simplified> ScreenOrientationChanged;
+    static inline host::RuntimeEvent<Simplified> ScreenOrientationChanged;
 
     host::Ref<Screens::Transition> transition;
     float transitionDuration = 0.25f;
@@ -66,8 +67,9 @@ private:
     void EndSettle();
     void LiftCurtain();
 
-    static inline bool autoRotateScreen = true;
-    static inline host::ScreenOrientation lastKnownValidScreenOrientation = host::ScreenOrientation::Portrait;
+    static inline host::RuntimeValue<bool> autoRotateScreen{true};
+    static inline host::RuntimeValue<host::ScreenOrientation> lastKnownValidScreenOrientation{
+        host::ScreenOrientation::Portrait};
 
     double nextOrientationCheckTime = 0;
     bool isInTransition = false;

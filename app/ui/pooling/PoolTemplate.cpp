@@ -52,7 +52,7 @@ bool IsPlainName(const std::string& name) {
 } // namespace
 
 std::optional<PoolTemplate> TemplateResources::Load(const std::string& name) {
-    if (folder_.empty()) {
+    if (folder_->empty()) {
         // The app's own templates are among its packaged resources.
         auto doc = host::Resources::LoadTemplate(name);
         if (!doc)
@@ -61,7 +61,7 @@ std::optional<PoolTemplate> TemplateResources::Load(const std::string& name) {
     }
     if (!IsPlainName(name))
         return std::nullopt;
-    fs::path file = fs::path(folder_) / (name + ".scene.json");
+    fs::path file = fs::path(folder_.Value()) / (name + ".scene.json");
     auto stored = host::files::ReadStored(file.string(), host::json_limits::SceneFile.maxBytes);
     if (stored.status == host::files::StoredFile::Status::Missing)
         return std::nullopt;

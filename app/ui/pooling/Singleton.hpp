@@ -6,6 +6,7 @@
 #include "log/Log.hpp"
 #include "objects/World.hpp"
 #include "registry/ComponentRegistry.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App::Pooling {
 
@@ -18,7 +19,7 @@ public:
     static T& Instance();
     static void SetInstance(T* value) { instance = host::Ref<T>(value); }
     // The held instance while it lives, without finding or making one.
-    static T* Existing() { return instance.Get(); }
+    static T* Existing() { return instance.Value().Get(); }
     // Forgets the held instance (tests).
     static void ResetInstance() { instance.Reset(); }
 
@@ -29,11 +30,11 @@ public:
     }
 
 private:
-    static inline host::Ref<T> instance;
+    static inline host::RuntimeValue<host::Ref<T>> instance;
 };
 
 template <class T> T& Singleton<T>::Instance() {
-    if (T* held = instance.Get())
+    if (T* held = instance.Value().Get())
         return *held;
     const std::string name = ClassName();
     std::vector<T*> found = host::FindObjectsByType<T>(false);

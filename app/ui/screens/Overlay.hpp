@@ -5,18 +5,19 @@
 #include "app/ui/screens/OverlayBase.hpp"
 #include "app/ui/screens/ScreenInstances.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App::Screens {
 
 // The base of overlay class T: one registered instance, and a popup that slides in over a dimmed background.
 template <class T> class Overlay : public OverlayBase, public IOverlay {
 public:
-    static T* Instance() { return instance_.Instance(); }
+    static T* Instance() { return instance_->Instance(); }
     static T* FindInstance() { return ScreenInstances<T>::Find(); }
-    static void KillInstance() { instance_.Kill(); }
-    static void ResetInstance() { instance_.Reset(); }
+    static void KillInstance() { instance_->Kill(); }
+    static void ResetInstance() { instance_->Reset(); }
 
-    void RegisterInstance() override { instance_.Set(static_cast<T*>(this)); }
+    void RegisterInstance() override { instance_->Set(static_cast<T*>(this)); }
     void Open() override { animation_.Open(*this); }
     void Close(std::function<void()> onCloseAnimationFinish) override {
         animation_.Close(*this, std::move(onCloseAnimationFinish),
@@ -37,7 +38,7 @@ protected:
 
 private:
     OverlayAnimation animation_;
-    static inline ScreenInstances<T> instance_;
+    static inline host::RuntimeValue<ScreenInstances<T>> instance_;
 };
 
 } // namespace Orlind::App::Screens

@@ -2,6 +2,7 @@
 #include "app/ui/screens/ScreenBase.hpp"
 #include "app/ui/screens/ScreenController.hpp"
 #include "app/ui/screens/ScreenInstances.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App::Screens {
 
@@ -11,14 +12,14 @@ template <class T> struct ControlsOwnFadeIn { static constexpr bool value = fals
 // The base of screen class T: one registered instance, found again in the loaded scenes when it is gone.
 template <class T> class Screen : public ScreenBase {
 public:
-    static T* Instance() { return instance_.Instance(); }
+    static T* Instance() { return instance_->Instance(); }
     static T* FindInstance() { return ScreenInstances<T>::Find(); }
     // Unloads the scene that holds the instance (not awaited) and forgets it.
-    static void KillInstance() { instance_.Kill(); }
-    static void ResetInstance() { instance_.Reset(); }
+    static void KillInstance() { instance_->Kill(); }
+    static void ResetInstance() { instance_->Reset(); }
 
     void RegisterInstance() override {
-        instance_.Set(static_cast<T*>(this));
+        instance_->Set(static_cast<T*>(this));
         if (GetComponent<FirstScreen>())
             SetActiveScreen(Instance());
     }
@@ -26,7 +27,7 @@ public:
     void GoTo() override { SwitchTo(*this); }
 
 private:
-    static inline ScreenInstances<T> instance_;
+    static inline host::RuntimeValue<ScreenInstances<T>> instance_;
 };
 
 } // namespace Orlind::App::Screens

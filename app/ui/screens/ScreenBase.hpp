@@ -5,6 +5,7 @@
 #include "engine/analytics/IAnalyticsEvent.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App::Screens {
 
@@ -15,7 +16,7 @@ public:
     static constexpr float FadeInTime = 0.25f;
     static constexpr float FadeOutTime = 0.25f;
 
-    static ScreenBase* ActiveScreen() { return activeScreen.Get(); }
+    static ScreenBase* ActiveScreen() { return activeScreen.Value().Get(); }
     static void SetActiveScreen(ScreenBase* screen) { activeScreen = host::Ref<ScreenBase>(screen); }
     static void ResetActiveScreen() { activeScreen.Reset(); }
 
@@ -43,7 +44,7 @@ protected:
     static void SwitchTo(ScreenBase& next);
 
 private:
-    static inline host::Ref<ScreenBase> activeScreen;
+    static inline host::RuntimeValue<host::Ref<ScreenBase>> activeScreen;
 };
 
 } // namespace Orlind::App::Screens

@@ -9,7 +9,7 @@
 namespace Orlind::App::Screens {
 
 Transition* Transition::Find() {
-    if (Transition* held = instance.Get())
+    if (Transition* held = instance.Value().Get())
         return held;
     Transition* found = host::FindFirstObjectByType<Transition>();
     instance = host::Ref<Transition>(found);

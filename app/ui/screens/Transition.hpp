@@ -5,6 +5,7 @@
 
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "ui/widgets/Image.hpp"
 
 namespace Orlind::App::Screens {
@@ -55,7 +56,7 @@ private:
     // In start order.
     std::vector<std::shared_ptr<Run>> runs_;
 
-    static inline host::Ref<Transition> instance;
+    static inline host::RuntimeValue<host::Ref<Transition>> instance;
 };
 
 } // namespace Orlind::App::Screens

@@ -7,6 +7,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace host {
 class AudioSource;
@@ -42,7 +43,7 @@ public:
         UnselectCategory,
     };
 
-    static inline host::Event<Category> UISoundRequested;
+    static inline host::RuntimeEvent<Category> UISoundRequested;
 
     // One clip asset per category, in category order.
     std::vector<host::AssetRef> clips;

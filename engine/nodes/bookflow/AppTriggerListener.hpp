@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/graph/Listener.hpp"
-#include "event/Event.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -13,14 +13,14 @@ public:
     void Fields(host::FieldVisitor& v) override;
 
 protected:
-    explicit AppTriggerListener(host::Event<>& trigger) : trigger_(trigger) {}
+    explicit AppTriggerListener(const host::RuntimeEvent<>& trigger) : trigger_(trigger) {}
     void OnEnable() override;
     void OnDisable() override;
     // Runs the chain; subclasses add what follows it.
     virtual void Triggered() { Trigger(action); }
 
 private:
-    host::Event<>& trigger_;
+    const host::RuntimeEvent<>& trigger_;
     host::EventToken token_;
 };
 

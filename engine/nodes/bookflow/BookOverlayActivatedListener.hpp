@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/nodes/bookflow/AppTriggerListener.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -12,7 +13,7 @@ public:
     WENDLE_NODE_INFO("When Book Overlay is Activated", "App", false)
 
     // Raised by the app's title menu once it is fully open.
-    static inline host::Event<> BookOverlayActivatedExternalTrigger;
+    static inline host::RuntimeEvent<> BookOverlayActivatedExternalTrigger;
     static void ResetStatics() { BookOverlayActivatedExternalTrigger.Clear(); }
 
     BookOverlayActivatedListener() : AppTriggerListener(BookOverlayActivatedExternalTrigger) {}

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/nodes/bookflow/AppTriggerListener.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -11,7 +12,7 @@ public:
     WENDLE_NODE_INFO("When Book Overlay is Deactivated", "App", false)
 
     // Raised by the app's title menu once it is fully closed.
-    static inline host::Event<> BookOverlayDeactivatedExternalTrigger;
+    static inline host::RuntimeEvent<> BookOverlayDeactivatedExternalTrigger;
     static void ResetStatics() { BookOverlayDeactivatedExternalTrigger.Clear(); }
 
     BookOverlayDeactivatedListener() : AppTriggerListener(BookOverlayDeactivatedExternalTrigger) {}

@@ -14,6 +14,11 @@ void Image::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
     v.Field("sprite", spritePath);
     v.Field("preserveAspect", preserveAspect);
+    v.Field("fillAmount", fillAmount_);
+}
+
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = amount > 1 ? 1 : amount > 0 ? amount : 0; // NaN reads as 0
 }
 
 void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {

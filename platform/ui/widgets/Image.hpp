@@ -23,6 +23,10 @@ public:
     const std::shared_ptr<const Sprite>& GetSprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<const Sprite> sprite);
 
+    // How much of a filled picture (a progress ring or bar) is drawn, from 0 to 1.
+    float FillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);
+
     // Where the picture is drawn, in the rect's own space.
     Rect DrawnRect() const;
 
@@ -44,6 +48,7 @@ private:
     void SetLayoutDirty();
     float UnitsPerPixel() const;
     std::shared_ptr<const Sprite> sprite_;
+    float fillAmount_ = 1;
 };
 
 } // namespace host

@@ -36,14 +36,18 @@ float Size(const Rect& r, int axis) {
     return axis == 0 ? r.width : r.height;
 }
 
-// How far a pull of `overshoot` beyond the bound shows over a view of `viewSize`.
-float Band(float overshoot, float viewSize) {
+} // namespace
+
+float ScrollRect::RubberBand(float overshoot, float viewSize) {
     if (viewSize <= 0)
         return 0;
     return 0.5f * overshoot * viewSize / (viewSize + std::abs(overshoot));
 }
 
-} // namespace
+void ScrollRect::OffsetDragState(Vector2 offset) {
+    contentStartPosition_ = contentStartPosition_ + offset;
+    prevPosition_ = prevPosition_ + offset;
+}
 
 void ScrollRect::Fields(FieldVisitor& v) {
     v.Field("content", content);
@@ -285,7 +289,7 @@ void ScrollRect::OnDrag(PointerEventData& data) {
         for (int axis = 0; axis < 2; ++axis) {
             float o = vec::Axis(offset, axis);
             if (o != 0)
-                vec::SetAxis(position, axis, vec::Axis(position, axis) - Band(o, Size(viewBounds_, axis)));
+                vec::SetAxis(position, axis, vec::Axis(position, axis) - RubberBand(o, Size(viewBounds_, axis)));
         }
     SetContentAnchoredPosition(position);
 }

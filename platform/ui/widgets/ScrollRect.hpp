@@ -130,9 +130,15 @@ protected:
     void UpdatePrevData();
     // Runs the interface's update now when this view has not seen a layout since it was enabled.
     void EnsureLayoutHasRebuilt();
+    // The pointer in the view's own space; false when it cannot be placed there.
+    bool PointerInView(const PointerEventData& data, Vector2& local) const;
+    // A view that moves its content by `offset` on its own (recycled cells) keeps a running drag and the
+    // change tracking where they were relative to the content.
+    void OffsetDragState(Vector2 offset);
+    // How far a pull of `overshoot` beyond the bound shows over a view of `viewSize`.
+    static float RubberBand(float overshoot, float viewSize);
 
 private:
-    bool PointerInView(const PointerEventData& data, Vector2& local) const;
     void UpdateScrollbarVisibility();
     void FollowScrollbar(int axis, float value);
 

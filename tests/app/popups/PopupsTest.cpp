@@ -255,6 +255,8 @@ TEST_F(Restart, TheErrorOverlaysCloseRestartsFromPreloadAndReachesTheCollectionA
     }));
     CollectionScreen* before = CollectionScreen::Instance();
     ASSERT_EQ(ScreenBase::ActiveScreen(), before);
+    // By handle: a new screen may be made at the address of the old one.
+    const host::Handle beforeHandle = before->GetHandle();
     host::SceneObject& survivor = host::World::Current().CreateObject("Survivor");
     host::DontDestroyOnLoad(survivor);
     host::Ref<host::SceneObject> kept(&survivor);
@@ -274,7 +276,7 @@ TEST_F(Restart, TheErrorOverlaysCloseRestartsFromPreloadAndReachesTheCollectionA
     EXPECT_TRUE(kept) << "an object marked to survive scene loads survives";
     CollectionScreen* after = CollectionScreen::Instance();
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    EXPECT_FALSE(after->GetHandle() == beforeHandle);
     EXPECT_EQ(ScreenBase::ActiveScreen(), after);
     std::vector<std::string> scenes;
     for (auto* scene : host::SceneManager::LoadedScenes())

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include "app/flows/titleloading/BookLoader.hpp"
+#include "app/services/favourites/Favourites.hpp"
 #include "app/services/session/Session.hpp"
 #include "app/startup/AppStartup.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
+#include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
 #include "platform/cloud/CloudTestFolder.hpp"
+#include "prefs/Prefs.hpp"
 #include "runtime/Runtime.hpp"
 #include "web/WebRequest.hpp"
 
 namespace {
 
 using Orlind::App::AppStartup;
+using Orlind::App::BookLoader;
+using Orlind::App::Favourites;
 using Orlind::App::Session;
+using Wendle::Engine::BookSession;
 using Wendle::Engine::Analytics::AnalyticsEngine;
 
 class AppStartupTest : public ::testing::Test {
@@ -68,6 +75,45 @@ TEST_F(AppStartupTest, AFirstSceneThatFailsToLoadStopsTheRuntime) {
     EXPECT_TRUE(app.FirstSceneFailed());
     EXPECT_TRUE(runtime.QuitRequested());
     EXPECT_TRUE(capture.Contains("Starting from \"No Such Scene\"."));
+}
+
+// The first runtime ends with a catalogue, a selected title, a favourite, a reading session and prefs, and
+// nothing stops or resets them; the next runtime, on another app data folder, sees none of it.
+TEST_F(AppStartupTest, ASecondRuntimeSeesNoneOfTheFirstsState) {
+    cloud.CopySamples();
+    cloudtest::CloudTestFolder firstData, secondData;
+    BookLoader::TitlePtr title;
+    {
+        host::RuntimeOptions options;
+        options.appDataFolder = firstData.Path();
+        host::Runtime runtime(options);
+        host::LogCapture capture;
+        host::cloud::CloudBackend::SetInstance(host::cloud::FolderBackend::Create(cloud.Path()));
+        auto load = Session::LoadFirebaseData();
+        ASSERT_TRUE(Pump(runtime, [&] { return load.IsDone(); }));
+        title = Session::GetById(Session::TitleMetaData(), "lantern-walk");
+        ASSERT_TRUE(title);
+        Session::SetSelectedTitle(title);
+        Favourites::SetFavouriteStatus(title, true);
+        ASSERT_TRUE(Favourites::IsFavourite(title));
+        BookSession::activeBookId = title->Id;
+        BookSession::isZoomed = true;
+        host::Prefs::SetString("Test.FirstRuntime", "set");
+        runtime.Step();
+    }
+    host::RuntimeOptions options;
+    options.appDataFolder = secondData.Path();
+    host::Runtime runtime(options);
+    EXPECT_FALSE(host::cloud::CloudBackend::HasInstance());
+    EXPECT_FALSE(Session::FirebaseDataLoaded());
+    EXPECT_FALSE(Session::TitleMetaData());
+    EXPECT_FALSE(Session::SelectedTitle());
+    EXPECT_FALSE(Favourites::IsFavourite(title));
+    EXPECT_EQ(Favourites::FavoritesPath().rfind(secondData.Path(), 0), 0u) << Favourites::FavoritesPath();
+    EXPECT_TRUE(BookSession::activeBookId->empty());
+    EXPECT_FALSE(BookSession::isZoomed);
+    EXPECT_FALSE(host::Prefs::HasKey("Test.FirstRuntime"));
+    EXPECT_FALSE(BookLoader::CurrentTitle());
 }
 
 } // namespace

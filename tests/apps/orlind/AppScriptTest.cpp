@@ -12,10 +12,13 @@
 #include "apps/orlind/ScriptRunner.hpp"
 #include "device/Device.hpp"
 #include "scenes/SceneFile.hpp"
+#include "time/Clock.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
 #include "ui/widgets/Image.hpp"
+#include "ui/widgets/InputField.hpp"
+#include "ui/widgets/RichTextLabel.hpp"
 #include "ui/widgets/ScrollRect.hpp"
 
 using namespace Orlind::App::Screens;
@@ -145,6 +148,57 @@ TEST_F(AppScript, DragAndScrollMoveAListOnTheScreen) {
     EXPECT_NEAR(content.AnchoredPosition().y, dragged + 20, 1e-3) << "the mouse rests where the finger lifted";
     EXPECT_EQ(Run("scroll 1000\n"), 0);
     EXPECT_EQ(content.AnchoredPosition().y, 0) << "clamped at the top";
+}
+
+// A field in the top left corner: `type` needs it tapped first, then sends one change a character and frame.
+TEST_F(AppScript, TypeSendsOneChangeACharacterIntoTheTappedField) {
+    host::SceneBuilder b("Field");
+    auto& canvas = b.Object("FieldCanvas");
+    b.Add<host::RectTransform>(canvas);
+    b.Add<host::Canvas>(canvas);
+    b.Add<host::GraphicRaycaster>(canvas);
+    auto& o = b.Object("Search", &canvas);
+    b.Add<host::RectTransform>(
+        o, {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {100, 550}}, {"sizeDelta", {200, 50}}});
+    b.Add<host::Image>(o);
+    auto& field = b.Add<host::InputField>(o);
+    b.Build();
+    std::vector<std::pair<std::string, int>> changes;
+    field.onValueChanged.Subscribe(
+        [&](const std::string& t) { changes.emplace_back(t, static_cast<int>(host::Clock::FrameCount())); });
+    runtime->Step();
+    EXPECT_EQ(Run("wait 0.7\ntype \"moon\"\n"), 1);
+    EXPECT_NE(err.str().find("no input field is selected and focused; tap one first"), std::string::npos) << err.str();
+    EXPECT_EQ(Run("tap 100 550\ntype \"Måne 🌙\"\n"), 0) << err.str();
+    EXPECT_EQ(field.Text(), "Måne 🌙");
+    ASSERT_EQ(changes.size(), 6u);
+    EXPECT_EQ(changes[1].first, "Må");
+    EXPECT_EQ(changes[1].second, changes[0].second + 1) << "a character a frame";
+    EXPECT_EQ(Run("type \"unclosed\n"), 2);
+}
+
+// What is typed into a password field goes in whole but never shows: not on the field's label, not in the echo.
+TEST_F(AppScript, TypeIntoAPasswordFieldIsMaskedOnTheLabelAndInTheEcho) {
+    host::SceneBuilder b("Field");
+    auto& canvas = b.Object("FieldCanvas");
+    b.Add<host::RectTransform>(canvas);
+    b.Add<host::Canvas>(canvas);
+    b.Add<host::GraphicRaycaster>(canvas);
+    auto& o = b.Object("Password", &canvas);
+    b.Add<host::RectTransform>(
+        o, {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}, {"anchoredPosition", {100, 550}}, {"sizeDelta", {200, 50}}});
+    b.Add<host::Image>(o);
+    auto& textObject = b.Object("Text", &o);
+    b.Add<host::RectTransform>(textObject);
+    auto& label = b.Add<host::RichTextLabel>(textObject, {{"raycastTarget", false}});
+    auto& field = b.Add<host::InputField>(o, {{"contentType", "Password"}, {"textComponent", host::RefTo(&label)}});
+    b.Build();
+    runtime->Step();
+    EXPECT_EQ(Run("wait 0.7\ntap 100 550\ntype \"sé cret\"\n"), 0) << err.str();
+    EXPECT_EQ(field.Text(), "sé cret");
+    EXPECT_EQ(label.text, "\u2022\u2022\u2022\u2022\u2022\u2022\u2022") << "one mask character a character";
+    EXPECT_EQ(out.str().find("cret"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("> type \"********\""), std::string::npos) << out.str();
 }
 
 TEST_F(AppScript, AFailedOrMalformedLineEndsTheRunAndSaysWhy) {

@@ -62,12 +62,13 @@ TEST_F(PinchTest, ZoomIsClampedBetweenTheMinimumAndTheWholePage) {
     Make();
     for (auto& c : cases) {
         PinchListener::currentZoomLevel = c.startZoom;
-        PinchListener::currentPositionNormalized = {};
+        PinchListener::currentPositionNormalized.Reset();
         Scale(GestureState::Began);
         Scale(GestureState::Executing, c.multiplier, c.focus);
         EXPECT_NEAR(PinchListener::currentZoomLevel, c.zoom, 1e-5) << c.startZoom << " × " << c.multiplier;
         float expected = c.positionX == 0 ? 0 : std::min(0.25f * 2 * std::log(2.f) * 0.5f, (1 - c.zoom) / 2);
-        EXPECT_NEAR(PinchListener::currentPositionNormalized.x, expected, 1e-5) << c.startZoom << " × " << c.multiplier;
+        EXPECT_NEAR(PinchListener::currentPositionNormalized->x, expected, 1e-5)
+            << c.startZoom << " × " << c.multiplier;
         EXPECT_NEAR(viewport->Cam()->orthographicSize, 2.5f * c.zoom, 1e-5);
     }
 }
@@ -126,7 +127,7 @@ TEST_F(PinchTest, InertiaDecaysByTheFrictionEveryFrameThenStops) {
     pan.velocityX = 150; // pixels per second: 150 − 2000 / 60 per frame lasts four frames
     pan.velocityY = 0;
     pan.Drive(GestureState::Executing);
-    EXPECT_NEAR(PinchListener::currentPositionNormalized.x, 0.004f, 1e-6);
+    EXPECT_NEAR(PinchListener::currentPositionNormalized->x, 0.004f, 1e-6);
     pan.Drive(GestureState::Ended);
     EXPECT_TRUE(listener->panEnded);
 
@@ -135,14 +136,14 @@ TEST_F(PinchTest, InertiaDecaysByTheFrictionEveryFrameThenStops) {
         runtime->Step();
         step *= PinchListener::slowDown;
         position += step;
-        EXPECT_NEAR(PinchListener::currentPositionNormalized.x, position, 1e-6) << "frame " << frame;
+        EXPECT_NEAR(PinchListener::currentPositionNormalized->x, position, 1e-6) << "frame " << frame;
         EXPECT_NEAR(listener->lastPanSpeed, 150 - frame * PinchListener::friction / 60, 1e-3);
     }
     runtime->Step();
     EXPECT_FALSE(listener->panEnded);
     EXPECT_FLOAT_EQ(listener->lastPanSpeed, 0);
     runtime->Step();
-    EXPECT_NEAR(PinchListener::currentPositionNormalized.x, position, 1e-6);
+    EXPECT_NEAR(PinchListener::currentPositionNormalized->x, position, 1e-6);
 }
 
 TEST_F(PinchTest, ThePanStaysWithinTheZoomedView) {
@@ -152,11 +153,11 @@ TEST_F(PinchTest, ThePanStaysWithinTheZoomedView) {
     pan.deltaX = -100000;
     pan.deltaY = std::nanf("");
     pan.Drive(GestureState::Executing);
-    EXPECT_FLOAT_EQ(PinchListener::currentPositionNormalized.x, 0);
+    EXPECT_FLOAT_EQ(PinchListener::currentPositionNormalized->x, 0);
     pan.deltaY = 100000;
     pan.Drive(GestureState::Executing);
-    EXPECT_NEAR(PinchListener::currentPositionNormalized.x, 0.1f, 1e-6);
-    EXPECT_NEAR(PinchListener::currentPositionNormalized.y, -0.1f, 1e-6);
+    EXPECT_NEAR(PinchListener::currentPositionNormalized->x, 0.1f, 1e-6);
+    EXPECT_NEAR(PinchListener::currentPositionNormalized->y, -0.1f, 1e-6);
 }
 
 TEST_F(PinchTest, TheSamePinchThroughTouchesAndThroughTheRecogniserGivesTheSameZoomAndPan) {
@@ -192,8 +193,8 @@ TEST_F(PinchTest, TheSamePinchThroughTouchesAndThroughTheRecogniserGivesTheSameZ
     for (int i = 3; i <= 10; ++i)
         Scale(GestureState::Executing, distance(i) / distance(i - 1), {768, 384});
     EXPECT_NEAR(PinchListener::currentZoomLevel, touchZoom, 1e-5);
-    EXPECT_NEAR(PinchListener::currentPositionNormalized.x, touchPan.x, 1e-5);
-    EXPECT_NEAR(PinchListener::currentPositionNormalized.y, touchPan.y, 1e-5);
+    EXPECT_NEAR(PinchListener::currentPositionNormalized->x, touchPan.x, 1e-5);
+    EXPECT_NEAR(PinchListener::currentPositionNormalized->y, touchPan.y, 1e-5);
 }
 
 TEST_F(PinchTest, AZoomResetKeepsThePagesOwnSwipeBlock) {

@@ -99,7 +99,7 @@ TEST_F(SaveDataTest, EveryContainerTypeRoundTripsThroughJson) {
     const std::string json = saved.ToJson();
     EXPECT_NE(json.find(R"("values":[0.1,-2.5,"NaN","Infinity","-Infinity",)"), std::string::npos) << json;
 
-    BookSession::bookSessionSaveData.reset();
+    BookSession::bookSessionSaveData.Reset();
     BookSession::LoadBookSession(json);
     ASSERT_TRUE(BookSession::bookSessionSaveData.has_value());
     const auto& loaded = *BookSession::bookSessionSaveData;

@@ -180,6 +180,10 @@ TEST_F(BundleCacheTest, VersionsAreClearedOneOthersOrAllAndRefusedNamesTouchNoth
         EXPECT_EQ(BundleCache::VersionPath({refused, H("g")}), "");
     }
     EXPECT_TRUE(fs::exists(appData.File("secret/" + H("g").ToString())));
+    BundleCache::SetClearCacheFails(true);
+    EXPECT_FALSE(BundleCache::ClearCache()) << "a clear made to fail says so";
+    EXPECT_EQ(BundleCache::GetCachedVersions(name + "/longer"), std::vector<Hash128>{H("e")}) << "and removes nothing";
+    BundleCache::SetClearCacheFails(false);
     EXPECT_TRUE(BundleCache::ClearCache());
     EXPECT_FALSE(fs::exists(appData.File("bundle-cache")));
     EXPECT_TRUE(fs::exists(appData.File("secret/" + H("g").ToString())));

@@ -105,4 +105,25 @@ TEST(Unicode, EditDistanceCountsUtf16Units) {
     }
 }
 
+TEST(Unicode, TruncationAndCharactersKeepPairsAndClustersWhole) {
+    struct Cut {
+        const char* text;
+        size_t units;
+        const char* kept;
+    };
+    for (const Cut& c : std::vector<Cut>{{"abcdef", 4, "abcd"},
+                                         {"abc", 4, "abc"},
+                                         {"ab🐱c", 3, "ab"}, // the pair would be cut after its first half
+                                         {"ab🐱c", 4, "ab🐱"},
+                                         {"äöü", 2, "äö"},
+                                         {"🐱", 0, ""}})
+        EXPECT_EQ(u::TruncateUtf16(c.text, c.units), c.kept) << c.text << " " << c.units;
+
+    EXPECT_EQ(u::Characters("moon"), (std::vector<std::string>{"m", "o", "o", "n"}));
+    // A letter with a combining accent, a flag (two regional indicators) and a picture character.
+    EXPECT_EQ(u::Characters("e\u0301🇩🇰🐱"), (std::vector<std::string>{"e\u0301", "🇩🇰", "🐱"}));
+    EXPECT_TRUE(u::Characters("").empty());
+    EXPECT_EQ(u::Characters("a\xff"), (std::vector<std::string>{"a", "\uFFFD"})) << "bad UTF-8 reads as U+FFFD";
+}
+
 } // namespace

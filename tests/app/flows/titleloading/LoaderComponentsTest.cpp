@@ -49,7 +49,7 @@ TEST_F(LoaderComponentsTest, TheShaderFixerRebindsTextMaterialsOfPagesLoadedDuri
     AddScene("Fixer",
              R"([{"id": 1, "name": "Fixer", "components": [{"id": 2, "type": "Orlind.App.ShaderReferenceFixer"}]}])");
     Load("Fixer");
-    ASSERT_EQ(ShaderReferenceFixer::textShaders.size(), 1u);
+    ASSERT_EQ(ShaderReferenceFixer::textShaders->size(), 1u);
     EXPECT_TRUE(log.Contains("Loading shaderfixer"));
 
     // A page whose texts use the bundle's own copies of shaders; one font is shared by two texts.

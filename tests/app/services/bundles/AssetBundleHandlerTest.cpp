@@ -6,6 +6,7 @@
 #include "bundles/BundleCache.hpp"
 #include "bundles/BundlePacker.hpp"
 #include "cloud/FolderBackend.hpp"
+#include "files/FileWriter.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "platform/bundles/BundleTestSupport.hpp"
@@ -350,6 +351,7 @@ TEST_F(BundleHandlerTest, AnEntryThatIsNoFileInPlaceOfACachedVersionIsDownloaded
         SCOPED_TRACE(kind);
         FirebaseAssetBundleCache::Reset();
         host::AssetBundle::UnloadAllAssetBundles(true);
+        rt->Writer().WaitAll(); // a check record may still be on its way into the folder
         fs::remove_all(appData.File("bundle-cache"));
         fs::create_directories(fs::path(version).parent_path());
         if (std::string(kind) == "folder")
@@ -369,6 +371,7 @@ TEST_F(BundleHandlerTest, AnEntryThatIsNoFileInPlaceOfACachedVersionIsDownloaded
     // The folder of the bundle "titles/lantern/<hash>", holding a version of its own.
     FirebaseAssetBundleCache::Reset();
     host::AssetBundle::UnloadAllAssetBundles(true);
+    rt->Writer().WaitAll(); // a check record may still be on its way into the folder
     fs::remove_all(appData.File("bundle-cache"));
     const std::string other = version + "/" + host::Hash128::Of("other").ToString();
     work.Write("other", "a version of another bundle");
