@@ -4,7 +4,9 @@
 #include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
 #include "app/services/favourites/Favourites.hpp"
 #include "app/services/network/NetworkListener.hpp"
+#include "app/services/network/WebService.hpp"
 #include "app/services/session/Session.hpp"
+#include "audio/AudioAssets.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
@@ -25,13 +27,16 @@ void AppStartup::Start() {
     backend_ = host::cloud::FolderBackend::Create(options_.cloudFolder);
     host::cloud::CloudBackend::SetInstance(backend_);
     host::Log::Info("Cloud back end: " + options_.cloudFolder);
+    // The same server stands in for the legacy web service, so that the network monitor's probe is
+    // answered while the device has a network (and fails, like every request, while it has none).
+    backend_->HttpServer().ServePrefix(LegacyWebServicePath, 200);
     if (std::string serveError; !backend_->StartHttpServer(0, &serveError))
         host::Log::Warning("The cloud's storage is not served over loopback: " + serveError);
-    catalogue_ = Session::LoadFirebaseData();
-    catalogue_.OnCompleted([] {
-        host::Log::Info(Session::Summary());
-        OrlindFirebaseAnalyticsEngine::Install(*Session::RemoteConfig(), Session::HasIsDevModeEnabledKey());
-    });
+    else
+        WebService::SetStandInHost(backend_->HttpServer().BaseUrl() + LegacyWebServicePath);
+    // The app's own sounds are among its packaged resources.
+    if (const auto& resources = host::Runtime::Current().Options().appResourcesFolder; !resources.empty())
+        host::AudioAssets::AddFolder(AudioSourceName, resources);
     if (options_.firstScene.empty())
         return;
     sceneLoaded_ = host::SceneManager::sceneLoaded.Subscribe(
@@ -51,12 +56,14 @@ void AppStartup::Stop() {
         return;
     started_ = false;
     host::SceneManager::sceneLoaded.Unsubscribe(sceneLoaded_);
+    host::AudioAssets::RemoveSource(AudioSourceName);
     BookLoader::Reset();
     Session::Reset();
     Favourites::Reset();
     NetworkListener::ResetStatics();
     OrlindFirebaseAnalyticsEngine::ResetInstalled();
     host::cloud::CloudBackend::SetInstance(nullptr);
+    WebService::SetStandInHost("");
     backend_->StopHttpServer();
     backend_.reset();
 }

@@ -19,10 +19,16 @@ struct AppStartOptions {
 };
 
 // Starts and stops the app on the current runtime: the cloud back end (its stored files served over
-// loopback HTTP, as from a real storage service), the catalogue (the analytics sink installs once it has
-// loaded) and the interface from the first scene. Stop undoes Start in reverse order.
+// loopback HTTP, as from a real storage service, and a stand-in for the legacy web service beside
+// them), the app's sounds, and the interface from the first scene,
+// whose start-up sequence loads the catalogue and installs the analytics sink. Stop undoes Start in
+// reverse order.
 class AppStartup {
 public:
+    static constexpr const char* AudioSourceName = "app";
+    // Where the cloud's loopback server answers as the legacy web service.
+    static constexpr const char* LegacyWebServicePath = "/legacy-web-service/";
+
     explicit AppStartup(AppStartOptions options);
     ~AppStartup();
     AppStartup(const AppStartup&) = delete;
@@ -32,15 +38,12 @@ public:
     void Stop();
 
     const std::shared_ptr<host::cloud::FolderBackend>& Backend() const { return backend_; }
-    // The catalogue's first load, started by Start.
-    host::Task<void>& CatalogueLoad() { return catalogue_; }
     // Whether the first scene failed to load (the app cannot run).
     bool FirstSceneFailed() const { return *firstSceneFailed_; }
 
 private:
     AppStartOptions options_;
     std::shared_ptr<host::cloud::FolderBackend> backend_;
-    host::Task<void> catalogue_;
     host::EventToken sceneLoaded_;
     bool started_ = false;
     std::shared_ptr<bool> firstSceneFailed_ = std::make_shared<bool>(false);

@@ -14,6 +14,7 @@
 #include "engine/session/BookSession.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
+#include "textures/Texture2D.hpp"
 
 namespace Orlind::App {
 
@@ -27,9 +28,27 @@ const Backend::ContentDataReference* CoverOf(const TitleData& title) {
     return translation && translation->CoverAsset ? &*translation->CoverAsset : nullptr;
 }
 
-// The titles whose covers the collection shows first: the first four with a cover of each of the first three
-// categories by sort index, each title once.
-std::vector<std::shared_ptr<TitleData>> FirstCoverTitles(const CategoryList& categories) {
+host::Task<void> DownloadCovers(const std::vector<std::shared_ptr<TitleData>>& titles) {
+    for (const auto& title : titles) {
+        const auto* cover = CoverOf(*title);
+        if (!cover || Caching::FirebaseFileCache::ExactVersionExistsInCache(*cover))
+            continue;
+        try {
+            // Nothing reads a cover downloaded here yet: one that is no picture is not kept, as the texture
+            // cache would not keep it.
+            const Caching::FirebaseFileCache::HeadCheck picture{&host::HasPictureSignature,
+                                                                "is no PNG or JPEG picture"};
+            co_await Caching::FirebaseFileCache::DownloadToCacheAsync(*cover, Caching::DownloadLimits::PictureBytes,
+                                                                      picture);
+        } catch (const std::exception& e) {
+            host::Log::Warning("The cover of " + title->Id + " was not downloaded: " + e.what());
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<TitleData>> LoadSequence::FirstCoverTitles(const CategoryList& categories) {
     std::vector<std::shared_ptr<Backend::CollectionPageCategory>> ordered;
     if (categories)
         ordered.assign(categories->begin(), categories->end());
@@ -54,9 +73,7 @@ std::vector<std::shared_ptr<TitleData>> FirstCoverTitles(const CategoryList& cat
     return titles;
 }
 
-// The current language becomes one the configuration enables (kept when it enables none), and the book
-// session reads in it.
-void FixLanguage(const Backend::RemoteConfigValues& config) {
+void LoadSequence::FixLanguage(const Backend::RemoteConfigValues& config) {
     const auto& enabled = config.EnabledLanguages;
     const std::string& current = host::Localization::CurrentLanguageCode();
     if (!enabled.empty() && std::find(enabled.begin(), enabled.end(), current) == enabled.end()) {
@@ -65,21 +82,6 @@ void FixLanguage(const Backend::RemoteConfigValues& config) {
     }
     Wendle::Engine::BookSession::selectedLanguage = host::Localization::CurrentLanguage();
 }
-
-host::Task<void> DownloadCovers(const std::vector<std::shared_ptr<TitleData>>& titles) {
-    for (const auto& title : titles) {
-        const auto* cover = CoverOf(*title);
-        if (!cover || Caching::FirebaseFileCache::ExactVersionExistsInCache(*cover))
-            continue;
-        try {
-            co_await Caching::FirebaseFileCache::DownloadToCacheAsync(*cover, Caching::DownloadLimits::PictureBytes);
-        } catch (const std::exception& e) {
-            host::Log::Warning("The cover of " + title->Id + " was not downloaded: " + e.what());
-        }
-    }
-}
-
-} // namespace
 
 host::Task<void> LoadSequence::LoadFirebase() {
     host::Log::Info("LoadFirebase: Start loading Firebase");

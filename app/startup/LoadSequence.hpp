@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "app/services/config/RemoteConfigValues.hpp"
+#include "app/services/session/CatalogueLists.hpp"
 #include "objects/Component.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "tasks/Task.hpp"
@@ -22,6 +24,13 @@ public:
     // first covers, the cover views' pool, the first top banner and the other covers.
     static host::Task<void> LoadFirebase();
     static host::Task<void> UpdateLocalizationSourcesAsync();
+
+    // The titles whose covers the collection shows first: of the first three categories by sort index, the
+    // first four titles each with a cover, each title once, in that order.
+    static std::vector<std::shared_ptr<Backend::TitleData>> FirstCoverTitles(const CategoryList& categories);
+    // The current language becomes the first one the configuration enables unless it is enabled (kept when
+    // it enables none), and the book session reads in it.
+    static void FixLanguage(const Backend::RemoteConfigValues& config);
 
     void Fields(host::FieldVisitor& v) override;
 

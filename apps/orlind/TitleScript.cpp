@@ -4,6 +4,7 @@
 
 #include "BookScript.hpp"
 #include "app/screens/DetailsScreen.hpp"
+#include "app/screens/IntroScreen.hpp"
 #include "app/services/bundles/FirebaseAssetBundleCache.hpp"
 #include "app/services/session/Session.hpp"
 #include "app/ui/screens/Transition.hpp"
@@ -102,9 +103,17 @@ int TitleScript::Open(const std::string& id, int line) {
         return runner_.Fail(line, "the title " + quoted + " cannot be played on this device.");
     if (BookLoader::IsTitleOpen())
         return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
-    // The interface may still be loading.
+    // The interface may still be loading, and the intro showing: the reader taps a cover once the library
+    // is there (the intro's title, when it follows, is open then).
     if (!Pump([] { return Details() != nullptr; }))
         return runner_.Fail(line, "the interface has no details screen.");
+    if (!Pump([] {
+            auto* active = Orlind::App::Screens::ScreenBase::ActiveScreen();
+            return active && active != Orlind::App::Screens::IntroScreen::Instance();
+        }))
+        return runner_.Fail(line, "the intro did not end.");
+    if (BookLoader::IsTitleOpen())
+        return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
     auto* details = Details();
     // The reader taps the title's cover: its details.
     if (!DetailsShown(title)) {

@@ -24,6 +24,7 @@
 #include "runtime/Runtime.hpp"
 #include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
+#include "web/WebRequest.hpp"
 
 namespace {
 
@@ -50,7 +51,8 @@ options of run:
                     above win over its values)
   --safe-area X,Y,W,H  the screen's part no notch or bar covers, in pixels from the bottom-left corner
   --script FILE     run the commands of FILE ("-": standard input) on a virtual clock (--dt, default 1/60):
-                    wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, expect screen "NAME",
+                    wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, type "TEXT" (into the
+                    tapped input field), expect screen "NAME",
                     expect log "TEXT", dump screen, expect text "PATH" "TEXT",
                     favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", exit back|library|restart,
                     and inside an open title next, previous, goto "NAME", expect page "NAME",
@@ -115,6 +117,12 @@ int Run(const std::vector<std::string>& args) {
         host::Localization::SetCurrentLanguageCode(options.language);
         host::Log::Info("Device language: " + host::Localization::CurrentLanguage() + " (" +
                         host::Localization::CurrentLanguageCode() + ")" + (options.offline ? ", no network." : "."));
+        // On the virtual clock frames follow each other at once: each gives the running transfers (the
+        // network monitor's probe, the start-up's downloads) up to 2 ms of wall time, so that they keep pace
+        // with the frames rather than with the machine's load.
+        host::EventToken transfersPace;
+        if (options.dt)
+            transfersPace = runtime.AddHook(host::FramePhase::PollIO, [] { host::WebRequest::WaitForActivity(2); });
         Orlind::App::AppStartup app({cloud});
         app.Start();
         const auto& backend = app.Backend();

@@ -164,12 +164,15 @@ struct LoopbackServer::Impl {
     std::thread loop;
     std::atomic<bool> running{false};
     std::atomic<size_t> requests{0};
+    std::atomic<size_t> serviceRequests{0};
 
     // Test overrides and the stop flag, shared by the loop, the workers and the test.
     std::mutex mutex;
     bool stopping = false;
     std::map<std::string, int> statusOverrides;
     std::set<std::string> stalled;
+    std::string servicePrefix;
+    int serviceStatus = 0;
 
     // The workers and their queues.
     std::mutex jobsMutex;
@@ -202,6 +205,11 @@ struct LoopbackServer::Impl {
         return stopping;
     }
 
+    bool UnderServicePrefix(const std::string& path) {
+        std::lock_guard lock(mutex);
+        return !servicePrefix.empty() && path.compare(0, servicePrefix.size(), servicePrefix) == 0;
+    }
+
     // ---- workers ----
 
     Answer Handle(const std::string& path) {
@@ -215,6 +223,10 @@ struct LoopbackServer::Impl {
             auto it = statusOverrides.find(path);
             if (it != statusOverrides.end()) {
                 a.status = it->second;
+                return a;
+            }
+            if (!servicePrefix.empty() && path.compare(0, servicePrefix.size(), servicePrefix) == 0) {
+                a.status = serviceStatus;
                 return a;
             }
         }
@@ -397,7 +409,7 @@ struct LoopbackServer::Impl {
         c.in.erase(0, end + 4);
         c.closeAfter = !keepAlive;
         c.state = Connection::State::Waiting;
-        ++requests;
+        ++(UnderServicePrefix(path) ? serviceRequests : requests);
         Dispatch({id, std::move(path)});
     }
 
@@ -624,6 +636,8 @@ bool LoopbackServer::Start(const std::string& folder, int port, std::string* err
         auto fresh = std::make_unique<Impl>();
         fresh->statusOverrides = impl_->statusOverrides;
         fresh->stalled = impl_->stalled;
+        fresh->servicePrefix = impl_->servicePrefix;
+        fresh->serviceStatus = impl_->serviceStatus;
         impl_ = std::move(fresh);
     }
     Impl& s = *impl_;
@@ -727,8 +741,18 @@ void LoopbackServer::ClearOverrides() {
         impl_->Wake();
 }
 
+void LoopbackServer::ServePrefix(const std::string& urlPrefix, int status) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->servicePrefix = urlPrefix;
+    impl_->serviceStatus = status;
+}
+
 size_t LoopbackServer::RequestCount() const {
     return impl_->requests;
+}
+
+size_t LoopbackServer::ServiceRequestCount() const {
+    return impl_->serviceRequests;
 }
 
 int LoopbackServer::WorkerCount() const {

@@ -55,8 +55,14 @@ public:
     // client's time-out can be seen.
     void SetStalled(const std::string& urlPath, bool stalled);
     void ClearOverrides();
-    // Requests answered or being answered since Start.
+    // Answers every request under `urlPrefix` (as in "/service/"; empty: none) with `status` and no body: a
+    // stand-in for a small web service beside the files, which only has to answer. Those requests are counted
+    // apart from the files' (ServiceRequestCount). Kept across a restart, like the test overrides.
+    void ServePrefix(const std::string& urlPrefix, int status);
+    // Requests for files answered or being answered since Start (the service's not among them).
     size_t RequestCount() const;
+    // Requests under the served prefix since Start.
+    size_t ServiceRequestCount() const;
     // Workers started since Start (tests).
     int WorkerCount() const;
 

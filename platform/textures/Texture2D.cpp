@@ -239,17 +239,30 @@ void Texture2D::Destroy() {
     std::vector<uint8_t>().swap(pixels_);
 }
 
+namespace {
+bool IsPng(std::string_view bytes) {
+    return bytes.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
+}
+bool IsJpeg(std::string_view bytes) {
+    auto data = reinterpret_cast<const unsigned char*>(bytes.data());
+    return bytes.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
+}
+} // namespace
+
 std::shared_ptr<Texture2D> DecodeImage(std::string_view bytes, const ImageLimits& limits) {
     if (bytes.empty())
         throw ImageDecodeError("The picture is empty.");
     if (bytes.size() > limits.maxEncodedBytes)
         throw ImageDecodeError("The picture is larger than " + std::to_string(limits.maxEncodedBytes) + " bytes.");
-    auto data = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() >= 8 && png_sig_cmp(data, 0, 8) == 0)
+    if (IsPng(bytes))
         return DecodePng(bytes, limits);
-    if (bytes.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff)
+    if (IsJpeg(bytes))
         return DecodeJpeg(bytes, limits);
     throw ImageDecodeError("Not a picture: only PNG and JPEG pictures are read.");
+}
+
+bool HasPictureSignature(std::string_view bytes) {
+    return IsPng(bytes) || IsJpeg(bytes);
 }
 
 } // namespace host

@@ -48,5 +48,8 @@ struct ImageLimits {
 // ImageDecodeError with the reason when the bytes are no such picture, a truncated or damaged one (a
 // JPEG's corrupt-data warning included), or one beyond the limits.
 std::shared_ptr<Texture2D> DecodeImage(std::string_view bytes, const ImageLimits& limits = {});
+// Whether the bytes begin as one of the pictures DecodeImage reads (a PNG's or a JPEG's signature); a cheap
+// first check for a stored file that nothing decodes yet.
+bool HasPictureSignature(std::string_view bytes);
 
 } // namespace host

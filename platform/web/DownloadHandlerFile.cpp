@@ -20,6 +20,11 @@ DownloadHandlerFile::~DownloadHandlerFile() {
     Discard();
 }
 
+void DownloadHandlerFile::RequireHead(std::function<bool(std::string_view)> accept, std::string refusal) {
+    accept_ = std::move(accept);
+    refusal_ = std::move(refusal);
+}
+
 void DownloadHandlerFile::Discard() {
     if (fd_ >= 0)
         ::close(fd_);
@@ -32,6 +37,7 @@ void DownloadHandlerFile::Discard() {
 bool DownloadHandlerFile::Begin(long status, int64_t expectedLength) {
     Discard();
     written_ = 0;
+    head_.clear();
     writing_ = status == 0 || (status >= 200 && status < 300);
     if (!writing_)
         return true;
@@ -63,6 +69,8 @@ bool DownloadHandlerFile::Receive(std::string_view bytes) {
         return Refuse("The download of '" + path_ + "' is more than the limit of " + std::to_string(maxBytes_) +
                       " bytes; it was cut and nothing was kept.");
     }
+    if (head_.size() < HeadBytes)
+        head_.append(bytes.substr(0, HeadBytes - head_.size()));
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
@@ -92,6 +100,10 @@ bool DownloadHandlerFile::Finish(bool complete) {
         std::string why = std::strerror(flushed ? errno : flushError);
         Discard();
         return Refuse("Cannot flush '" + path_ + "': " + why + ".");
+    }
+    if (accept_ && !accept_(head_)) {
+        Discard();
+        return Refuse("The download of '" + path_ + "' " + refusal_ + "; nothing was kept.");
     }
     if (::rename(temp_.c_str(), path_.c_str()) != 0) {
         std::string why = std::strerror(errno);

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "web/DownloadHandler.hpp"
 
@@ -15,6 +17,12 @@ public:
     static constexpr uint64_t DefaultMaxBytes = 2ull << 30;
     explicit DownloadHandlerFile(std::string path, uint64_t maxBytes = DefaultMaxBytes);
     ~DownloadHandlerFile() override;
+
+    // The first bytes a stored body must begin with: a body whose first HeadBytes (or fewer, when it is
+    // shorter) `accept` refuses is not stored, and the download fails with "The download of PATH " +
+    // `refusal` + "; nothing was kept.".
+    static constexpr size_t HeadBytes = 16;
+    void RequireHead(std::function<bool(std::string_view head)> accept, std::string refusal);
 
     const std::string& Path() const { return path_; }
     int64_t WrittenBytes() const { return written_; }
@@ -32,6 +40,9 @@ private:
     int fd_ = -1;
     bool writing_ = false;
     int64_t written_ = 0;
+    std::string head_;
+    std::function<bool(std::string_view)> accept_;
+    std::string refusal_;
 };
 
 } // namespace host

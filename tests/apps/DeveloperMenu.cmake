@@ -54,11 +54,11 @@ file(WRITE ${work}/cloud/documents/firebase-users/${CMAKE_MATCH_1}.json "{\"isDe
 set(activator "tap \"Canvas/CollectionScreen/SafeArea/Title/SecretMenuActivator\"\n")
 set(menu "Canvas/SecretMenu/Panel")
 set(EXPECT "Opened title: lantern-walk" "resolving asset bundle from URI: http://127.0.0.1")
-run(first 0 "open \"lantern-walk\"\nexit back\n")
+run(first 0 "wait 5\nexpect title \"content-app-introduction\"\nexit back\nopen \"lantern-walk\"\nexit back\n")
 
 set(EXPECT "e-mail address or the password is wrong" "Closing CollectionScreen and opening CollectionScreen"
     "Developer catalogue" "Cache clear succesful: True")
-run(developer 0 "wait 1
+run(developer 0 "wait 8
 ${activator}${activator}${activator}${activator}tap \"Canvas/CollectionScreen/SafeArea/ToSettings\"
 wait 0.6
 tap \"Canvas/SettingsScreen/SafeArea/VersionLine\"
@@ -101,9 +101,18 @@ wait 2f
 expect text \"${menu}/ClearCache/Label\" \"Cache Cleared\"
 ")
 
-# The title is not in the cache any more: it is downloaded again.
+# The menu's opening and the developer's sign-in reach the analytics service.
+file(READ ${work}/app-data/analytics.jsonl analytics)
+foreach(event SecretMenuActivatedEvent DevSignInEvent)
+  string(FIND "${analytics}" "\"${event}\"" at)
+  if(at EQUAL -1)
+    set(failures "${failures}\nanalytics: no ${event} in the back end's file:\n${analytics}")
+  endif()
+endforeach()
+
+# The title is not in the cache any more: it is downloaded again (after the intro title, whose bundle went too).
 set(EXPECT "Opened title: lantern-walk" "resolving asset bundle from URI: http://127.0.0.1")
-run(after_clearing 0 "open \"lantern-walk\"\nexit back\n")
+run(after_clearing 0 "wait 5\nexpect title \"content-app-introduction\"\nexit back\nopen \"lantern-walk\"\nexit back\n")
 
 file(GLOB_RECURSE stored LIST_DIRECTORIES false ${work}/app-data/*)
 foreach(f IN LISTS stored ITEMS "")

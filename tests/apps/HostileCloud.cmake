@@ -46,10 +46,15 @@ set(EXPECT
     "red-boots-in-the-rain-screenshot-1 is no usable picture (Not a picture: only PNG and JPEG pictures are read.)"
     "Favourite titles: red-boots-in-the-rain."
     "lantern-walk-bundle-android refused the bundle address file:///etc/hostname: a file address outside the cloud's storage"
-    "line 5: the title lantern-walk could not be opened")
+    "line 8: the title lantern-walk could not be opened")
+# The library's cover views and the start-up read the covers beside the script: the wait after the intro
+# title lets each read of the hostile cover end (with its refusal) before the failing open ends the run.
 run(hostile 1 [[
 wait 2
 favourite "red-boots-in-the-rain"
+wait 3
+expect title "content-app-introduction"
+exit back
 wait 3
 expect screen "CollectionScreen"
 open "lantern-walk"
@@ -61,14 +66,15 @@ foreach(entry IN LISTS cached)
   endif()
 endforeach()
 # The next start, once the cloud serves good pictures again (the collection shows that cover): the catalogue
-# loads and a good title opens, with no error.
+# loads and, after the intro, a good title opens, with no error.
 file(COPY ${SOURCE}/samples/cloud/storage/orlind-samples/titles/red-boots-in-the-rain/images/cover-en.png
           ${SOURCE}/samples/cloud/storage/orlind-samples/titles/red-boots-in-the-rain/images/screenshot-1.png
      DESTINATION ${images})
 set(EXPECT "Catalogue: 5 titles" "Opened title: moon-garden")
 set(NO_ERRORS TRUE)
 run(next 0 [[
-wait 2
+wait 6
+expect screen "CollectionScreen"
 open "moon-garden"
 exit back
 ]])

@@ -31,7 +31,11 @@ run(help 0 "${data}" --help)
 run(run 0 "Cloud back end: ${data}/samples/cloud" --frames 10 --app-data ${prefix}/app-data)
 run(preload 0 "Loaded scene \"Preload\"" --frames 10 --app-data ${prefix}/app-data)
 run(catalogue 0 "Catalogue: 5 titles" --dt 0.02 --frames 100 --app-data ${prefix}/app-data)
-run(interface 0 "CollectionScreen 'OpenScreen' finished" --dt 0.02 --frames 60 --app-data ${prefix}/app-data)
+# The interface starts with the intro screen, its own scene among the installed ones; offline it goes on to
+# the offline library after its five seconds.
+run(interface 0 "*** IntroScreen ENABLED ***" --dt 0.02 --frames 60 --app-data ${prefix}/app-data)
+run(offline_interface 0 "CollectionScreenOffline 'OpenScreen' finished" --offline --dt 0.1 --frames 80
+    --app-data ${prefix}/app-data)
 run(play 0 "" play ${data}/samples/titles/lantern-walk --frames 5)
 # The app's faces are among its packaged fonts.
 foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSans-Oblique.ttf)

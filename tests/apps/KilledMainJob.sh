@@ -7,10 +7,12 @@ set -u
 orlind=$1
 script=$2
 kills=${3:-10}
+# The runs after the first one start as later starts do (the intro title was shown): their own script.
+again=${4:-$script}
 work=$(mktemp -d /tmp/orlind-killed-job-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 data=$work/app-data
-run() { "$orlind" --dt 0.02 --app-data "$data" --script "$script" >"$work/out.txt" 2>&1; }
+run() { "$orlind" --dt 0.02 --app-data "$data" --script "${1:-$script}" >"$work/out.txt" 2>&1; }
 
 fail() {
     echo "kill $1: $2"
@@ -37,7 +39,7 @@ start=$(date +%s%N)
 run || fail 0 "the first run failed"
 length=$((($(date +%s%N) - start) / 1000000))
 for ((i = 1; i <= kills; i++)); do
-    "$orlind" --dt 0.02 --app-data "$data" --script "$script" >"$work/out.txt" 2>&1 &
+    "$orlind" --dt 0.02 --app-data "$data" --script "$again" >"$work/out.txt" 2>&1 &
     pid=$!
     moment=$((RANDOM % (length + 1)))
     sleep "$((moment / 1000)).$(printf '%03d' $((moment % 1000)))"
@@ -45,7 +47,7 @@ for ((i = 1; i <= kills; i++)); do
     wait "$pid" 2>/dev/null
     check "$i"
 done
-run || fail last "the run after the kills failed"
+run "$again" || fail last "the run after the kills failed"
 grep -q 'Opened title: lantern-walk' "$work/out.txt" || fail last "the title did not open"
 if grep -qE '\[(error|exception)\]|unreadable|is not JSON' "$work/out.txt"; then
     fail last "the run after the kills logged a fault"

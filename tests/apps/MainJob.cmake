@@ -9,7 +9,8 @@ if(NOT made EQUAL 0)
 endif()
 set(failures "")
 
-# Runs orlind with the script text; each of the expected texts must appear in its output.
+# Runs orlind with the script text; each of the expected texts must appear in its output, and none of the
+# forbidden ones (FORBID).
 function(run name status script)
   file(WRITE ${work}/${name}.txt "${script}")
   execute_process(COMMAND ${ORLIND} --dt 0.05 --script ${work}/${name}.txt ${RUN_ARGS} RESULT_VARIABLE result
@@ -26,24 +27,38 @@ function(run name status script)
       return()
     endif()
   endforeach()
+  foreach(forbidden IN LISTS FORBID)
+    string(FIND "${text}" "${forbidden}" at)
+    if(NOT at EQUAL -1)
+      set(failures "${failures}\n${name}: '${forbidden}' in:\n${text}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
 endfunction()
 
 # The title is opened through its details screen: its cover, screenshots and flag, then its bundle. The
-# device is held upright; the title turns the screen for its reading and back for its details.
+# device is held upright; the title turns the screen for its reading and back for its details. A fresh start
+# downloads the intro title's and the sample title's bundles; the covers, flags, screenshots and the top banner
+# download beside the script, so that how many of them a run reaches before its end depends on the machine:
+# the bundle requests are checked by name, not by the loopback server's count.
 set(RUN_ARGS --app-data ${work}/app-data --orientation portrait)
-set(EXPECT "Catalogue: 5 titles" "resolving asset bundle from URI: http://127.0.0.1"
+set(EXPECT "Catalogue: 5 titles" "content-app-introduction-bundle-android resolving asset bundle from URI: http://127.0.0.1"
+    "lantern-walk-bundle-android resolving asset bundle from URI: http://127.0.0.1"
+    "Entered page: Welcome" "Title closed: OverlayBackClicked"
     "Entered page: Cover" "Opened title: lantern-walk, shown in LandscapeLeft" "Entered page: Meadow"
-    "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk."
-    # The title's bundle, what the collection screen shows (the banner, four covers and four flags) and the
-    # title's two screenshots on its details screen.
-    "Cloud storage requests over loopback: 12.")
+    "Title closed: OverlayBackClicked" "Favourite titles: lantern-walk.")
 run(fresh 0 [[
+wait 6
+expect title "content-app-introduction"
+exit back
 wait 1
 expect screen "CollectionScreen"
 open "lantern-walk"
 expect event "DownloadStartedEvent"
 expect screen "BookLoaderDummyScreen"
 expect page "Cover"
+# The start screen takes no touch for its first four seconds.
+wait 4
 swipe left
 wait 1
 expect page "Meadow"
@@ -70,6 +85,9 @@ favourite "lantern-walk"
 set(RUN_ARGS --app-data ${work}/cover --orientation portrait)
 set(EXPECT "Entered page: Cover" "Entered page: Meadow" "Title closed: OverlayBackClicked")
 run(cover 0 [[
+wait 5
+expect title "content-app-introduction"
+exit back
 wait 2
 expect screen "CollectionScreen"
 drag 540 400 540 900 0.5
@@ -109,9 +127,11 @@ foreach(event TitleStartedEvent TitleExitedEvent)
   endif()
 endforeach()
 
+# The second run resumes the title from the bundle cache without asking for a bundle, and plays no intro title.
 set(EXPECT "Entered page: Meadow" "Opened title: lantern-walk, resumed" "Title closed: Restarting"
-    "Entered page: Cover" "Opened title: lantern-walk, shown" "Title closed: OverlayCollectionClicked"
-    "Cloud storage requests over loopback: 0.")
+    "Entered page: Cover" "Opened title: lantern-walk, shown" "Title closed: OverlayCollectionClicked")
+set(FORBID "lantern-walk-bundle-android resolving asset bundle from URI: http"
+    "Opened title: content-app-introduction")
 run(resumed 0 [[
 open "lantern-walk"
 expect page "Meadow"
@@ -123,6 +143,7 @@ expect page "Owl Tree"
 exit library
 ]])
 
+set(FORBID "")
 set(RUN_ARGS --app-data ${work}/app-data --offline)
 set(EXPECT "no network." "Catalogue: 1 titles" "Opened title: lantern-walk, resumed" "Entered page: Owl Tree"
     "Title closed: OverlayBackClicked" "Cloud storage requests over loopback: 0.")
@@ -145,6 +166,9 @@ set(RUN_ARGS --app-data ${work}/lighthouse)
 set(EXPECT "Opened title: the-little-lighthouse" "Entered page: Harbour" "Entered page: Lighthouse"
     "Entered page: Night Sea" "Title closed: OverlayBackClicked")
 run(legacy_title 0 [[
+wait 5
+expect title "content-app-introduction"
+exit back
 wait 1
 expect screen "CollectionScreen"
 open "the-little-lighthouse"
@@ -189,7 +213,7 @@ string(REPLACE "\"orientation\": \"AutoRotation\"" "\"orientation\": \"Portrait\
 file(WRITE ${doc} "${text}")
 set(RUN_ARGS --app-data ${work}/portrait --cloud ${work}/cloud)
 set(EXPECT "Opened title: moon-garden, shown in Portrait" "Favourite titles: moon-garden.")
-run(portrait_online 0 "open \"moon-garden\"\nexit back\nfavourite \"moon-garden\"\n")
+run(portrait_online 0 "wait 5\nexpect title \"content-app-introduction\"\nexit back\nopen \"moon-garden\"\nexit back\nfavourite \"moon-garden\"\n")
 # A title for a newer engine is refused; a title whose bundle cannot be downloaded fails to open and says why.
 set(doc ${work}/cloud/documents/environments/prod/titles/red-boots-in-the-rain.json)
 file(READ ${doc} text)

@@ -77,13 +77,20 @@ head -c 1000000 /dev/zero >"$data/bundle-cache/lantern-walk/0123456789abcdef0123
 start "$work/out.txt" "$data" && row "a download cut by a kill" "Removed 1 unfinished download" "$work/out.txt"
 clean_start "$data" "unfinished download" "a download cut by a kill"
 
-# A relative app data folder: the second run opens the title from the bundle cache the first run filled.
+# A relative app data folder: the second run opens the title from the bundle cache the first run filled,
+# without asking the cloud for the bundle (the start-up's cover downloads run beside it, as far as each run
+# gets, so the loopback server's count is no measure here).
 mkdir -p "$work/cwd"
 printf 'open "lantern-walk"\nexpect page "Cover"\nexit back\n' >"$work/open.txt"
+printf 'wait 5\nexpect title "content-app-introduction"\nexit back\n' | cat - "$work/open.txt" >"$work/first-open.txt"
 cd "$work/cwd" || exit 1
-run "$work/first.txt" 0 --dt 0.05 --app-data relative --script "$work/open.txt" &&
-    run "$work/out.txt" 0 --dt 0.05 --app-data ./relative/ --script "$work/open.txt" &&
-    row "--app-data relative (second run)" "Cloud storage requests over loopback: 0." "$work/out.txt"
+if run "$work/first.txt" 0 --dt 0.05 --app-data relative --script "$work/first-open.txt" &&
+    run "$work/out.txt" 0 --dt 0.05 --app-data ./relative/ --script "$work/open.txt"; then
+    row "--app-data relative (second run)" "lantern-walk-bundle-android resolving asset bundle from URI: gs://" \
+        "$work/out.txt"
+    ! grep -q "lantern-walk-bundle-android resolving asset bundle from URI: http" "$work/out.txt" ||
+        fail "--app-data relative (second run)" "the bundle was downloaded again"
+fi
 cd - >/dev/null || exit 1
 
 # --dt below its bound.

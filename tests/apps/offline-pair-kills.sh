@@ -9,8 +9,8 @@ work=$(mktemp -d /tmp/orlind-kills-XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 data=$work/app-data
 
-# The favourite whose bundle is cached; it stays a favourite throughout.
-printf 'open "lantern-walk"\nexpect page "Cover"\nexit back\nfavourite "lantern-walk"\n' >"$work/setup.txt"
+# The favourite whose bundle is cached; it stays a favourite throughout. The first start plays the intro title.
+printf 'wait 5\nexpect title "content-app-introduction"\nexit back\nopen "lantern-walk"\nexpect page "Cover"\nexit back\nfavourite "lantern-walk"\n' >"$work/setup.txt"
 if ! timeout 120 "$orlind" --dt 0.05 --app-data "$data" --script "$work/setup.txt" >"$work/setup.out" 2>&1; then
     echo "the first run failed:" && tail -5 "$work/setup.out"
     exit 1

@@ -4,6 +4,8 @@
 
 #include "app/flows/developer/DevModeManager.hpp"
 #include "app/flows/intro/IntroInformation.hpp"
+#include "app/screens/AutoPlayToggle.hpp"
+#include "app/screens/SettingsScreen.hpp"
 #include "app/services/analytics/SecretMenuActivatedEvent.hpp"
 #include "app/services/bundles/FirebaseAssetBundleCache.hpp"
 #include "app/services/cache/TextureCache.hpp"
@@ -23,35 +25,26 @@
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "registry/ComponentRegistry.hpp"
-#include "runtime/RuntimeLocal.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "text/Text.hpp"
 
 namespace Orlind::App {
 namespace {
 
 // What the menu keeps across screens, for the lifetime of the runtime.
-struct SecretMenuState {
-    int clicks = 0;
-    host::Ref<SecretMenu> instance;
-    host::Event<> cacheCleared;
-    host::EventToken keep;
-    static void Install(host::Runtime& runtime, const std::shared_ptr<SecretMenuState>& state) {
-        state->keep = runtime.AddHook(host::FramePhase::EndOfFrame, [state] {});
-    }
-};
+host::RuntimeValue<int> g_clicks{0};
+host::RuntimeValue<host::Ref<SecretMenu>> g_instance;
+host::RuntimeEvent<> g_cacheCleared;
 
-SecretMenuState* State() {
-    return host::RuntimeLocal<SecretMenuState>::Get();
-}
-
-// Developer auto-play ends with every change of developer mode.
+// Developer auto-play ends with every change of developer mode, and the settings hide its row.
 void SwitchAutoPlayOff() {
-    host::Prefs::SetInt(Wendle::Engine::PrefsKeys::AutoPlayKey, 0);
+    Screens::AutoPlayToggle::DisableAutoPlayToggle();
+    if (auto* settings = Screens::SettingsScreen::Instance())
+        settings->DisableAutoPlayFeature();
 }
 
 void ResetClicks() {
-    if (auto* state = State())
-        state->clicks = 0;
+    g_clicks = 0;
 }
 
 } // namespace
@@ -70,29 +63,23 @@ void SecretMenu::Fields(host::FieldVisitor& v) {
 }
 
 SecretMenu* SecretMenu::Instance() {
-    auto* state = State();
-    if (!state)
-        return nullptr;
-    if (SecretMenu* held = state->instance.Get())
+    if (SecretMenu* held = g_instance.Value().Get())
         return held;
     // The menu starts inactive, so inactive objects count in the search.
     for (auto* controller : host::FindObjectsByType<Screens::ScreenController>(true))
         if (auto* menu = dynamic_cast<SecretMenu*>(controller->Screen())) {
-            state->instance = host::Ref<SecretMenu>(menu);
+            g_instance = host::Ref<SecretMenu>(menu);
             return menu;
         }
     return nullptr;
 }
 
 int SecretMenu::Clicks() {
-    auto* state = State();
-    return state ? state->clicks : 0;
+    return g_clicks;
 }
 
 host::Event<>& SecretMenu::CacheCleared() {
-    static host::Event<> none;
-    auto* state = State();
-    return state ? state->cacheCleared : none;
+    return g_cacheCleared.Get();
 }
 
 void SecretMenu::Awake() {
@@ -132,10 +119,7 @@ void SecretMenu::OnDisable() {
 }
 
 void SecretMenu::OnSecretClick() {
-    auto* state = State();
-    if (!state)
-        return;
-    const int before = state->clicks++;
+    const int before = g_clicks.Value()++;
     if (before != clicksToActivate - 1)
         return;
     Wendle::Engine::Analytics::AnalyticsEngine::RegisterEvent(SecretMenuActivatedEvent(Session::IsDevModeAvailable()));

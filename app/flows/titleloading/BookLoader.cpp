@@ -172,6 +172,9 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         BookSession::publishDate = title->OrlindRelease;
         BookSession::titleType = title->TitleType;
         MultipageManager::AddBookEndPageOnLoad = addBookEndPage;
+        // The artwork takes no touch until the start screen has had its time (or is skipped), whether or not
+        // a title was open before this one.
+        BookSession::interactionIsDisabled = true;
 
         // The app's screens go behind the empty screen.
         if (BookLoaderDummyScreen* dummy = BookLoaderDummyScreen::Instance())
@@ -254,6 +257,8 @@ host::Task<BookLoader::BookExitReason> BookLoader::PlayTitle(TitlePtr title, boo
         SetAppCameraEnabled(false);
         if (hideIntro) {
             BookSession::RequestHideTitleStartScreen();
+            // Also for a title without a start screen, whose handler would have allowed it.
+            BookSession::interactionIsDisabled = false;
         } else {
             // A close during the intro ends the wait, and the closed title's artwork stays blocked.
             host::TaskCompletionSource<void> closed;

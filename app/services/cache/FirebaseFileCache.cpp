@@ -146,7 +146,8 @@ bool FirebaseFileCache::RemoveVersion(const std::string& path) {
     return !ec;
 }
 
-host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference reference, uint64_t maxBytes) {
+host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference reference, uint64_t maxBytes,
+                                                         HeadCheck headCheck) {
     const std::string key = reference.Key;
     auto& inProgress = downloadsInProgress();
     if (LocalCachePath().empty())
@@ -185,7 +186,10 @@ host::Task<void> FirebaseFileCache::DownloadToCacheAsync(ContentDataReference re
         host::Log::Info("Downloading " + Describe(key, exact, resolved));
         // The handler writes a temporary file and renames it to the version file only after a complete
         // transfer with a success status: an error page or a cut transfer never becomes a version.
-        request->SetDownloadHandler(std::make_unique<host::DownloadHandlerFile>(exact, maxBytes));
+        auto handler = std::make_unique<host::DownloadHandlerFile>(exact, maxBytes);
+        if (headCheck.accept)
+            handler->RequireHead(headCheck.accept, headCheck.refusal ? headCheck.refusal : "is refused");
+        request->SetDownloadHandler(std::move(handler));
         co_await AsyncOperationExtensionMethods::GetAwaiter(request->SendWebRequest());
         if (ExactVersionExistsInCache(reference)) {
             host::Log::Info("Finished " + Describe(key, exact, resolved));

@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/services/cache/DownloadLimits.hpp"
@@ -42,9 +43,16 @@ public:
     // Makes the exact version present when it can; one download per key at a time. Fails only for a
     // reference whose address is not a URI; every other failure is logged with its reason and leaves the
     // cache as it was. A download beyond `maxBytes` is cut and keeps nothing; one that trickles ends at the
-    // small-resource time-out, which bounds the whole transfer.
+    // small-resource time-out, which bounds the whole transfer. With a head check, a file whose first bytes
+    // it refuses keeps nothing either (for a file that nothing reads, and so checks, before it is kept).
+    // Plain pointers: the coroutine keeps its parameters by copy.
+    struct HeadCheck {
+        bool (*accept)(std::string_view head);
+        const char* refusal; // the end of the failure's sentence: "is no PNG or JPEG picture"
+    };
     static host::Task<void> DownloadToCacheAsync(Backend::ContentDataReference reference,
-                                                 uint64_t maxBytes = DownloadLimits::ContentFileBytes);
+                                                 uint64_t maxBytes = DownloadLimits::ContentFileBytes,
+                                                 HeadCheck headCheck = {});
     // Removes the version file at `path` (a version that proved unusable); false when it stays.
     static bool RemoveVersion(const std::string& path);
 

@@ -7,6 +7,7 @@
 #include "app/services/device/DeviceIdentifierUtility.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
+#include "runtime/RuntimeLocal.hpp"
 #include "time/Clock.hpp"
 #include "web/WebRequest.hpp"
 #include "json/Utf8.hpp"
@@ -37,6 +38,15 @@ std::string Segment(const std::string& text) {
     }
     return out;
 }
+
+// The stand-in's address, kept for the current runtime.
+struct StandIn {
+    std::string host;
+    host::EventToken keep;
+    static void Install(host::Runtime& runtime, const std::shared_ptr<StandIn>& state) {
+        state->keep = runtime.AddHook(host::FramePhase::EndOfFrame, [state] {});
+    }
+};
 
 // Releases a request however the frame task that holds it ends.
 struct DisposeAtEnd {
@@ -86,7 +96,15 @@ host::FrameTask DevCheck(std::function<void(bool)> resultCallback) {
 std::string WebService::Host() {
     if (host::Prefs::HasKey(HostKey))
         return host::Prefs::GetString(HostKey);
-    return ORLIND_LEGACY_WEB_SERVICE_HOST;
+    if (const std::string built = ORLIND_LEGACY_WEB_SERVICE_HOST; !built.empty())
+        return built;
+    const StandIn* standIn = host::RuntimeLocal<StandIn>::Get();
+    return standIn ? standIn->host : std::string();
+}
+
+void WebService::SetStandInHost(std::string base) {
+    if (auto* standIn = host::RuntimeLocal<StandIn>::Get())
+        standIn->host = std::move(base);
 }
 
 std::string WebService::ProbeTarget() {

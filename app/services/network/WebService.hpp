@@ -10,7 +10,8 @@ namespace Orlind::App {
 
 // The client of the legacy web service (a catalogue list and a developer-device check) and the
 // connectivity probe. Addresses come from the preference "Orlind.App.Host", else from the build's
-// default; without either there is no service, and every request fails as a network error.
+// default, else from a local stand-in the app's start named for the current runtime; without any there
+// is no service, and every request fails as a network error.
 class WebService {
 public:
     static constexpr const char* HostKey = "Orlind.App.Host";
@@ -21,6 +22,9 @@ public:
 
     // The base address; it ends with "/".
     static std::string Host();
+    // The address of a local stand-in for the service, used while neither the preference nor the build
+    // names one; it lasts as long as the current runtime ("" clears it).
+    static void SetStandInHost(std::string base);
     // The address the probe sends a HEAD request to: the build's probe target, else Host().
     static std::string ProbeTarget();
     static std::string GetListEndPoint();

@@ -243,15 +243,17 @@ TEST_F(InterfacePopups, TheRatingRequestsButtonsReachThePolicyAndClose) {
     EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "No rating controller is installed"));
 }
 
-// From "Preload" as the app starts: the interface loads and the collection screen shows. The error overlay's
-// restart loads "Preload" again as the only scene; objects marked to survive and the runtime's state stay.
+// From "Preload" as the app starts: the interface loads and, after the intro, the collection screen shows. The error
+// overlay's restart loads "Preload" again as the only scene; objects marked to survive and the runtime's state stay.
 class Restart : public PopupsTest {};
 
 TEST_F(Restart, TheErrorOverlaysCloseRestartsFromPreloadAndReachesTheCollectionAgain) {
     auto start = host::SceneManager::LoadSceneAsync("Preload");
+    // The intro leads on to the collection and then unloads its scene.
     ASSERT_TRUE(runtime->StepUntil([] {
         auto* s = ScreenBase::ActiveScreen();
-        return s && s->GetObject().ActiveInHierarchy() && Orlind::App::Screens::Transition::Find()->Alpha() == 0;
+        return s && s == CollectionScreen::Instance() && s->GetObject().ActiveInHierarchy() &&
+               Orlind::App::Screens::Transition::Find()->Alpha() == 0 && !host::SceneManager::GetSceneByName("Intro");
     }));
     CollectionScreen* before = CollectionScreen::Instance();
     ASSERT_EQ(ScreenBase::ActiveScreen(), before);
@@ -268,9 +270,11 @@ TEST_F(Restart, TheErrorOverlaysCloseRestartsFromPreloadAndReachesTheCollectionA
     host::Ref<host::SceneObject> oldOverlay(&ErrorOverlay::Instance()->GetObject());
     Tap("Canvas/ErrorOverlay/Panel/RestartButton");
     Tap("Canvas/ErrorOverlay/Panel/RestartButton"); // a second tap does not restart twice
+    // The intro leads on to the collection and then unloads its scene.
     ASSERT_TRUE(runtime->StepUntil([] {
         auto* s = ScreenBase::ActiveScreen();
-        return s && s->GetObject().ActiveInHierarchy() && Orlind::App::Screens::Transition::Find()->Alpha() == 0;
+        return s && s == CollectionScreen::Instance() && s->GetObject().ActiveInHierarchy() &&
+               Orlind::App::Screens::Transition::Find()->Alpha() == 0 && !host::SceneManager::GetSceneByName("Intro");
     }));
     EXPECT_FALSE(oldOverlay) << "the old interface is gone";
     EXPECT_TRUE(kept) << "an object marked to survive scene loads survives";
@@ -281,7 +285,7 @@ TEST_F(Restart, TheErrorOverlaysCloseRestartsFromPreloadAndReachesTheCollectionA
     std::vector<std::string> scenes;
     for (auto* scene : host::SceneManager::LoadedScenes())
         scenes.push_back(scene->Name());
-    EXPECT_EQ(hosttest::Joined(scenes), "Preload Interface");
+    EXPECT_EQ(hosttest::Joined(scenes), "Interface") << "the start-up unloads \"Preload\" and the intro its scene";
     EXPECT_EQ(host::Localization::CurrentLanguageCode(), "da") << "the runtime's state stays";
     EXPECT_FALSE(ErrorOverlay::Instance()->GetObject().ActiveSelf());
 }

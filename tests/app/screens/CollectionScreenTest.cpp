@@ -8,6 +8,7 @@
 
 #include "../../platform/HostTestComponents.hpp"
 #include "../services/session/SessionFixture.hpp"
+#include "app/flows/intro/IntroInformation.hpp"
 #include "app/flows/titleloading/AppCamera.hpp"
 #include "app/flows/titleloading/BookLoaderDummyScreen.hpp"
 #include "app/flows/titleloading/ShaderReferenceFixer.hpp"
@@ -19,6 +20,8 @@
 #include "app/screens/CategoryView.hpp"
 #include "app/screens/CollectionScreen.hpp"
 #include "app/screens/CollectionScreenOffline.hpp"
+#include "app/screens/DetailsScreen.hpp"
+#include "app/screens/IntroScreen.hpp"
 #include "app/screens/ScreenNavigation.hpp"
 #include "app/screens/SearchScreen.hpp"
 #include "app/screens/SettingsScreen.hpp"
@@ -34,8 +37,11 @@
 #include "app/ui/screens/UISoundPlayer.hpp"
 #include "bundles/AssetBundle.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
+#include "engine/variations/Variations.hpp"
 #include "scenes/SceneManager.hpp"
+#include "ui/RectTransform.hpp"
 #include "ui/widgets/Button.hpp"
+#include "ui/widgets/VectorImage.hpp"
 
 namespace {
 
@@ -78,6 +84,7 @@ protected:
         Screens::Transition::ResetInstance();
         CollectionScreen::ResetInstance();
         Screens::CollectionScreenOffline::ResetInstance();
+        Screens::DetailsScreen::ResetInstance();
         Screens::SearchScreen::ResetInstance();
         Screens::SettingsScreen::ResetInstance();
         Screens::UISoundPlayer::Reset();
@@ -99,6 +106,7 @@ protected:
         Wendle::Engine::Analytics::AnalyticsEngine::Reset();
         host::Localization::Reset();
         host::Device::Reset();
+        Variations::ResetStatics();
     }
 
     float Alpha() { return Transition::Find() ? Transition::Find()->Alpha() : -1; }
@@ -106,9 +114,17 @@ protected:
         return screen && ScreenBase::ActiveScreen() == screen && screen->GetObject().ActiveInHierarchy() &&
                Alpha() == 0;
     }
+    // The app's start, the intro seen on an earlier one: after the intro's five seconds the library follows.
     CollectionScreen& Start() {
+        IntroInformation::SetIntroHasBeenShown(true);
         host::SceneManager::LoadSceneAsync("Preload");
         EXPECT_TRUE(runtime->StepUntil([] { return CollectionScreen::Instance() != nullptr; }, 200));
+        EXPECT_TRUE(runtime->StepUntil(
+            [] {
+                auto* active = ScreenBase::ActiveScreen();
+                return active && active != Screens::IntroScreen::Instance();
+            },
+            600));
         return *CollectionScreen::Instance();
     }
     Carousels::TopBannerContentManager& Banners(CollectionScreen& screen) {
@@ -157,11 +173,11 @@ protected:
 TEST_F(CollectionScreenTest, TheCurtainLiftsAtOnceUnlessTheFirstScreenfulIsCached) {
     CollectionScreen& screen = Start();
     ASSERT_TRUE(runtime->StepUntil([&] { return screen.GetObject().ActiveInHierarchy(); }, 200));
-    // Nothing is cached: the curtain starts to lift one frame after enabling, before the catalogue is there.
+    // Nothing is cached: the curtain starts to lift one frame after enabling (the catalogue loaded during the
+    // intro; the screenful's pictures are not there yet).
     EXPECT_EQ(Alpha(), 1);
     runtime->StepFrames(2);
     EXPECT_LT(Alpha(), 1);
-    EXPECT_FALSE(Session::FirebaseDataLoaded());
     ASSERT_TRUE(runtime->StepUntil([&] { return Filled(screen) && screen.VisibleAssetsReady(); }, 2000));
 
     // Everything is cached now: the curtain waits for the banners, then for 7 frames of at most 0.15 s.
@@ -178,6 +194,21 @@ TEST_F(CollectionScreenTest, TheCurtainLiftsAtOnceUnlessTheFirstScreenfulIsCache
     ASSERT_TRUE(runtime->StepUntil([&] { return Shown(settings); }, 200));
     screen.GoTo();
     EXPECT_EQ(FramesFromBannerToFade(screen, 0.2), fast + 1) << "a slow frame does not count";
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen); }, 200));
+
+    // An activation left before its banner is placed adds no slide and lifts nothing: the next one decides.
+    GoTo(*settings);
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(settings); }, 200));
+    screen.GoTo();
+    ASSERT_TRUE(runtime->StepUntil([&] { return ScreenBase::ActiveScreen() == &screen; }, 200));
+    ASSERT_EQ(Banners(screen).pageIndex, -1);
+    GoTo(*settings);
+    EXPECT_EQ(Banners(screen).pageIndex, -1);
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(settings); }, 200));
+    runtime->StepFrames(20);
+    EXPECT_EQ(Banners(screen).pageIndex, -1) << "no slide for the activation that ended";
+    screen.GoTo();
+    EXPECT_EQ(FramesFromBannerToFade(screen, 0), fast);
     ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen); }, 200));
 
     // Each activation shows every row once.
@@ -274,6 +305,85 @@ TEST_F(CollectionScreenTest, TheOfflineScreenShowsTheFavouritesAndKeepsTheCatalo
     runtime->StepSeconds(2.2);
     ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen) && Filled(screen); }, 2000));
     EXPECT_EQ(screen.activeCategoryViews.size(), 4u) << "the three rows and the favourites row";
+}
+
+// The banner's ratio: the entry of the device's target, else of the nearest lower one; a map without such an
+// entry falls back to the built-in ratio of the target instead of dividing by zero.
+TEST_F(CollectionScreenTest, TheBannerTakesTheRatioOfTheNearestTargetAtOrBelowTheDevices) {
+    using Target = Wendle::Engine::VariationTarget;
+    CollectionScreen& screen = Start();
+    auto* frame = screen.GetObject().GetComponentInChildren<Carousels::TopBannerElementScaler>(true);
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        std::map<Target, float> ratios;
+        Target device;
+        float height; // of the 400-unit-wide frame
+    } cases[] = {
+        {{{Target::Default_Big_43, 2.0f}, {Target::Default_14_9, 1.0f}}, Target::Small_UltraWide, 200},
+        {{{Target::Default_Big_43, 2.0f}, {Target::Default_14_9, 1.0f}}, Target::Tresk_3_2, 400},
+        {{{Target::Tresk_3_2, 4.0f}}, Target::Small_UltraWide, 300},
+        {{{Target::Small_UltraWide, 0.0f}}, Target::Small_UltraWide, 300},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.device));
+        auto config = std::make_shared<Backend::RemoteConfigValues>();
+        config->TopBannerAspectRatios = c.ratios;
+        Session::SetRemoteConfig(config);
+        Variations::EditorTargetOverride = c.device;
+        screen.AdjustTopBannerSize();
+        EXPECT_NEAR(frame->GetObject().GetComponent<host::RectTransform>()->SizeDelta().y, c.height, 0.01);
+    }
+}
+
+// Each activation restyles the background shapes, no two alike; with too few colours the rest keep their look.
+TEST_F(CollectionScreenTest, TheBackgroundShapesTakeDistinctColoursUntilThereAreNoMore) {
+    CollectionScreen& screen = Start();
+    ASSERT_EQ(screen.backgroundElements.size(), 4u);
+    const host::Color unstyled{0.5f, 0.5f, 0.5f, 1};
+    for (auto& element : screen.backgroundElements)
+        element->SetColor(unstyled);
+    screen.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    host::LogCapture log;
+    screen.UpdateBackgroundElementsColor();
+    EXPECT_TRUE(log.Contains(host::LogLevel::Warning, "Not enough shapes or colors to update background elements"));
+    std::vector<host::Color> seen;
+    for (size_t i = 0; i < 3; ++i) {
+        const host::Color c = screen.backgroundElements[i]->GetColor();
+        EXPECT_FALSE(c == unstyled);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), c), 0) << "no two shapes share a colour";
+        seen.push_back(c);
+        EXPECT_NE(screen.backgroundElements[i]->GetSprite(), nullptr);
+    }
+    EXPECT_TRUE(screen.backgroundElements[3]->GetColor() == unstyled);
+}
+
+// A tap on a cover or on the banner selects its title and goes to the details screen.
+TEST_F(CollectionScreenTest, CoversAndTheBannerOpenTheirTitlesDetails) {
+    CollectionScreen& screen = Start();
+    ASSERT_TRUE(runtime->StepUntil([&] { return Filled(screen) && Banners(screen).pageIndex == 0; }, 2000));
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen); }, 400));
+    auto* details = Screens::DetailsScreen::Instance();
+    ASSERT_NE(details, nullptr);
+
+    auto& row = *screen.activeCategoryViews.front();
+    auto& cover = *row.CoverButtons().front();
+    cover.ButtonOverlay->onClick.Raise();
+    ASSERT_TRUE(Session::SelectedTitle());
+    EXPECT_EQ(Session::SelectedTitle()->Id, cover.titleData()->Id);
+    ASSERT_TRUE(runtime->StepUntil([&] { return ScreenBase::ActiveScreen() == details; }, 400));
+
+    screen.GoTo();
+    ASSERT_TRUE(runtime->StepUntil([&] { return Shown(&screen) && Banners(screen).pageIndex == 0; }, 2000));
+    // The slide from the bundle (each place's frame carries a banner component of its own, without a button).
+    Carousels::TopBanner* banner = nullptr;
+    for (auto* b : Banners(screen).GetObject().GetComponentsInChildren<Carousels::TopBanner>())
+        if (b->buttonThatGoesToTitle)
+            banner = b;
+    ASSERT_NE(banner, nullptr);
+    banner->buttonThatGoesToTitle->onClick.Raise();
+    ASSERT_TRUE(Session::SelectedTitle());
+    EXPECT_EQ(Session::SelectedTitle()->Id, "red-boots-in-the-rain");
+    ASSERT_TRUE(runtime->StepUntil([&] { return ScreenBase::ActiveScreen() == details; }, 400));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "app/screens/ScrollIndexCallback3.hpp"
 #include "app/ui/scrolling/RondelScrollRect.hpp"
+#include "app/ui/widgets/ProgressBar.hpp"
 #include "app/ui/widgets/SpriteStateToggle.hpp"
 #include "files/Files.hpp"
 #include "platform/web/ScriptedServer.hpp"
@@ -96,6 +97,11 @@ TEST_F(DetailsScreenTest, ADownloadStartedHereShowsItsProgressAndRegistersItsEnd
         runtime->Step();
         EXPECT_EQ(details.ButtonState(), State::Downloading) << step;
         EXPECT_EQ(Text(details.maskedProgressLabel), "Downloading…");
+        // Both bars are filled as far as the download got.
+        for (auto* bar : {details.progressBar.Get(), details.maskProgressBar.Get()})
+            EXPECT_FLOAT_EQ(bar->GetObject().GetComponent<host::RectTransform>()->AnchorMax().x,
+                            handler->DownloadProgress())
+                << step;
     }
     slow.Release(2);
     ASSERT_TRUE(Pump([&] { return details.ButtonState() == State::Play; }));

@@ -37,20 +37,22 @@ protected:
     cloudtest::CloudTestFolder cloud;
 };
 
-// Start brings up the back end, the catalogue and then the analytics sink; Stop takes them down again, so
-// that a second start on the same runtime loads afresh.
+// Start brings up the back end and, from "Preload", the catalogue and then the analytics sink; Stop takes
+// them down again, so that a second start on the same runtime loads afresh.
 TEST_F(AppStartupTest, StartAndStopAreAPair) {
     cloud.CopySamples();
-    host::Runtime runtime;
+    host::RuntimeOptions options;
+    options.appSceneFolder = std::string(ORLIND_SOURCE_DIR) + "/app/scenes";
+    options.appResourcesFolder = std::string(ORLIND_SOURCE_DIR) + "/app/resources";
+    host::Runtime runtime(options);
     host::LogCapture capture;
-    AppStartup app({cloud.Path(), ""});
+    AppStartup app({cloud.Path()});
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         app.Start();
         ASSERT_TRUE(app.Backend());
         EXPECT_TRUE(host::cloud::CloudBackend::HasInstance());
-        ASSERT_TRUE(Pump(runtime, [&] { return app.CatalogueLoad().IsDone(); }));
-        runtime.Step();
+        ASSERT_TRUE(Pump(runtime, [&] { return AnalyticsEngine::Instance() != nullptr; }));
         EXPECT_TRUE(Session::FirebaseDataLoaded());
         ASSERT_TRUE(Session::TitleMetaData());
         EXPECT_FALSE(Session::TitleMetaData()->empty());

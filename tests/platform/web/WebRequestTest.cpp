@@ -349,6 +349,42 @@ TEST_F(Web, ADownloadPastItsLimitIsCutAndLeavesNothing) {
     EXPECT_EQ(webtest::FilesIn(folder.File("out")), std::vector<std::string>{"file.bin"});
 }
 
+// A required head: a body that begins otherwise is not stored (nor is the file it would replace touched),
+// one that begins so is; a body shorter than the head is judged by what came, in chunks or not.
+TEST_F(Web, ADownloadWhoseHeadIsRefusedKeepsNothing) {
+    folder.Write("out/pic.png", "old");
+    auto png = [](std::string_view head) { return head.substr(0, 4) == "\x89PNG"; };
+    struct Case {
+        const char* name;
+        std::string url;
+        bool kept;
+    } cases[] = {
+        {"no picture", Served("junk.png"), false},
+        {"empty", FileUrl("served/empty.png"), false},
+        {"a picture", Served("pic.png"), true},
+    };
+    folder.Write("served/empty.png", "");
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto handler = std::make_unique<host::DownloadHandlerFile>(folder.File("out/pic.png"));
+        handler->RequireHead(png, "is no PNG picture");
+        auto request = WebRequest::Get(c.url);
+        request->SetDownloadHandler(std::move(handler));
+        Run(request);
+        if (c.kept) {
+            EXPECT_EQ(request->GetResult(), Result::Success) << request->Error();
+            EXPECT_EQ(host::files::ReadAll(folder.File("out/pic.png")),
+                      host::files::ReadAll(folder.File("served/pic.png")));
+        } else {
+            EXPECT_EQ(request->GetResult(), Result::DataProcessingError);
+            EXPECT_NE(request->Error().find("is no PNG picture; nothing was kept."), std::string::npos)
+                << request->Error();
+            EXPECT_EQ(host::files::ReadAll(folder.File("out/pic.png")), "old");
+        }
+        EXPECT_EQ(webtest::FilesIn(folder.File("out")), std::vector<std::string>{"pic.png"});
+    }
+}
+
 // A transfer that trickles, or a server that never answers, ends at the low-speed limit, measured on the
 // runtime's clock (no waiting on the wall clock); one that keeps up goes on.
 TEST_F(Web, ATrickleEndsAtTheLowSpeedLimitOnTheRuntimeClock) {

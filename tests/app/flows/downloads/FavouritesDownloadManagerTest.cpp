@@ -50,6 +50,8 @@ TEST_F(DownloadQueueTest, FavouritesDownloadOneAtATimeAndOnlyTheShownTitleStaysL
     Slow("lantern-walk");
     Favourites::SetFavouriteStatus(Title("moon-garden"), true);
     Favourites::SetFavouriteStatus(Title("lantern-walk"), true);
+    // The details screen shows the second: its bundle stays loaded once it is downloaded.
+    Session::SetSelectedTitle(Title("lantern-walk"));
     runtime->Step();
     EXPECT_EQ(Downloading(), (std::vector<std::string>{"moon-garden-bundle-android"}));
     EXPECT_EQ(Queue().TitleDownloadQueue().size(), 1u);
@@ -61,13 +63,11 @@ TEST_F(DownloadQueueTest, FavouritesDownloadOneAtATimeAndOnlyTheShownTitleStaysL
     }
     ASSERT_TRUE(Pump([&] { return Handler("moon-garden")->ExistsInCache(); }));
     EXPECT_FALSE(Handler("moon-garden")->AssetBundleIsLoaded());
-    // The title the details screen shows keeps its bundle loaded.
-    Session::SetSelectedTitle(Title("lantern-walk"));
-    ASSERT_TRUE(Pump([&] { return Handler("lantern-walk")->DownloadIsInProgress(); }, 100));
+    // The releases above may have carried the second download far already, or to its end.
     slow.Release(6);
     ASSERT_TRUE(Pump([&] { return Handler("lantern-walk")->ExistsInCache(); }));
-    runtime->Step();
-    EXPECT_TRUE(Handler("lantern-walk")->AssetBundleIsLoaded());
+    // Loading the finished download takes frames of its own.
+    EXPECT_TRUE(Pump([&] { return Handler("lantern-walk")->AssetBundleIsLoaded(); }));
     EXPECT_EQ(slow.RequestCount(), 2u);
     EXPECT_TRUE(log.Contains("Favourtes managager is downloading $moon-garden"));
 }
