@@ -153,9 +153,8 @@ std::string Check(const SceneRecords& r, std::vector<size_t>& parentIndex) {
         }
     }
     std::sort(byId.begin(), byId.end());
-    bool repeated = std::adjacent_find(byId.begin(), byId.end(), [](const auto& a, const auto& b) {
-                        return a.first == b.first;
-                    }) != byId.end();
+    bool repeated = std::adjacent_find(byId.begin(), byId.end(),
+                                       [](const auto& a, const auto& b) { return a.first == b.first; }) != byId.end();
     std::unordered_set<int64_t> ids;
     if (repeated)
         ids.reserve(byId.size());
