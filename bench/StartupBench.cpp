@@ -1,5 +1,6 @@
 // Starting the app as a reader does, `orlind run --frames 1` on a fresh app data folder, against starting a
-// bare process; both are timed from the spawn to the end of the process.
+// bare process, and against an empty program linked with the app's shared libraries (what the dynamic
+// loader alone costs); each is timed from the spawn to the end of the process.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,18 +44,20 @@ void BM_RunOneFrameOverBareProcess(benchmark::State& state) {
         state.SkipWithError("cannot create a temporary folder");
         return;
     }
-    double app = 0, bare = 0;
+    double app = 0, bare = 0, loadOnly = 0;
     int i = 0;
     for (auto _ : state) {
         std::string data = pattern + "/run-" + std::to_string(i++);
         double a = Run({ORLIND_BINARY, "run", "--frames", "1", "--app-data", data});
         double b = Run({"/bin/true"});
-        if (a < 0 || b < 0) {
+        double l = Run({LOAD_ONLY_BINARY});
+        if (a < 0 || b < 0 || l < 0) {
             state.SkipWithError("a process failed");
             break;
         }
         app += a;
         bare += b;
+        loadOnly += l;
     }
     std::error_code ec;
     fs::remove_all(pattern, ec);
@@ -62,6 +65,8 @@ void BM_RunOneFrameOverBareProcess(benchmark::State& state) {
     state.counters["run_ms"] = app / n * 1e3;
     state.counters["bare_ms"] = bare / n * 1e3;
     state.counters["run_over_bare"] = app / bare;
+    state.counters["libraries_only_ms"] = loadOnly / n * 1e3;
+    state.counters["libraries_only_over_bare"] = loadOnly / bare;
 }
 BENCHMARK(BM_RunOneFrameOverBareProcess)->Iterations(20)->Unit(benchmark::kMillisecond);
 

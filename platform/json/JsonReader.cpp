@@ -232,11 +232,9 @@ bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& ev
         case simdjson::dom::element_type::DOUBLE:
             events.Double(e.get_double().value_unsafe());
             break;
-        case simdjson::dom::element_type::STRING: {
-            std::string value(e.get_string().value_unsafe());
-            events.String(value);
+        case simdjson::dom::element_type::STRING:
+            events.StringText(e.get_string().value_unsafe());
             break;
-        }
         case simdjson::dom::element_type::BOOL:
             events.Bool(e.get_bool().value_unsafe());
             break;
@@ -255,8 +253,7 @@ bool ReadQuickly(std::string_view text, const JsonLimits& limits, JsonEvents& ev
             }
             auto member = *top.member;
             ++top.member;
-            std::string key(member.key);
-            events.Key(key);
+            events.KeyText(member.key);
             emit(member.value);
         } else {
             if (top.item == top.itemEnd) {

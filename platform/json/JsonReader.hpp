@@ -50,6 +50,16 @@ public:
     virtual void EndArray() = 0;
     // The number of members or items of the object or array that starts next, when the reader knows it.
     virtual void SizeHint(size_t) {}
+    // A key or a string as text the reader holds, valid during the call: a handler that keeps no copy of
+    // it need not make one.
+    virtual void KeyText(std::string_view name) {
+        std::string copy(name);
+        Key(copy);
+    }
+    virtual void StringText(std::string_view value) {
+        std::string copy(value);
+        String(copy);
+    }
 };
 
 // Builds the value of the events it is given into a Json, in linear time in the number of members, refusing

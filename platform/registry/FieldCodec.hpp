@@ -9,13 +9,14 @@
 #include "registry/EnumNames.hpp"
 #include "registry/JsonNumbers.hpp"
 #include "json/Json.hpp"
+#include "json/JsonTape.hpp"
 
 namespace host {
 
 // The one conversion between JSON values and the field types that hold one value: booleans, enumerations,
 // integers of every width, floats, doubles and text. The walkers over records, lists and references (scene
 // fields, cloud records, saved states, preferences, remote configuration) convert each value here and word
-// the fault in their own terms.
+// the fault in their own terms. A value is read from a Json or from a tape (TapeValue), the same way.
 enum class FieldFault {
     None,
     WrongType,  // the value is not of the field's kind
@@ -57,61 +58,68 @@ template <class T> bool IntegerFromDouble(double d, T& out) {
 }
 
 namespace detail {
-template <class T> FieldFault DecodeInteger(const Json& j, T& out) {
+inline std::string_view TextOf(const Json& j) {
+    return j.get_ref<const std::string&>();
+}
+inline std::string_view TextOf(const TapeValue& j) {
+    return j.text();
+}
+
+template <class T, class V> FieldFault DecodeInteger(const V& j, T& out) {
     if (j.is_number_unsigned()) {
-        auto n = j.get<uint64_t>();
+        auto n = j.template get<uint64_t>();
         if (!std::in_range<T>(n))
             return FieldFault::OutOfRange;
         out = static_cast<T>(n);
         return FieldFault::None;
     }
     if (j.is_number_integer()) {
-        auto n = j.get<int64_t>();
+        auto n = j.template get<int64_t>();
         if (!std::in_range<T>(n))
             return FieldFault::OutOfRange;
         out = static_cast<T>(n);
         return FieldFault::None;
     }
     if (j.is_number_float()) {
-        double d = j.get<double>();
+        double d = j.template get<double>();
         if (std::floor(d) != d)
             return FieldFault::WrongType;
         return IntegerFromDouble(d, out) ? FieldFault::None : FieldFault::OutOfRange;
     }
     return FieldFault::WrongType;
 }
-} // namespace detail
 
-// Converts `j` into `out`; `out` is left as it was unless the result is None.
-template <ScalarField T> FieldFault FieldDecode(const Json& j, T& out, const FieldRules& rules = HostFileRules) {
+template <ScalarField T, class V> FieldFault Decode(const V& j, T& out, const FieldRules& rules) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean())
             return FieldFault::WrongType;
-        out = j.get<bool>();
+        out = j.template get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
         if (j.is_string()) {
-            if (!EnumFromString(j.get_ref<const std::string&>(), out))
+            if (!EnumFromString(TextOf(j), out))
                 return FieldFault::NotAName;
         } else if (rules.enumsByNumber && j.is_number()) {
             std::underlying_type_t<T> n{};
-            if (auto fault = detail::DecodeInteger(j, n); fault != FieldFault::None)
+            if (auto fault = DecodeInteger(j, n); fault != FieldFault::None)
                 return fault;
             out = static_cast<T>(n);
         } else {
             return FieldFault::WrongType;
         }
     } else if constexpr (std::is_integral_v<T>) {
-        return detail::DecodeInteger(j, out);
+        return DecodeInteger(j, out);
     } else if constexpr (std::is_same_v<T, float>) {
         if (j.is_number())
-            return NarrowToFloat(j.get<double>(), out) ? FieldFault::None : FieldFault::OutOfRange;
-        if (!rules.nonFiniteAsText || !FloatFromJson(j, out))
+            return NarrowToFloat(j.template get<double>(), out) ? FieldFault::None : FieldFault::OutOfRange;
+        double special = 0;
+        if (!rules.nonFiniteAsText || !j.is_string() || !NonFiniteFromText(TextOf(j), special))
             return FieldFault::WrongType;
+        out = static_cast<float>(special);
     } else if constexpr (std::is_floating_point_v<T>) {
         double d = 0;
         if (j.is_number())
-            d = j.get<double>();
-        else if (!rules.nonFiniteAsText || !DoubleFromJson(j, d))
+            d = j.template get<double>();
+        else if (!rules.nonFiniteAsText || !j.is_string() || !NonFiniteFromText(TextOf(j), d))
             return FieldFault::WrongType;
         if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
             return FieldFault::OutOfRange;
@@ -120,11 +128,20 @@ template <ScalarField T> FieldFault FieldDecode(const Json& j, T& out, const Fie
         if (j.is_null())
             out.clear();
         else if (j.is_string())
-            out = j.get<std::string>();
+            out = TextOf(j);
         else
             return FieldFault::WrongType;
     }
     return FieldFault::None;
+}
+} // namespace detail
+
+// Converts `j` into `out`; `out` is left as it was unless the result is None.
+template <ScalarField T> FieldFault FieldDecode(const Json& j, T& out, const FieldRules& rules = HostFileRules) {
+    return detail::Decode(j, out, rules);
+}
+template <ScalarField T> FieldFault FieldDecode(const TapeValue& j, T& out, const FieldRules& rules = HostFileRules) {
+    return detail::Decode(j, out, rules);
 }
 
 // The JSON form of a value, as FieldDecode reads it back.

@@ -10,12 +10,26 @@
 
 namespace host {
 
+bool FieldVisitor::WasVisited(std::string_view name) const {
+    size_t inPlace = std::min(visitedCount_, InlineVisited);
+    return std::any_of(inlineVisited_, inlineVisited_ + inPlace, [&](const char* v) { return name == v; }) ||
+           std::any_of(moreVisited_.begin(), moreVisited_.end(), [&](const char* v) { return name == v; });
+}
+
 std::vector<std::string> FieldVisitor::UnknownFields() const {
     std::vector<std::string> out;
+    if (!data_) {
+        if (!tape_.is_object())
+            return out;
+        for (auto it = tape_.begin(), last = tape_.end(); it != last; ++it)
+            if (!WasVisited(it.key()))
+                out.emplace_back(it.key());
+        return out;
+    }
     if (!data_->is_object())
         return out;
     for (auto it = data_->begin(); it != data_->end(); ++it)
-        if (std::none_of(visited_.begin(), visited_.end(), [&](const char* name) { return it.key() == name; }))
+        if (!WasVisited(it.key()))
             out.push_back(it.key());
     return out;
 }
@@ -38,15 +52,30 @@ void FieldVisitor::ReportWarning(const std::string& text) {
 }
 
 namespace detail {
-void ThrowType(const char* expected, const Json& j) {
+namespace {
+template <class V> [[noreturn]] void TypeError(const char* expected, const V& j) {
     throw std::runtime_error(std::string("expected ") + expected + ", found " + j.type_name());
 }
-void ThrowFault(FieldFault fault, const char* expected, const Json& j) {
+template <class V> [[noreturn]] void Fault(FieldFault fault, const char* expected, const V& j) {
     if (fault == FieldFault::OutOfRange)
         throw std::runtime_error("the number is out of range");
     if (fault == FieldFault::NotAName)
-        throw std::runtime_error("'" + QuoteForMessage(j.get<std::string>()) + "' is not a value of the enumeration");
-    ThrowType(expected, j);
+        throw std::runtime_error("'" + QuoteForMessage(TextOf(j)) + "' is not a value of the enumeration");
+    TypeError(expected, j);
+}
+} // namespace
+
+void ThrowType(const char* expected, const Json& j) {
+    TypeError(expected, j);
+}
+void ThrowType(const char* expected, const TapeValue& j) {
+    TypeError(expected, j);
+}
+void ThrowFault(FieldFault fault, const char* expected, const Json& j) {
+    Fault(fault, expected, j);
+}
+void ThrowFault(FieldFault fault, const char* expected, const TapeValue& j) {
+    Fault(fault, expected, j);
 }
 } // namespace detail
 

@@ -34,11 +34,13 @@ class RefContext {
 public:
     virtual ~RefContext() = default;
     virtual Object* Resolve(const Json& j, std::string& error) = 0;
+    // The same from a tape; by default through its Json.
+    virtual Object* ResolveValue(const TapeValue& j, std::string& error) { return Resolve(j.ToJson(), error); }
     virtual Json Encode(const Object* target) = 0;
 };
 
 class FieldVisitor;
-template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx);
+template <class T, class V> void ReadValue(const V& j, T& v, FieldVisitor& ctx);
 template <class T> void WriteValue(Json& j, const T& v, FieldVisitor& ctx);
 
 template <class T>
@@ -71,7 +73,7 @@ public:
     virtual std::string Text() const = 0;
 };
 
-// Walks a type's serialised fields, reading them from JSON or writing them to it.
+// Walks a type's serialised fields, reading them from JSON (a Json or a tape) or writing them to a Json.
 class FieldVisitor {
 public:
     FieldVisitor(bool reading, Json& data, RefContext* refs, std::string place,
@@ -81,9 +83,15 @@ public:
     FieldVisitor(bool reading, Json& data, RefContext* refs, const FieldPlace& place,
                  FieldErrorPolicy policy = FieldErrorPolicy::LogAndKeepDefault)
         : reading_(reading), data_(&data), refs_(refs), lazy_(&place), policy_(policy) {}
+    // Reads the fields of a value in a tape.
+    FieldVisitor(const TapeValue& data, RefContext* refs, const FieldPlace& place,
+                 FieldErrorPolicy policy = FieldErrorPolicy::LogAndKeepDefault)
+        : reading_(true), data_(nullptr), tape_(data), refs_(refs), lazy_(&place), policy_(policy) {}
     // A record inside the field that `outer` is reading.
     FieldVisitor(const FieldVisitor& outer, Json& data)
         : reading_(outer.reading_), data_(&data), refs_(outer.refs_), outer_(&outer), policy_(outer.policy_) {}
+    FieldVisitor(const FieldVisitor& outer, const TapeValue& data)
+        : reading_(true), data_(nullptr), tape_(data), refs_(outer.refs_), outer_(&outer), policy_(outer.policy_) {}
     FieldVisitor(const FieldVisitor&) = delete;
     FieldVisitor& operator=(const FieldVisitor&) = delete;
 
@@ -104,9 +112,19 @@ public:
             WriteValue(it != data_->end() ? it.value() : AppendMember(*data_, name, Json()), value, *this);
             return;
         }
-        visited_.push_back(name);
+        Visited(name);
         if (former.name)
-            visited_.push_back(former.name);
+            Visited(former.name);
+        if (!data_) {
+            if (!tape_.is_object())
+                return;
+            auto found = tape_.find(name);
+            if (!found && former.name)
+                found = tape_.find(former.name);
+            if (found)
+                ReadField(name, *found, value);
+            return;
+        }
         if (!data_->is_object())
             return;
         auto it = data_->find(name);
@@ -114,23 +132,7 @@ public:
             it = data_->find(former.name);
         if (it == data_->end())
             return;
-        field_ = name;
-        try {
-            if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
-                // Read into a copy, so that a value that fails halfway (an array with one bad
-                // number) leaves the field as it was.
-                T read = value;
-                ReadValue(*it, read, *this);
-                value = std::move(read);
-            } else {
-                ReadValue(*it, value, *this);
-            }
-        } catch (const FieldReadError&) {
-            throw; // refused, with its place
-        } catch (const std::exception& e) {
-            ReportError(e.what());
-        }
-        field_ = nullptr;
+        ReadField(name, *it, value);
     }
 
     // Names present in the data that no Field read.
@@ -139,22 +141,57 @@ public:
     void ReportWarning(const std::string& text);
 
 private:
+    template <class V, class T> void ReadField(const char* name, const V& data, T& value) {
+        field_ = name;
+        try {
+            if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
+                // Read into a copy, so that a value that fails halfway (an array with one bad
+                // number) leaves the field as it was.
+                T read = value;
+                ReadValue(data, read, *this);
+                value = std::move(read);
+            } else {
+                ReadValue(data, value, *this);
+            }
+        } catch (const FieldReadError&) {
+            throw; // refused, with its place
+        } catch (const std::exception& e) {
+            ReportError(e.what());
+        }
+        field_ = nullptr;
+    }
+    // The names a type reads are few: kept in place, without a heap list, for most types.
+    void Visited(const char* name) {
+        if (visitedCount_ < InlineVisited)
+            inlineVisited_[visitedCount_] = name;
+        else
+            moreVisited_.push_back(name);
+        ++visitedCount_;
+    }
+    bool WasVisited(std::string_view name) const;
+
+    static constexpr size_t InlineVisited = 16;
     bool reading_;
-    Json* data_;
+    Json* data_; // null when reading a tape
+    TapeValue tape_;
     RefContext* refs_;
     std::string base_;
     const FieldPlace* lazy_ = nullptr;
     const FieldVisitor* outer_ = nullptr;
     const char* field_ = nullptr;
-    std::vector<const char*> visited_;
+    const char* inlineVisited_[InlineVisited];
+    size_t visitedCount_ = 0;
+    std::vector<const char*> moreVisited_;
     int errors_ = 0;
     FieldErrorPolicy policy_;
 };
 
 namespace detail {
 [[noreturn]] void ThrowType(const char* expected, const Json& j);
+[[noreturn]] void ThrowType(const char* expected, const TapeValue& j);
 [[noreturn]] void ThrowFault(FieldFault fault, const char* expected, const Json& j);
-template <class T> [[noreturn]] void ThrowFault(FieldFault fault, const Json& j) {
+[[noreturn]] void ThrowFault(FieldFault fault, const char* expected, const TapeValue& j);
+template <class T, class V> [[noreturn]] void ThrowFault(FieldFault fault, const V& j) {
     if constexpr (std::is_same_v<T, bool>)
         ThrowFault(fault, "a boolean", j);
     else if constexpr (std::is_enum_v<T>)
@@ -166,9 +203,30 @@ template <class T> [[noreturn]] void ThrowFault(FieldFault fault, const Json& j)
     else
         ThrowFault(fault, "a string", j);
 }
+// An object's member by name: a pointer to it in a Json, the value itself in a tape; empty when missing.
+inline const Json* Member(const Json& j, const char* name) {
+    auto it = j.find(name);
+    return it == j.end() ? nullptr : &*it;
+}
+inline std::optional<TapeValue> Member(const TapeValue& j, const char* name) {
+    return j.find(name);
+}
+inline Json& Nested(const Json& j) {
+    // Read only: the visitor does not change the data it reads.
+    return const_cast<Json&>(j);
+}
+inline const TapeValue& Nested(const TapeValue& j) {
+    return j;
+}
+inline Object* Resolve(RefContext& refs, const Json& j, std::string& error) {
+    return refs.Resolve(j, error);
+}
+inline Object* Resolve(RefContext& refs, const TapeValue& j, std::string& error) {
+    return refs.ResolveValue(j, error);
+}
 } // namespace detail
 
-template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
+template <class T, class V> void ReadValue(const V& j, T& v, FieldVisitor& ctx) {
     if constexpr (ScalarField<T>) {
         if (auto fault = FieldDecode(j, v); fault != FieldFault::None)
             detail::ThrowFault<T>(fault, j);
@@ -197,9 +255,12 @@ template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
             v = {};
             return;
         }
-        if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string())
+        if (!j.is_object())
             detail::ThrowType("{\"asset\": path}", j);
-        v.path = j["asset"].get<std::string>();
+        auto asset = detail::Member(j, "asset");
+        if (!asset || !asset->is_string())
+            detail::ThrowType("{\"asset\": path}", j);
+        v.path = asset->template get<std::string>();
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
         if (j.is_null()) {
@@ -209,7 +270,7 @@ template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
         if (!ctx.Refs())
             throw std::runtime_error("references cannot be resolved here");
         std::string error;
-        Object* o = ctx.Refs()->Resolve(j, error);
+        Object* o = detail::Resolve(*ctx.Refs(), j, error);
         if (!o)
             throw std::runtime_error(error);
         auto* t = dynamic_cast<Target*>(o);
@@ -233,7 +294,7 @@ template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
             detail::ThrowType("an array", j);
         T out;
         out.reserve(j.size());
-        for (auto& item : j) {
+        for (const auto& item : j) {
             typename T::value_type element{};
             ReadValue(item, element, ctx);
             out.push_back(std::move(element));
@@ -242,8 +303,7 @@ template <class T> void ReadValue(const Json& j, T& v, FieldVisitor& ctx) {
     } else if constexpr (HasFields<T>) {
         if (!j.is_object())
             detail::ThrowType("an object", j);
-        // Read only: the visitor does not change the data it reads.
-        FieldVisitor nested(ctx, const_cast<Json&>(j));
+        FieldVisitor nested(ctx, detail::Nested(j));
         v.Fields(nested);
         for (auto& name : nested.UnknownFields())
             ctx.ReportWarning("unknown field '" + name + "'");

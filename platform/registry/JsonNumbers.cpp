@@ -12,9 +12,17 @@ constexpr const char* InfinityText = "Infinity";
 constexpr const char* NegativeInfinityText = "-Infinity";
 
 bool FromNonFiniteText(const Json& j, double& out) {
-    if (!j.is_string())
-        return false;
-    const auto& text = j.get_ref<const std::string&>();
+    return j.is_string() && NonFiniteFromText(j.get_ref<const std::string&>(), out);
+}
+
+Json NonFiniteToJson(double value) {
+    if (std::isnan(value))
+        return NaNText;
+    return value > 0 ? InfinityText : NegativeInfinityText;
+}
+} // namespace
+
+bool NonFiniteFromText(std::string_view text, double& out) {
     if (text == NaNText)
         out = std::numeric_limits<double>::quiet_NaN();
     else if (text == InfinityText)
@@ -25,13 +33,6 @@ bool FromNonFiniteText(const Json& j, double& out) {
         return false;
     return true;
 }
-
-Json NonFiniteToJson(double value) {
-    if (std::isnan(value))
-        return NaNText;
-    return value > 0 ? InfinityText : NegativeInfinityText;
-}
-} // namespace
 
 bool NarrowToFloat(double d, float& out) {
     constexpr double maxFloat = std::numeric_limits<float>::max();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "json/Json.hpp"
 
 namespace host {
@@ -10,6 +12,8 @@ Json FloatToJson(float value);
 Json DoubleToJson(double value);
 bool FloatFromJson(const Json& j, float& out);
 bool DoubleFromJson(const Json& j, double& out);
+// "NaN", "Infinity" or "-Infinity" as a double; false for any other text.
+bool NonFiniteFromText(std::string_view text, double& out);
 // A double as a float; false when it lies beyond the float range. Values that round to the largest float
 // still count: the shortest text of that float reads back slightly above it.
 bool NarrowToFloat(double d, float& out);

@@ -15,13 +15,18 @@ namespace {
 
 class FileRefs : public RefContext {
 public:
-    std::unordered_map<int64_t, Object*> byId;
+    // The file's objects and components by id, sorted once all are made (Sort): no hash table to build.
+    std::vector<std::pair<int64_t, Object*>> byId;
     bool allowLive = false;
+    void Sort() { std::sort(byId.begin(), byId.end()); }
+    Object* Find(int64_t id) const {
+        auto it = std::lower_bound(byId.begin(), byId.end(), id, [](const auto& e, int64_t v) { return e.first < v; });
+        return it != byId.end() && it->first == id ? it->second : nullptr;
+    }
     Object* Resolve(const Json& j, std::string& error) override {
         if (j.is_object() && j.contains("ref") && j["ref"].is_number_integer()) {
-            auto it = byId.find(j["ref"].get<int64_t>());
-            if (it != byId.end())
-                return it->second;
+            if (Object* o = Find(j["ref"].get<int64_t>()))
+                return o;
             error = "no object or component with id " + std::to_string(j["ref"].get<int64_t>());
             return nullptr;
         }
@@ -35,6 +40,16 @@ public:
         // A rejected value is quoted short: it may be large.
         error = "expected {\"ref\": id}, found " +
                 QuoteForMessage(j.dump(-1, ' ', false, Json::error_handler_t::replace), 200);
+        return nullptr;
+    }
+    // {"ref": id} without a Json; anything else as a Json.
+    Object* ResolveValue(const TapeValue& j, std::string& error) override {
+        auto ref = j.find("ref");
+        if (!ref || !ref->is_number_integer())
+            return Resolve(j.ToJson(), error);
+        if (Object* o = Find(ref->get<int64_t>()))
+            return o;
+        error = "no object or component with id " + std::to_string(ref->get<int64_t>());
         return nullptr;
     }
     Json Encode(const Object*) override { return nullptr; }
@@ -116,15 +131,34 @@ private:
 };
 
 // The first structural fault of the records, in the order of the file; empty when there is none.
-std::string Check(const SceneRecords& r, std::unordered_map<int64_t, size_t>& objectIndex,
-                  std::vector<size_t>& parentIndex) {
+std::string Check(const SceneRecords& r, std::vector<size_t>& parentIndex) {
     if (r.documentNotObject)
         return "the document is not a JSON object.";
     if (!r.hasObjects)
         return "'objects' is missing or not an array.";
+    // Every id with its object's index (none for a component's), sorted: whether an id repeats, and each
+    // parent, are found without a hash table. Only a file with a repeated id is walked with a set of the
+    // ids, to name the first repetition in file order.
+    constexpr size_t none = SIZE_MAX;
+    std::vector<std::pair<int64_t, size_t>> byId;
+    byId.reserve(r.objects.size() + r.components.size());
+    for (size_t i = 0; i < r.objects.size(); ++i) {
+        const auto& o = r.objects[i];
+        if (!o.notObject && o.hasId)
+            byId.emplace_back(o.id, i);
+        for (uint32_t k = 0; k < o.componentCount; ++k) {
+            const auto& c = r.components[o.firstComponent + k];
+            if (!c.notObject && c.hasId)
+                byId.emplace_back(c.id, none);
+        }
+    }
+    std::sort(byId.begin(), byId.end());
+    bool repeated = std::adjacent_find(byId.begin(), byId.end(),
+                                       [](const auto& a, const auto& b) { return a.first == b.first; }) != byId.end();
     std::unordered_set<int64_t> ids;
-    ids.reserve(r.objects.size() + r.components.size());
-    objectIndex.reserve(r.objects.size());
+    if (repeated)
+        ids.reserve(byId.size());
+    auto isRepeat = [&](int64_t id) { return repeated && !ids.insert(id).second; };
     // The place of a fault is named only once a fault is found.
     for (size_t i = 0; i < r.objects.size(); ++i) {
         const auto& o = r.objects[i];
@@ -133,7 +167,7 @@ std::string Check(const SceneRecords& r, std::unordered_map<int64_t, size_t>& ob
             return at() + " is not a JSON object.";
         if (!o.hasId)
             return at() + " has no integer 'id'.";
-        if (!ids.insert(o.id).second)
+        if (isRepeat(o.id))
             return at() + ": the id " + std::to_string(o.id) + " is used twice.";
         if (o.nameBad)
             return at() + ": 'name' is not a string.";
@@ -154,7 +188,7 @@ std::string Check(const SceneRecords& r, std::unordered_map<int64_t, size_t>& ob
             auto cat = [&at, k] { return at() + ", component #" + std::to_string(k); };
             if (c.notObject || !c.hasId)
                 return cat() + " has no integer 'id'.";
-            if (!ids.insert(c.id).second)
+            if (isRepeat(c.id))
                 return cat() + ": the id " + std::to_string(c.id) + " is used twice.";
             if (!c.hasType)
                 return cat() + " has no 'type'.";
@@ -163,10 +197,8 @@ std::string Check(const SceneRecords& r, std::unordered_map<int64_t, size_t>& ob
             if (c.enabledBad)
                 return cat() + ": 'enabled' is not a boolean.";
         }
-        objectIndex.emplace(o.id, i);
     }
     // Parents in the order of the children's ids.
-    constexpr size_t none = SIZE_MAX;
     std::vector<size_t> children;
     parentIndex.assign(r.objects.size(), none);
     for (size_t i = 0; i < r.objects.size(); ++i)
@@ -174,10 +206,12 @@ std::string Check(const SceneRecords& r, std::unordered_map<int64_t, size_t>& ob
             children.push_back(i);
     std::sort(children.begin(), children.end(), [&](size_t a, size_t b) { return r.objects[a].id < r.objects[b].id; });
     for (size_t i : children) {
-        auto p = objectIndex.find(r.objects[i].parent);
-        if (p == objectIndex.end())
-            return "object " + std::to_string(r.objects[i].id) + " has the parent id " +
-                   std::to_string(r.objects[i].parent) + ", which is no object of the file.";
+        int64_t parentId = r.objects[i].parent;
+        auto p = std::lower_bound(byId.begin(), byId.end(), parentId,
+                                  [](const auto& e, int64_t id) { return e.first < id; });
+        if (p == byId.end() || p->first != parentId || p->second == none)
+            return "object " + std::to_string(r.objects[i].id) + " has the parent id " + std::to_string(parentId) +
+                   ", which is no object of the file.";
         parentIndex[i] = p->second;
     }
     // A cycle of parents never reaches a root. Each chain is followed once: a walk stops at an object
@@ -204,17 +238,15 @@ std::string Check(const SceneRecords& r, std::unordered_map<int64_t, size_t>& ob
 } // namespace
 
 std::string SceneFile::Fault(const SceneRecords& records) {
-    std::unordered_map<int64_t, size_t> objectIndex;
     std::vector<size_t> parentIndex;
-    return Check(records, objectIndex, parentIndex);
+    return Check(records, parentIndex);
 }
 
 bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::string& source, SceneObject* parent,
                             bool allowLiveRefs, std::vector<SceneObject*>* roots) {
     // Check the records whole before creating anything.
-    std::unordered_map<int64_t, size_t> objectIndex;
     std::vector<size_t> parentIndex;
-    if (std::string fault = Check(r, objectIndex, parentIndex); !fault.empty())
+    if (std::string fault = Check(r, parentIndex); !fault.empty())
         return Fail(source, fault);
 
     // Create the objects, then their parents, then the components, then read the fields.
@@ -236,7 +268,7 @@ bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::stri
         if (o.hasRotation)
             so.SetLocalEulerAngles(o.rotation);
         created[i] = &so;
-        refs.byId.emplace(o.id, &so);
+        refs.byId.emplace_back(o.id, &so);
     }
     // Every object was made at the top (a root, or a child of `parent`); move the children under their
     // parents in file order, then drop them from the top list in one pass.
@@ -254,12 +286,16 @@ bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::stri
         std::erase_if(parent ? parent->children_ : scene.roots_, [&](SceneObject* o) { return o->parent_ != parent; });
     std::vector<std::pair<Component*, const SceneRecords::Component*>> withFields;
     withFields.reserve(r.components.size());
+    // Components of one type often follow each other: its entry is looked up once for the run.
+    const ComponentRegistry::Entry* entry = nullptr;
     for (size_t i = 0; i < r.objects.size(); ++i) {
         const auto& o = r.objects[i];
         SceneObject* so = created[i];
         for (uint32_t k = 0; k < o.componentCount; ++k) {
             const auto& c = r.components[o.firstComponent + k];
-            auto component = ComponentRegistry::Create(c.type);
+            if (!entry || entry->name != c.type)
+                entry = ComponentRegistry::Find(c.type);
+            auto component = entry ? entry->factory() : nullptr;
             if (!component) {
                 Log::Warning("Scene file '" + source + "': object '" + so->Name() + "' (id " + std::to_string(o.id) +
                              "): unknown component type '" + c.type + "', skipped.");
@@ -269,16 +305,15 @@ bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::stri
             component->enabled_ = c.enabled;
             Component* raw = component.get();
             so->components_.push_back(std::move(component));
-            refs.byId.emplace(c.id, raw);
+            refs.byId.emplace_back(c.id, raw);
             if (c.hasFields)
                 withFields.push_back({raw, &c});
         }
     }
+    refs.Sort();
     for (auto& [component, c] : withFields) {
-        // Read only: the visitor does not change the data it reads.
-        Json& fields = const_cast<Json&>(c->fields);
         ComponentPlace place(source, component->GetObject(), *c);
-        FieldVisitor visitor(true, fields, &refs, place);
+        FieldVisitor visitor(r.values.At(c->fields), &refs, place);
         component->Fields(visitor);
         for (auto& name : visitor.UnknownFields())
             visitor.ReportWarning("unknown field '" + name + "', skipped");

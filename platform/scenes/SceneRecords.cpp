@@ -8,11 +8,11 @@
 namespace host {
 namespace {
 
-// Turns the reader's events into records. Each key is looked at once, where it stands; values the format
-// does not know are skipped whole; a component's fields are built as a JSON value.
+// Turns the reader's events into records. Each key is looked at once, where it stands, without a copy;
+// values the format does not know are skipped whole; a component's fields are laid into the records' tape.
 class SceneEvents : public JsonEvents {
 public:
-    explicit SceneEvents(SceneRecords& out) : out_(out) {}
+    explicit SceneEvents(SceneRecords& out) : out_(out), fields_(out.values) {}
 
     void Null() override {
         if (Passed(Event::Scalar, [&](JsonEvents& e) { e.Null(); }))
@@ -63,28 +63,32 @@ public:
         }
         Scalar();
     }
-    void String(std::string& v) override {
-        if (Passed(Event::Scalar, [&](JsonEvents& e) { e.String(v); }))
+    void String(std::string& v) override { StringText(v); }
+    void StringText(std::string_view v) override {
+        if (Passed(Event::Scalar, [&](JsonEvents& e) { e.StringText(v); }))
             return;
         switch (slot_) {
         case Slot::DocName:
-            out_.name = std::move(v);
+            out_.name = std::string(v);
             break;
         case Slot::ObjName:
-            Obj().name = std::move(v);
+            Obj().name = v;
             break;
         case Slot::ObjTag:
-            Obj().tag = std::move(v);
+            Obj().tag = v;
             break;
         case Slot::CompType:
-            Comp().type = std::move(v);
+            Comp().type = v;
             Comp().hasType = true;
             break;
         case Slot::VecItem: {
             // The host writes non-finite numbers as text.
+            double d = 0;
             float f = 0;
-            if (!FloatFromJson(Json(v), f))
+            if (!NonFiniteFromText(v, d))
                 vecBad_ = true;
+            else
+                f = static_cast<float>(d);
             VecStore(f);
             break;
         }
@@ -149,19 +153,14 @@ public:
         }
     }
     void SizeHint(size_t count) override {
-        if (inFields_) {
-            fields_.SizeHint(count);
-            return;
-        }
-        if (skip_ == 0 && slot_ == Slot::DocObjects) {
+        if (!inFields_ && skip_ == 0 && slot_ == Slot::DocObjects) {
             out_.objects.reserve(count);
             out_.components.reserve(count);
-        } else if (skip_ == 0 && slot_ == Slot::CompFields) {
-            fields_.SizeHint(count);
         }
     }
-    void Key(std::string& name) override {
-        if (Passed(Event::Key, [&](JsonEvents& e) { e.Key(name); }))
+    void Key(std::string& name) override { KeyText(name); }
+    void KeyText(std::string_view name) override {
+        if (Passed(Event::Key, [&](JsonEvents& e) { e.KeyText(name); }))
             return;
         Level& level = stack_.back();
         int bit = -1;
@@ -187,7 +186,7 @@ public:
             return;
         }
         if (level.seen & (1u << bit))
-            throw JsonRefusal("the member '" + name + "' is given twice");
+            throw JsonRefusal("the member '" + std::string(name) + "' is given twice");
         level.seen |= 1u << bit;
     }
     void EndObject() override {
@@ -288,9 +287,9 @@ private:
         return true;
     }
 
-    template <size_t N> int Match(const std::string& name, const std::string_view (&names)[N], const Slot (&slots)[N]) {
+    template <size_t N> int Match(std::string_view name, const std::string_view (&names)[N], const Slot (&slots)[N]) {
         for (size_t i = 0; i < N; ++i)
-            if (name.size() == names[i].size() && std::string_view(name) == names[i]) {
+            if (name == names[i]) {
                 slot_ = slots[i];
                 return static_cast<int>(i);
             }
@@ -424,7 +423,7 @@ private:
     Slot slot_ = Slot::Root;
     int skip_ = 0;
     bool inFields_ = false;
-    JsonTreeBuilder fields_;
+    JsonTapeBuilder fields_;
     int vecWhich_ = 0;
     int vecCount_ = 0;
     bool vecBad_ = false;

@@ -7,17 +7,18 @@
 
 #include "math/Math.hpp"
 #include "json/Json.hpp"
+#include "json/JsonTape.hpp"
 
 namespace host {
 
 // A scene file as read in one pass: what each object and component holds and what was wrong with it, in
-// file order. Only the components' fields become JSON values; nothing is live. SceneFile::Instantiate checks
-// the records whole and then builds them.
+// file order. The components' fields are laid out in one tape, not a JSON tree each; nothing is live.
+// SceneFile::Instantiate checks the records whole and then builds them.
 struct SceneRecords {
     struct Component {
         int64_t id = 0;
         std::string type;
-        Json fields;
+        uint32_t fields = 0; // the fields' value in `values`, when hasFields
         bool notObject = false;
         bool hasId = false;
         bool hasType = false;
@@ -58,6 +59,7 @@ struct SceneRecords {
     std::optional<std::string> name;
     std::vector<Object> objects;
     std::vector<Component> components;
+    JsonTape values; // every component's fields
 };
 
 // Reads a scene file's text within the scene file's limits. Throws JsonReadError.

@@ -7,6 +7,7 @@
 #include "registry/FieldCodec.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "json/JsonReader.hpp"
+#include "json/JsonTape.hpp"
 #include "json/Utf8.hpp"
 
 namespace {
@@ -96,8 +97,56 @@ enum class Mood { Calm, Wild };
 HOST_ENUM_NAMES(Mood, {Mood::Calm, "Calm"}, {Mood::Wild, "Wild"});
 namespace {
 
+// A value laid out in a tape by the reader.
+struct Taped {
+    host::JsonTape tape;
+    host::TapeValue value;
+    Taped(std::string_view text, const host::JsonLimits& limits = kSmall) {
+        host::JsonTapeBuilder builder(tape);
+        host::ReadJsonEvents(text, limits, "t.json", builder);
+        value = tape.At(builder.Take());
+    }
+};
+
+// Decodes the text from a Json, and checks that the same text in a tape decodes the same.
 template <class T> FieldFault Decode(const char* text, T& out, const host::FieldRules& rules = host::HostFileRules) {
-    return FieldDecode(Json::parse(text), out, rules);
+    T fromTape = out;
+    FieldFault tapeFault = FieldDecode(Taped(text).value, fromTape, rules);
+    FieldFault fault = FieldDecode(Json::parse(text), out, rules);
+    EXPECT_EQ(tapeFault, fault) << "from a tape";
+    EXPECT_EQ(fromTape, out) << "from a tape";
+    return fault;
+}
+
+TEST(JsonTape, HoldsWhatTheReaderReadsAndRefusesARepeatedNameAsTheTreeDoes) {
+    const char* text =
+        R"({"z": 1, "a": [true, null, "x", [], {}], "m": {"k": -2, "u": 18446744073709551615, "d": 0.5}})";
+    Taped taped(text);
+    EXPECT_EQ(taped.value.ToJson().dump(), host::ReadJson(text, kSmall, "t.json").dump());
+    EXPECT_EQ(taped.value.size(), 3u);
+    EXPECT_EQ(taped.value.find("a")->size(), 5u);
+    EXPECT_EQ((*taped.value.find("a"))[2].text(), "x");
+    EXPECT_EQ(taped.value.find("m")->find("u")->get<uint64_t>(), 18446744073709551615u);
+    EXPECT_FALSE(taped.value.find("k"));
+    EXPECT_STREQ((*taped.value.find("a"))[3].type_name(), "array");
+    // A repeated name among few members and among many (where a hash set finds it).
+    host::JsonLimits roomy{"test file", 16 << 20, 8};
+    std::string many = hostile::ManyKeys(50000);
+    EXPECT_EQ(Taped(many, roomy).value.size(), 50000u);
+    many.back() = ',';
+    many += "\"k49999\": 0}";
+    for (const auto& [repeated, name] :
+         {std::pair<std::string, const char*>{"[{\"a\": 1, \"b\": {\"a\": 2}, \"a\": 3}]", "a"}, {many, "k49999"}}) {
+        SCOPED_TRACE(name);
+        try {
+            Taped read(repeated, roomy);
+            ADD_FAILURE() << "read";
+        } catch (const host::JsonReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("the member '" + std::string(name) + "' is given twice"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 TEST(FieldCodec, IntegersOfEveryWidthTakeExactlyTheirRange) {
