@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "math/Rect.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
-#include "ui/Rect.hpp"
 
 namespace host {
 class Camera;

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/Rect.hpp"
+#include "math/Rect.hpp"
 
 namespace Wendle::Engine {
 

@@ -6,12 +6,12 @@
 #include "engine/variations/VariationValues.hpp"
 #include "event/Event.hpp"
 #include "math/Math.hpp"
+#include "math/Rect.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "render/Camera.hpp"
 #include "render/RenderTexture.hpp"
 #include "runtime/RuntimeValue.hpp"
-#include "ui/Rect.hpp"
 
 namespace Wendle::Engine {
 

@@ -11,10 +11,10 @@
 #include "engine/pages/PageHooks.hpp"
 #include "engine/session/BookSession.hpp"
 #include "gestures/GestureService.hpp"
+#include "math/Rect.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "time/Clock.hpp"
-#include "ui/Rect.hpp"
 
 namespace Wendle::Engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "math/Math.hpp"
-#include "ui/Rect.hpp"
+#include "math/Rect.hpp"
 
 // Corner and scaling helpers on rectangles; y grows downwards in the corner names, as on a screen.
 struct RectExtentions {

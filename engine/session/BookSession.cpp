@@ -1,7 +1,5 @@
 #include "engine/session/BookSession.hpp"
 
-#include "engine/analytics/AnalyticsEngine.hpp"
-#include "engine/analytics/TitleSettingsEvent.hpp"
 #include "prefs/Prefs.hpp"
 
 namespace Wendle::Engine {
@@ -43,13 +41,8 @@ bool BookSession::ChangeSetting(const char* key, bool enabled, bool isMusic) {
     if (enabled == ReadSetting(key))
         return false;
     host::Prefs::SetInt(key, enabled ? 1 : 0);
-    Analytics::TitleSettingsEvent event;
-    event.BookId = activeBookId;
-    event.PageNumber = CurrentPageIndex();
-    event.ChangedSetting =
-        isMusic ? Analytics::TitleSettingsEvent::Setting::Music : Analytics::TitleSettingsEvent::Setting::Narration;
-    event.Value = enabled;
-    Analytics::AnalyticsEngine::RegisterEvent(event);
+    if (settingReporter_)
+        settingReporter_(isMusic, enabled);
     return true;
 }
 

@@ -82,6 +82,14 @@ public:
     static void SetCurrentPageIndexSource(PageIndexSource source) { pageIndexSource_ = source; }
     static int32_t CurrentPageIndex();
 
+    // Reports a changed setting (as a TitleSettingsEvent): the analytics engine installs it once at start-up,
+    // so that the session needs nothing of analytics. Without one, a change is only stored.
+    using SettingReporter = void (*)(bool isMusic, bool enabled);
+    static bool SetSettingReporter(SettingReporter reporter) {
+        settingReporter_ = reporter;
+        return true;
+    }
+
     // Every field, property and event back to its start value (tests). The page index source stays.
     static void Reset();
 
@@ -91,6 +99,7 @@ private:
 
     // Installed once at start-up by the multipage book; no state of a runtime.
     static inline PageIndexSource pageIndexSource_ = nullptr;
+    static inline SettingReporter settingReporter_ = nullptr;
 };
 
 } // namespace Wendle::Engine

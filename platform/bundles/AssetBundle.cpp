@@ -8,6 +8,7 @@
 #include "bundles/BundleErrors.hpp"
 #include "bundles/ZipArchive.hpp"
 #include "log/Log.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneFile.hpp"
 #include "scenes/SceneManager.hpp"
 #include "tasks/MainThread.hpp"
@@ -27,9 +28,10 @@ struct AssetBundle::Contents {
 
 namespace {
 
+// The bundles the current runtime has loaded.
+RuntimeValue<std::vector<std::shared_ptr<AssetBundle>>> g_loaded;
 std::vector<std::shared_ptr<AssetBundle>>& Loaded() {
-    static std::vector<std::shared_ptr<AssetBundle>> bundles;
-    return bundles;
+    return g_loaded.Value();
 }
 
 std::string Stem(const std::string& entry) {

@@ -12,6 +12,7 @@
 #include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace host {
@@ -37,7 +38,11 @@ struct DeviceState {
     Runtime* swapRuntime = nullptr;
     EventToken swapHook;
 };
-DeviceState g_device;
+// The device as the current runtime sees it: what a test or the command line set, else the defaults.
+RuntimeValue<DeviceState> g_deviceState;
+DeviceState& D() {
+    return g_deviceState.Value();
+}
 
 bool IsLandscape(ScreenOrientation o) {
     return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
@@ -48,14 +53,14 @@ bool IsPortrait(ScreenOrientation o) {
 
 // The screen's shape follows its orientation: the longer side across for landscape, down for portrait.
 void SwapToOrientationShape() {
-    ScreenOrientation o = g_device.screenOrientation;
-    int& w = g_device.screenWidth;
-    int& h = g_device.screenHeight;
+    ScreenOrientation o = D().screenOrientation;
+    int& w = D().screenWidth;
+    int& h = D().screenHeight;
     if ((IsLandscape(o) && w < h) || (IsPortrait(o) && w > h)) {
         std::swap(w, h);
         // The device turned a quarter: to landscape its top edge goes left, back to portrait its left edge
         // goes to the top again.
-        if (auto& in = g_device.safeInsets) {
+        if (auto& in = D().safeInsets) {
             auto [l, b, t, r] = *in;
             *in = w > h ? std::array<float, 4>{t, l, r, b} : std::array<float, 4>{b, r, l, t};
         }
@@ -63,30 +68,30 @@ void SwapToOrientationShape() {
 }
 
 void CancelSwap() {
-    if (g_device.swapRuntime && Runtime::Exists() && &Runtime::Current() == g_device.swapRuntime)
-        g_device.swapRuntime->RemoveHook(FramePhase::PollIO, g_device.swapHook);
-    g_device.swapPending = false;
-    g_device.swapRuntime = nullptr;
-    g_device.swapHook = {};
+    if (D().swapRuntime && Runtime::Exists() && &Runtime::Current() == D().swapRuntime)
+        D().swapRuntime->RemoveHook(FramePhase::PollIO, D().swapHook);
+    D().swapPending = false;
+    D().swapRuntime = nullptr;
+    D().swapHook = {};
 }
 } // namespace
 
 const std::string& Device::PlatformName() {
-    return g_device.platformName;
+    return D().platformName;
 }
 void Device::SetPlatformName(std::string name) {
-    g_device.platformName = std::move(name);
+    D().platformName = std::move(name);
 }
 
 std::string Device::AppDataFolder() {
-    if (!g_device.appDataFolder.empty())
-        return g_device.appDataFolder;
+    if (!D().appDataFolder.empty())
+        return D().appDataFolder;
     if (Runtime::Exists())
         return Runtime::Current().Options().appDataFolder;
     return {};
 }
 void Device::SetAppDataFolder(std::string folder) {
-    g_device.appDataFolder = std::move(folder);
+    D().appDataFolder = std::move(folder);
 }
 
 namespace {
@@ -149,39 +154,39 @@ std::string LoadOrCreateIdentifier() {
 } // namespace
 
 std::string Device::UniqueIdentifier() {
-    if (!g_device.uniqueIdentifier)
-        g_device.uniqueIdentifier = LoadOrCreateIdentifier();
-    return *g_device.uniqueIdentifier;
+    if (!D().uniqueIdentifier)
+        D().uniqueIdentifier = LoadOrCreateIdentifier();
+    return *D().uniqueIdentifier;
 }
 void Device::SetUniqueIdentifier(std::string identifier) {
-    g_device.uniqueIdentifier = std::move(identifier);
+    D().uniqueIdentifier = std::move(identifier);
 }
 
 DeviceOrientation Device::Orientation() {
-    return g_device.orientation;
+    return D().orientation;
 }
 void Device::SetOrientation(DeviceOrientation orientation) {
-    g_device.orientation = orientation;
+    D().orientation = orientation;
 }
 ScreenOrientation Device::CurrentScreenOrientation() {
-    return g_device.screenOrientation;
+    return D().screenOrientation;
 }
 // As on a device, the new width and height arrive on a later frame: at the start of the next frame of the
 // running runtime (at once when none runs).
 void Device::SetScreenOrientation(ScreenOrientation orientation) {
-    g_device.screenOrientation = orientation;
-    if (g_device.swapPending)
+    D().screenOrientation = orientation;
+    if (D().swapPending)
         return;
     if (!Runtime::Exists()) {
         SwapToOrientationShape();
         return;
     }
     Runtime& runtime = Runtime::Current();
-    g_device.swapPending = true;
-    g_device.swapRuntime = &runtime;
+    D().swapPending = true;
+    D().swapRuntime = &runtime;
     const int64_t frame = Clock::FrameCount();
-    g_device.swapHook = runtime.AddHook(FramePhase::PollIO, [frame] {
-        if (!g_device.swapPending || Clock::FrameCount() <= frame)
+    D().swapHook = runtime.AddHook(FramePhase::PollIO, [frame] {
+        if (!D().swapPending || Clock::FrameCount() <= frame)
             return;
         SwapToOrientationShape();
         CancelSwap();
@@ -189,94 +194,94 @@ void Device::SetScreenOrientation(ScreenOrientation orientation) {
 }
 
 int Device::ScreenWidth() {
-    return g_device.screenWidth;
+    return D().screenWidth;
 }
 int Device::ScreenHeight() {
-    return g_device.screenHeight;
+    return D().screenHeight;
 }
 float Device::Dpi() {
-    return g_device.dpi;
+    return D().dpi;
 }
 float Device::ScreenDiagonalInches() {
-    float w = static_cast<float>(g_device.screenWidth);
-    float h = static_cast<float>(g_device.screenHeight);
-    return std::sqrt(w * w + h * h) / g_device.dpi;
+    float w = static_cast<float>(D().screenWidth);
+    float h = static_cast<float>(D().screenHeight);
+    return std::sqrt(w * w + h * h) / D().dpi;
 }
 void Device::SetScreen(int width, int height) {
-    g_device.screenWidth = width;
-    g_device.screenHeight = height;
+    D().screenWidth = width;
+    D().screenHeight = height;
 }
 void Device::SetDpi(float dpi) {
-    g_device.dpi = dpi;
+    D().dpi = dpi;
 }
 
 PixelRect Device::SafeArea() {
-    const float w = static_cast<float>(g_device.screenWidth);
-    const float h = static_cast<float>(g_device.screenHeight);
-    if (!g_device.safeInsets)
+    const float w = static_cast<float>(D().screenWidth);
+    const float h = static_cast<float>(D().screenHeight);
+    if (!D().safeInsets)
         return {0, 0, w, h};
-    auto [l, b, t, r] = *g_device.safeInsets;
+    auto [l, b, t, r] = *D().safeInsets;
     // Margins wider than the screen (after SetScreen made it smaller) leave an empty area, never a negative one.
     const float x = std::min(l, w), y = std::min(b, h);
     return {x, y, std::max(0.0f, w - x - r), std::max(0.0f, h - y - t)};
 }
 void Device::SetSafeArea(PixelRect area) {
-    const float w = static_cast<float>(g_device.screenWidth);
-    const float h = static_cast<float>(g_device.screenHeight);
+    const float w = static_cast<float>(D().screenWidth);
+    const float h = static_cast<float>(D().screenHeight);
     auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
     const float x = std::clamp(finite(area.x), 0.0f, w), y = std::clamp(finite(area.y), 0.0f, h);
     const float aw = std::clamp(finite(area.width), 0.0f, w - x), ah = std::clamp(finite(area.height), 0.0f, h - y);
-    g_device.safeInsets = std::array<float, 4>{x, y, h - y - ah, w - x - aw};
+    D().safeInsets = std::array<float, 4>{x, y, h - y - ah, w - x - aw};
 }
 void Device::ClearSafeArea() {
-    g_device.safeInsets.reset();
+    D().safeInsets.reset();
 }
 
 int Device::DisplayCount() {
-    return 1 + static_cast<int>(g_device.extraDisplays.size());
+    return 1 + static_cast<int>(D().extraDisplays.size());
 }
 DisplaySize Device::Display(int index) {
     if (index == 0)
-        return {g_device.screenWidth, g_device.screenHeight};
+        return {D().screenWidth, D().screenHeight};
     if (index < 0 || index >= DisplayCount())
         return {};
-    return g_device.extraDisplays[static_cast<size_t>(index - 1)];
+    return D().extraDisplays[static_cast<size_t>(index - 1)];
 }
 void Device::SetExtraDisplays(std::vector<DisplaySize> displays) {
-    g_device.extraDisplays = std::move(displays);
+    D().extraDisplays = std::move(displays);
 }
 
 int Device::TargetFrameRate() {
-    return g_device.targetFrameRate;
+    return D().targetFrameRate;
 }
 void Device::SetTargetFrameRate(int framesPerSecond) {
-    g_device.targetFrameRate = framesPerSecond;
+    D().targetFrameRate = framesPerSecond;
 }
 
 NetworkReachability Device::InternetReachability() {
-    return g_device.reachability;
+    return D().reachability;
 }
 void Device::SetInternetReachability(NetworkReachability reachability) {
-    g_device.reachability = reachability;
+    D().reachability = reachability;
 }
 
 int Device::SleepTimeout() {
-    return g_device.sleepTimeout;
+    return D().sleepTimeout;
 }
 void Device::SetSleepTimeout(int timeout) {
-    g_device.sleepTimeout = timeout;
+    D().sleepTimeout = timeout;
 }
 
 GraphicsDeviceType Device::GraphicsDevice() {
-    return g_device.graphicsDevice;
+    return D().graphicsDevice;
 }
 void Device::SetGraphicsDevice(GraphicsDeviceType type) {
-    g_device.graphicsDevice = type;
+    D().graphicsDevice = type;
 }
 
 void Device::Reset() {
     CancelSwap();
-    g_device = DeviceState{};
+    D() = DeviceState{};
     lowMemory.Clear();
 }
 

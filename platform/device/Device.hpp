@@ -6,6 +6,7 @@
 #include "device/GraphicsDeviceType.hpp"
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace host {
 
@@ -31,7 +32,7 @@ struct SleepTimeout {
 };
 
 // The device the app runs on. Every value can be set by a test or by the app's command line;
-// Reset() restores the defaults.
+// each runtime starts from the defaults, and Reset() restores them.
 class Device {
 public:
     // "android" unless set otherwise.
@@ -55,7 +56,7 @@ public:
     static void SetScreenOrientation(ScreenOrientation orientation);
 
     // The operating system's low-memory warning; RaiseLowMemory() delivers one (tests, the command line).
-    static inline Event<> lowMemory;
+    static inline RuntimeEvent<> lowMemory;
     static void RaiseLowMemory() { lowMemory.Raise(); }
 
     // Opens an external address (a web page, the app store's page of the app): here it is only recorded, in

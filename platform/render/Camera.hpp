@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "math/Math.hpp"
+#include "math/Rect.hpp"
 #include "objects/Component.hpp"
 #include "render/Layers.hpp"
 #include "render/RenderTexture.hpp"
-#include "ui/Rect.hpp"
 
 namespace host {
 

@@ -3,12 +3,14 @@
 #include <unordered_map>
 
 #include "runtime/RuntimeLocal.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace host {
 namespace {
+// The shaders found by name in the current runtime.
+RuntimeValue<std::vector<std::shared_ptr<Shader>>> g_loaded;
 std::vector<std::shared_ptr<Shader>>& Loaded() {
-    static std::vector<std::shared_ptr<Shader>> shaders;
-    return shaders;
+    return g_loaded.Value();
 }
 
 // The global shader values of one runtime.
@@ -33,10 +35,6 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
 
 std::vector<std::shared_ptr<Shader>> Shader::LoadedShaders() {
     return Loaded();
-}
-
-void Shader::Reset() {
-    Loaded().clear();
 }
 
 int Shader::PropertyToID(std::string_view name) {

@@ -20,7 +20,6 @@ public:
     static std::shared_ptr<Shader> Find(const std::string& name);
     // Every shader loaded in memory, in the order they were loaded.
     static std::vector<std::shared_ptr<Shader>> LoadedShaders();
-    static void Reset();
 
     // The id of a shader property name: the same for the same name in every run.
     static int PropertyToID(std::string_view name);

@@ -83,11 +83,6 @@ size_t Resources::UnloadUnusedAssetsCount() {
     return s ? s->unloadCount : 0;
 }
 
-void Resources::Reset() {
-    if (auto* s = State())
-        s->unloadCount = 0;
-}
-
 std::string Resources::Folder() {
     return Runtime::Exists() ? Runtime::Current().Options().appResourcesFolder : std::string();
 }

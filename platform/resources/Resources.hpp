@@ -29,7 +29,6 @@ class Resources {
 public:
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
     static size_t UnloadUnusedAssetsCount();
-    static void Reset();
 
     // The packaged resources folder of the current runtime; empty without one.
     static std::string Folder();

@@ -6,12 +6,9 @@
 #include <limits>
 #include <thread>
 
-#include "bundles/AssetBundle.hpp"
 #include "files/FileWriter.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
-#include "render/Shader.hpp"
-#include "resources/Resources.hpp"
 #include "runtime/AppStart.hpp"
 #include "runtime/RuntimeStore.hpp"
 #include "scenes/SceneManager.hpp"
@@ -33,6 +30,9 @@ std::unique_ptr<RuntimeStore>& DetachedStore() {
 RuntimeStore& Runtime::CurrentStore() {
     return g_runtime ? *g_runtime->store_ : *DetachedStore();
 }
+RuntimeStore& RuntimeStore::Current() {
+    return Runtime::CurrentStore();
+}
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), writer_(std::make_unique<files::FileWriter>()) {
@@ -44,10 +44,6 @@ Runtime::Runtime(RuntimeOptions options)
     Clock::Reset();
     Random::Seed(options_.seed);
     MainThread::Clear();
-    AssetBundle::Reset();
-    SceneManager::Reset();
-    Resources::Reset();
-    Shader::Reset();
     SceneManager::SetAppSceneFolder(options_.appSceneFolder);
     if (!options_.appDataFolder.empty()) {
         std::error_code ec;
@@ -83,9 +79,9 @@ Runtime::~Runtime() {
     MainThread::Clear();
     MainThread::DestroyAllFrames();
     MainThread::Clear();
-    AssetBundle::Reset();
-    SceneManager::Reset();
     Clock::Reset();
+    // The facilities' state (loaded bundles, scene loads and sources, shaders, the device), the engine's and
+    // the app's go with the runtime, the latest made first.
     store_->Clear();
     g_runtime = nullptr;
     DetachedStore()->Clear();

@@ -16,6 +16,9 @@ public:
     RuntimeStore& operator=(const RuntimeStore&) = delete;
     ~RuntimeStore() { Clear(); }
 
+    // The current runtime's store; without a runtime, the one the next runtime takes over (see Runtime).
+    static RuntimeStore& Current();
+
     // The entry of `key`, made by `make` (which gives a std::shared_ptr<T>) when there is none yet.
     template <class T, class Make> T& Get(const void* key, Make&& make) {
         if (auto it = index_.find(key); it != index_.end())

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "event/Event.hpp"
-#include "runtime/Runtime.hpp"
 #include "runtime/RuntimeStore.hpp"
 
 namespace host {
@@ -11,7 +10,7 @@ namespace host {
 // A static name whose value lives in the current Runtime: each runtime starts from the initial value and
 // drops its own value with it, so nothing carries over from one runtime to the next. Reads and writes
 // read like those of a plain static (`BookSession::isZoomed = true`, `if (BookSession::isZoomed)`); members
-// are reached with `->` or Value(). Without a runtime it lives in the store of Runtime::CurrentStore.
+// are reached with `->` or Value(). Without a runtime it lives in the store of RuntimeStore::Current.
 template <class T> class RuntimeValue {
 public:
     RuntimeValue() = default;
@@ -20,7 +19,7 @@ public:
     RuntimeValue& operator=(const RuntimeValue&) = delete;
 
     T& Value() const {
-        return Runtime::CurrentStore().template Get<T>(this, [this] {
+        return RuntimeStore::Current().template Get<T>(this, [this] {
             if constexpr (std::is_copy_constructible_v<T>)
                 return std::make_shared<T>(initial_);
             else
@@ -86,7 +85,7 @@ public:
     RuntimeEvent& operator=(const RuntimeEvent&) = delete;
 
     Event<Args...>& Get() const {
-        return Runtime::CurrentStore().template Get<Event<Args...>>(this,
+        return RuntimeStore::Current().template Get<Event<Args...>>(this,
                                                                     [] { return std::make_shared<Event<Args...>>(); });
     }
     EventToken Subscribe(typename Event<Args...>::Handler handler) const { return Get().Subscribe(std::move(handler)); }

@@ -5,6 +5,7 @@
 
 #include "log/Log.hpp"
 #include "objects/World.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneFile.hpp"
 #include "time/Clock.hpp"
 
@@ -15,9 +16,10 @@ struct ManagerState {
     std::vector<std::shared_ptr<SceneSource>> sources;
     std::shared_ptr<SceneSource> appFolder;
 };
+// The current runtime's loads, scene sources and app scene folder.
+RuntimeValue<ManagerState> g_state;
 ManagerState& M() {
-    static ManagerState state;
-    return state;
+    return g_state.Value();
 }
 
 bool Matches(const Scene& s, const std::string& nameOrPath) {
@@ -136,15 +138,6 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 }
 size_t SceneManager::PendingCount() {
     return M().pending.size();
-}
-
-void SceneManager::Reset() {
-    auto& m = M();
-    m.pending.clear();
-    m.sources.clear();
-    m.appFolder.reset();
-    sceneLoaded.Clear();
-    sceneUnloaded.Clear();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "event/Event.hpp"
 #include "objects/Ref.hpp"
 #include "objects/Scene.hpp"
+#include "runtime/RuntimeValue.hpp"
 #include "scenes/FolderSceneSource.hpp"
 #include "scenes/SceneSource.hpp"
 #include "tasks/AsyncOperation.hpp"
@@ -55,13 +56,12 @@ public:
     // the app finds its own scenes by name while a title is open.
     static std::optional<std::string> AppSceneNamedLike(const std::vector<std::string>& names);
 
-    static inline Event<Scene&, LoadSceneMode> sceneLoaded;
-    static inline Event<Scene&> sceneUnloaded;
+    static inline RuntimeEvent<Scene&, LoadSceneMode> sceneLoaded;
+    static inline RuntimeEvent<Scene&> sceneUnloaded;
 
     // Completes due requests; called by the frame loop.
     static void Process();
     static size_t PendingCount();
-    static void Reset();
 };
 
 } // namespace host

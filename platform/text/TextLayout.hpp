@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "math/Math.hpp"
+#include "math/Rect.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "text/FontFace.hpp"
 #include "text/RichTextMarkup.hpp"
-#include "ui/Rect.hpp"
 
 namespace host {
 

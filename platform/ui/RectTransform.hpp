@@ -4,9 +4,9 @@
 
 #include "event/Event.hpp"
 #include "math/Math.hpp"
+#include "math/Rect.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
-#include "ui/Rect.hpp"
 
 namespace host {
 

@@ -217,7 +217,7 @@ void SecretMenu::ClearCache() {
     host::Log::Info(std::string("Cache clear succesful: ") + host::text::Bool(cleared));
 
     Caching::TextureCache::UnloadAllTextures();
-    ManifestUpdater::loadedManifest.reset();
+    ManifestUpdater::loadedManifest.Reset();
 
     Session::SetReloadRequested(true);
     IntroInformation::SetIntroHasBeenShown(false);

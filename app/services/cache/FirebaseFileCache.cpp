@@ -8,7 +8,6 @@
 #include "app/services/cache/CacheErrors.hpp"
 #include "app/services/cloud/OrlindFirebase.hpp"
 #include "app/services/config/RemoteConfigValues.hpp"
-#include "app/services/session/Session.hpp"
 #include "device/Device.hpp"
 #include "http/LoopbackServer.hpp"
 #include "log/Log.hpp"
@@ -62,8 +61,8 @@ int FirebaseFileCache::SmallResourceTimeoutSeconds() {
     // The current record's value, read for every download: each catalogue load replaces the record. A value
     // of no seconds would fail or hold every download: the built-in value stands in for it.
     const int builtIn = Backend::RemoteConfigValues{}.WebTimeoutSmallResources;
-    auto config = Session::RemoteConfig();
-    return config && config->WebTimeoutSmallResources > 0 ? config->WebTimeoutSmallResources : builtIn;
+    const int seconds = timeoutSource_ ? timeoutSource_() : 0;
+    return seconds > 0 ? seconds : builtIn;
 }
 
 bool FirebaseFileCache::IsVersionFileName(const std::string& name) {

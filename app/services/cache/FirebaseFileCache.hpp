@@ -56,14 +56,22 @@ public:
     // Removes the version file at `path` (a version that proved unusable); false when it stays.
     static bool RemoveVersion(const std::string& path);
 
-    // The web time-out of small downloads, in seconds: the remote configuration's value.
+    // The web time-out of small downloads, in seconds: the remote configuration's value, as the catalogue
+    // session gives it (installed once at start-up, so that the cache needs nothing of the session; without
+    // a source, or when it gives no seconds, the built-in value).
     static int SmallResourceTimeoutSeconds();
+    using TimeoutSource = int (*)();
+    static bool SetSmallResourceTimeoutSource(TimeoutSource source) {
+        timeoutSource_ = source;
+        return true;
+    }
 
     // Forgets the root and the running downloads (tests; a new app data folder).
     static void Reset();
 
 private:
     static std::set<std::string>& downloadsInProgress();
+    static inline TimeoutSource timeoutSource_ = nullptr;
     static bool IsVersionFileName(const std::string& name);
 };
 

@@ -222,4 +222,9 @@ void Favourites::Reset() {
     g_state.Reset();
 }
 
+namespace {
+// An offline catalogue load fills the session with the favourites on the device.
+const bool g_offlineLoaderInstalled = Session::SetOfflineCatalogueLoader(&Favourites::LoadFromDevice);
+} // namespace
+
 } // namespace Orlind::App

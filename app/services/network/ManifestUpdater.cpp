@@ -8,8 +8,6 @@ namespace Orlind::App {
 
 HOST_REGISTER_COMPONENT(ManifestUpdater, "Orlind.App.ManifestUpdater");
 
-std::optional<std::string> ManifestUpdater::loadedManifest;
-
 void ManifestUpdater::DownloadManifestImmediate(host::Component& runner,
                                                 std::function<void(std::optional<std::string>)> callback) {
     ManifestDownloader::GetManifest(runner, [callback = std::move(callback)](std::optional<std::string> text) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "objects/Component.hpp"
+#include "runtime/RuntimeValue.hpp"
 
 namespace Orlind::App {
 
@@ -14,13 +15,13 @@ public:
     static constexpr double StartDelaySeconds = 300;
 
     // The last list received; none at start.
-    static std::optional<std::string> loadedManifest;
+    static inline host::RuntimeValue<std::optional<std::string>> loadedManifest;
 
     // Fetches the list now; a received list is kept in loadedManifest and passed to the callback (none on
     // failure, which keeps the last list).
     static void DownloadManifestImmediate(host::Component& runner,
                                           std::function<void(std::optional<std::string>)> callback);
-    static void ResetStatics() { loadedManifest.reset(); }
+    static void ResetStatics() { loadedManifest.Reset(); }
 
 protected:
     void Start() override;

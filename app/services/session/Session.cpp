@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/services/cache/FirebaseFileCache.hpp"
 #include "app/services/cloud/OrlindFirebase.hpp"
 #include "app/services/session/SessionState.hpp"
 #include "device/Device.hpp"
@@ -27,6 +28,15 @@ SessionState& State() {
 uint64_t Generation() {
     return g_generation;
 }
+
+namespace {
+// The content caches read the small-download time-out of the current catalogue's remote configuration.
+int SmallResourceTimeout() {
+    auto config = Session::RemoteConfig();
+    return config ? config->WebTimeoutSmallResources : 0;
+}
+const bool g_timeoutSourceInstalled = Caching::FirebaseFileCache::SetSmallResourceTimeoutSource(&SmallResourceTimeout);
+} // namespace
 
 TitleList Validated(const TitleList& titles) {
     if (!titles)

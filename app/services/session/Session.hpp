@@ -84,6 +84,21 @@ public:
     static std::string Summary();
 
     static void Reset();
+
+    // Fills the session with the offline catalogue (the favourites on the device); favourites installs it once
+    // at start-up, so that the session needs nothing of favourites. Without one, an offline load finds none.
+    using OfflineCatalogueLoader = void (*)();
+    static bool SetOfflineCatalogueLoader(OfflineCatalogueLoader loader) {
+        offlineLoader_ = loader;
+        return true;
+    }
+    static void LoadOfflineCatalogue() {
+        if (offlineLoader_)
+            offlineLoader_();
+    }
+
+private:
+    static inline OfflineCatalogueLoader offlineLoader_ = nullptr;
 };
 
 } // namespace Orlind::App

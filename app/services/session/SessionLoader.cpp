@@ -8,7 +8,7 @@
 #include "app/services/cloud/OrlindFirebase.hpp"
 #include "app/services/cloud/OrlindFirebaseExtensions.hpp"
 #include "app/services/config/OrlindFirebaseRemoteConfig.hpp"
-#include "app/services/favourites/Favourites.hpp"
+#include "app/services/session/Session.hpp"
 #include "app/services/session/SessionState.hpp"
 #include "log/Log.hpp"
 
@@ -36,7 +36,7 @@ template <class T> SharedList<const T> ConstList(const std::vector<std::shared_p
 void LoadOffline() {
     auto& s = State();
     s.userData = nullptr;
-    Favourites::LoadFromDevice();
+    Session::LoadOfflineCatalogue();
     s.catalogueEnv.clear();
 }
 

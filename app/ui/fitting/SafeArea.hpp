@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "math/Rect.hpp"
 #include "registry/EnumNames.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "ui/Rect.hpp"
 
 namespace Orlind::App::UI {
 

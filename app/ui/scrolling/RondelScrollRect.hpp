@@ -6,9 +6,9 @@
 #include "app/ui/scrolling/RondelScrollDataSource.hpp"
 #include "app/ui/scrolling/RondelScrollPrefabSource.hpp"
 #include "app/ui/scrolling/RondelScrollSendIndexSource.hpp"
+#include "math/Rect.hpp"
 #include "objects/Ref.hpp"
 #include "tasks/FrameTask.hpp"
-#include "ui/Rect.hpp"
 #include "ui/widgets/ScrollRect.hpp"
 #include "json/Json.hpp"
 

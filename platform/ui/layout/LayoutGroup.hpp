@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "event/Event.hpp"
+#include "math/Rect.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "ui/Rect.hpp"
 #include "ui/layout/LayoutInterfaces.hpp"
 
 namespace host {

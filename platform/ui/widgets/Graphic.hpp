@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "math/Math.hpp"
+#include "math/Rect.hpp"
 #include "objects/Component.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "ui/CanvasUpdate.hpp"
-#include "ui/Rect.hpp"
 #include "ui/widgets/MeshModifier.hpp"
 
 namespace host {

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
+#include "math/Rect.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "render/Sprite.hpp"
-#include "ui/Rect.hpp"
 #include "ui/layout/LayoutInterfaces.hpp"
 #include "ui/widgets/Graphic.hpp"
 

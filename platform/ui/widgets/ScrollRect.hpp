@@ -1,11 +1,11 @@
 #pragma once
 #include "event/Event.hpp"
 #include "math/Math.hpp"
+#include "math/Rect.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "ui/CanvasUpdate.hpp"
-#include "ui/Rect.hpp"
 #include "ui/events/EventInterfaces.hpp"
 #include "ui/layout/LayoutInterfaces.hpp"
 

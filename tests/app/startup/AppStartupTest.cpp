@@ -5,11 +5,13 @@
 #include "app/services/session/Session.hpp"
 #include "app/startup/AppStartup.hpp"
 #include "cloud/FolderBackend.hpp"
+#include "device/Device.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
 #include "platform/cloud/CloudTestFolder.hpp"
 #include "prefs/Prefs.hpp"
+#include "render/Shader.hpp"
 #include "runtime/Runtime.hpp"
 #include "web/WebRequest.hpp"
 
@@ -101,6 +103,9 @@ TEST_F(AppStartupTest, ASecondRuntimeSeesNoneOfTheFirstsState) {
         BookSession::activeBookId = title->Id;
         BookSession::isZoomed = true;
         host::Prefs::SetString("Test.FirstRuntime", "set");
+        host::Device::SetPlatformName("ios");
+        host::Device::SetScreen(800, 600);
+        ASSERT_TRUE(host::Shader::Find("Test/FirstRuntime"));
         runtime.Step();
     }
     host::RuntimeOptions options;
@@ -116,6 +121,9 @@ TEST_F(AppStartupTest, ASecondRuntimeSeesNoneOfTheFirstsState) {
     EXPECT_FALSE(BookSession::isZoomed);
     EXPECT_FALSE(host::Prefs::HasKey("Test.FirstRuntime"));
     EXPECT_FALSE(BookLoader::CurrentTitle());
+    EXPECT_EQ(host::Device::PlatformName(), "android");
+    EXPECT_EQ(host::Device::ScreenWidth(), 1920);
+    EXPECT_TRUE(host::Shader::LoadedShaders().empty());
 }
 
 } // namespace

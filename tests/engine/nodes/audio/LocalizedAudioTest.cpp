@@ -1,7 +1,7 @@
 // Localised clips: by term for the current language, at every play and on every language change.
 #include "AudioNodesFixture.hpp"
-#include "engine/localization/LocalizeTarget_PlayAudioAction.hpp"
 #include "engine/localization/LocalizedObject.hpp"
+#include "engine/nodes/audio/LocalizeTarget_PlayAudioAction.hpp"
 #include "engine/nodes/audio/PlayAudioAction.hpp"
 #include "localization/Localization.hpp"
 #include "localization/Localize.hpp"

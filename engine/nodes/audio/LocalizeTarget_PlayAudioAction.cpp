@@ -1,4 +1,4 @@
-#include "engine/localization/LocalizeTarget_PlayAudioAction.hpp"
+#include "engine/nodes/audio/LocalizeTarget_PlayAudioAction.hpp"
 
 #include <memory>
 
