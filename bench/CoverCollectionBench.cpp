@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/services/cache/FirebaseFileCache.hpp"
-#include "app/services/cache/TextureCache.hpp"
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
+#include "app/content/FirebaseFileCache.hpp"
+#include "app/content/TextureCache.hpp"
 #include "app/ui/covers/ColumnLayout.hpp"
 #include "app/ui/covers/CoverButton.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"

@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/services/cloud/CollectionPageCategory.hpp"
-#include "app/services/cloud/FlagData.hpp"
-#include "app/services/cloud/OrlindFirebaseExtensions.hpp"
-#include "app/services/cloud/TitleContentMetaData.hpp"
-#include "app/services/cloud/TitleData.hpp"
-#include "app/services/cloud/TopBannerMetadata.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/records/CollectionPageCategory.hpp"
+#include "app/catalogue/records/FlagData.hpp"
+#include "app/catalogue/records/OrlindFirebaseExtensions.hpp"
+#include "app/catalogue/records/TitleContentMetaData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
+#include "app/catalogue/records/TopBannerMetadata.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"

@@ -10,9 +10,9 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/session/Session.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"

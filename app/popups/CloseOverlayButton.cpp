@@ -1,6 +1,6 @@
 #include "app/popups/CloseOverlayButton.hpp"
 
-#include "app/ui/screens/OverlayBase.hpp"
+#include "app/ui/screenframework/OverlayBase.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"

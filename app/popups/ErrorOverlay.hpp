@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/ui/screens/Overlay.hpp"
+#include "app/ui/screenframework/Overlay.hpp"
 #include "localization/Localize.hpp"
 
 namespace host {

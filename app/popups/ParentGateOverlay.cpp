@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/services/analytics/ParentalGateEvents.hpp"
-#include "app/services/device/DeviceTypeUtility.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/analytics/ParentalGateEvents.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/device/DeviceTypeUtility.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"

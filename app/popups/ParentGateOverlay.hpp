@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/ui/screens/Overlay.hpp"
+#include "app/ui/screenframework/Overlay.hpp"
 #include "event/Event.hpp"
 #include "localization/Localize.hpp"
 #include "math/Math.hpp"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/popups/DynamicButtonWithIcon.hpp"
-#include "app/ui/screens/Overlay.hpp"
+#include "app/ui/screenframework/Overlay.hpp"
 
 namespace host {
 class Graphic;

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ui/screens/Overlay.hpp"
+#include "app/ui/screenframework/Overlay.hpp"
 #include "event/Event.hpp"
 
 namespace host {

@@ -1,9 +1,9 @@
 #include "app/popups/VersionGateOverlay.hpp"
 
-#include "app/services/analytics/VersionGateEvents.hpp"
-#include "app/services/device/DeviceTypeUtility.hpp"
-#include "app/services/session/Session.hpp"
-#include "app/services/store/AppStorePage.hpp"
+#include "app/analytics/VersionGateEvents.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/device/AppStorePage.hpp"
+#include "app/device/DeviceTypeUtility.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "app/ui/screens/Overlay.hpp"
+#include "app/ui/screenframework/Overlay.hpp"
 #include "event/Event.hpp"
 #include "localization/Localize.hpp"
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/screens/CategoryView.hpp"
 #include "app/screens/ScreenNavigation.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/ui/language/LanguageButton.hpp"
 #include "app/ui/language/LanguageWidgetsState.hpp"
 #include "app/ui/language/LocalizationUtility.hpp"
-#include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/screenframework/UISoundPlayer.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"

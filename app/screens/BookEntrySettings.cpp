@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/services/analytics/TitleDeletedEvent.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/cache/TextureCache.hpp"
-#include "app/services/cloud/MetadataUtility.hpp"
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/network/NetworkListener.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/analytics/TitleDeletedEvent.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/favourites/Favourites.hpp"
+#include "app/catalogue/records/MetadataUtility.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
+#include "app/content/TextureCache.hpp"
+#include "app/network/NetworkListener.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "localization/Localization.hpp"
 #include "registry/ComponentRegistry.hpp"

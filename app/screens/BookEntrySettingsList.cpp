@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
 #include "app/screens/BookEntrySettings.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/ui/DeviceTemplates.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"

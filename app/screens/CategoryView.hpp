@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/cloud/CollectionPageCategory.hpp"
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/CollectionPageCategory.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"

@@ -2,9 +2,9 @@
 // each linked to its title's details and labelled by how recent the title is.
 #include <algorithm>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
 #include "app/screens/CollectionScreen.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/ui/carousels/TopBanner.hpp"
 #include "bundles/AssetBundle.hpp"
 #include "localization/Localization.hpp"

@@ -2,10 +2,10 @@
 // activation with their covers.
 #include <algorithm>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/favourites/Favourites.hpp"
 #include "app/screens/CategoryView.hpp"
 #include "app/screens/CollectionScreen.hpp"
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/session/Session.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/services/cloud/CollectionPageCategory.hpp"
-#include "app/services/cloud/TitleData.hpp"
-#include "app/services/device/SimplifiedScreenOrientation.hpp"
-#include "app/ui/screens/Screen.hpp"
+#include "app/catalogue/records/CollectionPageCategory.hpp"
+#include "app/catalogue/records/TitleData.hpp"
+#include "app/device/SimplifiedScreenOrientation.hpp"
+#include "app/ui/screenframework/Screen.hpp"
 #include "cloud/ListenerRegistration.hpp"
 #include "cloud/References.hpp"
 #include "event/Event.hpp"

@@ -1,6 +1,6 @@
 #include "app/screens/DetailsDebugInfomation.hpp"
 
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "localization/DisplayCulture.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "time/Clock.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"

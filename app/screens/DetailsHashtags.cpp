@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/popups/PopupInfoOverlay.hpp"
 #include "app/screens/DetailsLanguage.hpp"
-#include "app/services/session/Session.hpp"
 #include "localization/Localization.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "event/Event.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/records/TitleData.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
-#include "app/services/cloud/TitleData.hpp"
-#include "app/ui/screens/Screen.hpp"
+#include "app/ui/screenframework/Screen.hpp"
 #include "localization/Localize.hpp"
 #include "math/Math.hpp"
 #include "objects/Ref.hpp"

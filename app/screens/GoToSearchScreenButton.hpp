@@ -1,6 +1,6 @@
 #pragma once
 #include "app/screens/SearchScreen.hpp"
-#include "app/ui/screens/GoToScreenButton.hpp"
+#include "app/ui/screenframework/GoToScreenButton.hpp"
 
 namespace Orlind::App::Screens {
 

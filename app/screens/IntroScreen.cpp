@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/device/AppStorePage.hpp"
 #include "app/flows/intro/IntroInformation.hpp"
 #include "app/popups/PopupInfoOverlay.hpp"
 #include "app/screens/ScreenNavigation.hpp"
-#include "app/services/session/Session.hpp"
-#include "app/services/store/AppStorePage.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/ui/screens/Screen.hpp"
+#include "app/ui/screenframework/Screen.hpp"
 #include "audio/AudioSource.hpp"
 #include "objects/Ref.hpp"
 #include "objects/SceneObject.hpp"

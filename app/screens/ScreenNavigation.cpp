@@ -1,8 +1,8 @@
 #include "app/screens/ScreenNavigation.hpp"
 
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/screens/CollectionScreen.hpp"
 #include "app/screens/CollectionScreenOffline.hpp"
-#include "app/services/session/Session.hpp"
 #include "log/Log.hpp"
 
 namespace Orlind::App::Screens {

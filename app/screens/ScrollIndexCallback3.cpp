@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/services/cache/TextureCache.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/content/TextureCache.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "textures/Texture2D.hpp"

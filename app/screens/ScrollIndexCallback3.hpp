@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/services/cloud/ContentDataReference.hpp"
+#include "app/catalogue/records/ContentDataReference.hpp"
 #include "app/ui/scrolling/IRondelScrollCell.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 
 namespace Orlind::App::Screens {
 

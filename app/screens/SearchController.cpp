@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/screens/ClearableInputField.hpp"
 #include "app/screens/SearchBehaviour.hpp"
-#include "app/services/session/Session.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"

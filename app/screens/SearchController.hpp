@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/cloud/TitleData.hpp"
-#include "app/services/session/CatalogueLists.hpp"
+#include "app/catalogue/cataloguesession/CatalogueLists.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "event/Event.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"

@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/screens/SearchController.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/ui/covers/TitleCollectionView.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "log/Log.hpp"

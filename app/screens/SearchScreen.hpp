@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/services/cloud/TitleData.hpp"
-#include "app/services/device/SimplifiedScreenOrientation.hpp"
-#include "app/ui/screens/Screen.hpp"
+#include "app/catalogue/records/TitleData.hpp"
+#include "app/device/SimplifiedScreenOrientation.hpp"
+#include "app/ui/screenframework/Screen.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "tasks/FrameTask.hpp"

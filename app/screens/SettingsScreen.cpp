@@ -1,10 +1,10 @@
 #include "app/screens/SettingsScreen.hpp"
 
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/flows/intro/IntroInformation.hpp"
 #include "app/screens/ScreenNavigation.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
-#include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/screenframework/UISoundPlayer.hpp"
 #include "app/ui/themes/DarkModeSettings.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "ui/widgets/Button.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ui/screens/Screen.hpp"
+#include "app/ui/screenframework/Screen.hpp"
 #include "event/Event.hpp"
 #include "objects/Ref.hpp"
 #include "objects/SceneObject.hpp"

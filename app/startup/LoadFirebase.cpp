@@ -1,14 +1,14 @@
 #include <algorithm>
 #include <set>
 
+#include "app/analytics/OrlindFirebaseAnalyticsEngine.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
+#include "app/content/FirebaseFileCache.hpp"
+#include "app/content/TextureCache.hpp"
+#include "app/device/DeviceTypeUtility.hpp"
 #include "app/flows/intro/IntroInformation.hpp"
 #include "app/screens/CollectionScreen.hpp"
-#include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/cache/FirebaseFileCache.hpp"
-#include "app/services/cache/TextureCache.hpp"
-#include "app/services/device/DeviceTypeUtility.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/startup/LoadSequence.hpp"
 #include "app/ui/pooling/PoolManager.hpp"
 #include "engine/session/BookSession.hpp"

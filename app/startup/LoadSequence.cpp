@@ -1,8 +1,8 @@
 #include "app/startup/LoadSequence.hpp"
 
-#include "app/flows/titleloading/AppCamera.hpp"
 #include "app/screens/IntroScreen.hpp"
 #include "app/startup/TopbannerOffline.hpp"
+#include "app/ui/camera/AppCamera.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"

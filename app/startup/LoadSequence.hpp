@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/config/RemoteConfigValues.hpp"
-#include "app/services/session/CatalogueLists.hpp"
+#include "app/catalogue/cataloguesession/CatalogueLists.hpp"
+#include "app/config/RemoteConfigValues.hpp"
 #include "objects/Component.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "tasks/Task.hpp"

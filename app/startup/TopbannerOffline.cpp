@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "bundles/AssetBundle.hpp"
 #include "log/Log.hpp"
 #include "objects/Scene.hpp"

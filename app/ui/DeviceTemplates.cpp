@@ -1,6 +1,6 @@
 #include "app/ui/DeviceTemplates.hpp"
 
-#include "app/services/device/DeviceTypeUtility.hpp"
+#include "app/device/DeviceTypeUtility.hpp"
 #include "app/ui/pooling/PoolTemplate.hpp"
 #include "log/Log.hpp"
 #include "resources/Resources.hpp"

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "app/ui/screens/ScreenBase.hpp"
-#include "app/ui/screens/Transition.hpp"
+#include "app/ui/screenframework/ScreenBase.hpp"
+#include "app/ui/screenframework/Transition.hpp"
 #include "device/Device.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"

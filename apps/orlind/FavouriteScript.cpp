@@ -1,7 +1,7 @@
 #include "FavouriteScript.hpp"
 
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/favourites/Favourites.hpp"
 #include "log/Log.hpp"
 #include "text/Text.hpp"
 

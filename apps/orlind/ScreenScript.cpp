@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/ui/covers/CoverButton.hpp"
-#include "app/ui/screens/ScreenBase.hpp"
+#include "app/ui/screenframework/ScreenBase.hpp"
 #include "device/Device.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"

@@ -3,11 +3,11 @@
 #include <ostream>
 
 #include "BookScript.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
 #include "app/screens/DetailsScreen.hpp"
 #include "app/screens/IntroScreen.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/session/Session.hpp"
-#include "app/ui/screens/Transition.hpp"
+#include "app/ui/screenframework/Transition.hpp"
 #include "device/Device.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"

@@ -1,6 +1,6 @@
 #include "app/flows/developer/EnableElementsInDevMode.hpp"
 
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "registry/ComponentRegistry.hpp"
 
 namespace Orlind::App {

@@ -1,7 +1,7 @@
 #include "app/flows/developer/SecretMenuActivatorButton.hpp"
 
+#include "app/catalogue/records/OrlindFirebase.hpp"
 #include "app/flows/developer/SecretMenu.hpp"
-#include "app/services/cloud/OrlindFirebase.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
 

@@ -3,16 +3,16 @@
 #include <charconv>
 #include <cstdint>
 
+#include "app/analytics/OrlindFirebaseAnalyticsEngine.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/records/OrlindFirebase.hpp"
 #include "app/flows/developer/DevModeManager.hpp"
 #include "app/flows/developer/SecretMenu.hpp"
 #include "app/flows/endpage/TitleEndPageSuggestionScreen.hpp"
 #include "app/flows/intitle/TitleMenuRevealer.hpp"
+#include "app/network/WebService.hpp"
 #include "app/screens/CollectionScreen.hpp"
 #include "app/screens/ScreenNavigation.hpp"
-#include "app/services/analytics/OrlindFirebaseAnalyticsEngine.hpp"
-#include "app/services/cloud/OrlindFirebase.hpp"
-#include "app/services/network/WebService.hpp"
-#include "app/services/session/Session.hpp"
 #include "device/QualitySettings.hpp"
 #include "engine/session/PrefsKeys.hpp"
 #include "log/Log.hpp"

@@ -1,10 +1,10 @@
 #include "app/flows/downloads/FavouritesDownloadManager.hpp"
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/favourites/Favourites.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
 #include "app/flows/intro/IntroInformation.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/session/Session.hpp"
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "runtime/Runtime.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "app/ui/pooling/Singleton.hpp"
 #include "event/Event.hpp"
 #include "tasks/Task.hpp"

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/device/AppStorePage.hpp"
 #include "app/popups/RatingControllerSeam.hpp"
 #include "app/popups/RequestRatingOverlay.hpp"
-#include "app/services/store/AppStorePage.hpp"
 #include "device/Device.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "app/analytics/EndPageReachedEvent.hpp"
+#include "app/analytics/RecommendedTitleSelectedEvent.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/flows/endpage/RatingController.hpp"
 #include "app/flows/endpage/TitleReturn.hpp"
 #include "app/flows/endpage/TitleSuggestionUtility.hpp"
 #include "app/flows/intitle/BookOverlay.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
-#include "app/services/analytics/EndPageReachedEvent.hpp"
-#include "app/services/analytics/RecommendedTitleSelectedEvent.hpp"
-#include "app/services/session/Session.hpp"
-#include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/screenframework/UISoundPlayer.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "localization/Localization.hpp"
 #include "time/Random.hpp"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 
 namespace Orlind::App {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/favourites/Favourites.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/session/Session.hpp"
-#include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/screenframework/UISoundPlayer.hpp"
 #include "app/ui/widgets/SpriteStateToggle.hpp"
 #include "engine/audio/AudioManager.hpp"
 #include "engine/nodes/audio/PlayAudioAction.hpp"

@@ -1,7 +1,7 @@
 #include "app/flows/intro/IntroInformation.hpp"
 
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "device/Device.hpp"
 #include "engine/session/BookSession.hpp"

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/flows/titleloading/AppCamera.hpp"
+#include "app/analytics/TitleExitedEvent.hpp"
+#include "app/analytics/TitleStartedEvent.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
+#include "app/content/TextureCache.hpp"
 #include "app/flows/titleloading/BookLoaderDummyScreen.hpp"
 #include "app/flows/titleloading/MenuUISwitch.hpp"
-#include "app/services/analytics/TitleExitedEvent.hpp"
-#include "app/services/analytics/TitleStartedEvent.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/cache/TextureCache.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/ui/camera/AppCamera.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
-#include "app/ui/screens/Transition.hpp"
+#include "app/ui/screenframework/Transition.hpp"
 #include "bundles/AssetBundle.hpp"
 #include "device/Device.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
 #include "registry/EnumNames.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ui/screens/Screen.hpp"
+#include "app/ui/screenframework/Screen.hpp"
 
 namespace Orlind::App {
 

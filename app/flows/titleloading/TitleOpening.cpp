@@ -1,6 +1,6 @@
 #include "app/flows/titleloading/TitleOpening.hpp"
 
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 
 namespace Orlind::App {

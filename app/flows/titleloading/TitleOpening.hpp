@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "app/flows/titleloading/BookLoader.hpp"
-#include "app/ui/screens/ScreenBase.hpp"
+#include "app/ui/screenframework/ScreenBase.hpp"
 #include "device/ScreenOrientation.hpp"
 #include "objects/Ref.hpp"
 #include "tasks/Task.hpp"

@@ -1,6 +1,6 @@
 #include "app/ui/adaptive/LayoutController.hpp"
 
-#include "app/services/device/DeviceTypeUtility.hpp"
+#include "app/device/DeviceTypeUtility.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"

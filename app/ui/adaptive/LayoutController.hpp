@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/services/device/DeviceType.hpp"
-#include "app/services/device/SimplifiedScreenOrientation.hpp"
+#include "app/device/DeviceType.hpp"
+#include "app/device/SimplifiedScreenOrientation.hpp"
 #include "app/ui/fitting/SafeArea.hpp"
 #include "event/Event.hpp"
 #include "objects/Component.hpp"

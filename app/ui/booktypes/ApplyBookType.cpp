@@ -1,6 +1,6 @@
 #include "app/ui/booktypes/ApplyBookType.hpp"
 
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "localization/Localization.hpp"
 #include "registry/ComponentRegistry.hpp"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "app/ui/booktypes/BookTypeLists.hpp"
 #include "event/Event.hpp"
 #include "objects/Component.hpp"

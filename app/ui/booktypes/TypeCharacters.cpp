@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/screenframework/UISoundPlayer.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"

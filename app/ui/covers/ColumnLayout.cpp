@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/services/device/DeviceTypeUtility.hpp"
+#include "app/device/DeviceTypeUtility.hpp"
 #include "app/ui/covers/CoverButton.hpp"
 #include "app/ui/covers/CoverSizing.hpp"
 #include "app/ui/covers/TitleCoverManager.hpp"

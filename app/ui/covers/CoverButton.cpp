@@ -1,8 +1,8 @@
 #include "app/ui/covers/CoverButton.hpp"
 
-#include "app/services/cache/TextureCache.hpp"
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/favourites/Favourites.hpp"
+#include "app/content/TextureCache.hpp"
 #include "app/ui/covers/CoverSizing.hpp"
 #include "localization/Localization.hpp"
 #include "objects/SceneObject.hpp"

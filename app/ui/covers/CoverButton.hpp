@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "event/Event.hpp"
 #include "math/Math.hpp"
 #include "objects/Component.hpp"

@@ -1,8 +1,8 @@
 #include "app/ui/covers/CoverImage.hpp"
 
 #include "animation/ParticleSystem.hpp"
-#include "app/services/cache/FirebaseFileCache.hpp"
-#include "app/services/cache/TextureCache.hpp"
+#include "app/content/FirebaseFileCache.hpp"
+#include "app/content/TextureCache.hpp"
 #include "localization/Localization.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "event/Event.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "objects/Ref.hpp"
 #include "tasks/Task.hpp"
 

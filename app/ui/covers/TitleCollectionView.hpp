@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"

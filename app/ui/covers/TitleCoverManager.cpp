@@ -1,9 +1,9 @@
 #include "app/ui/covers/TitleCoverManager.hpp"
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/content/TextureCache.hpp"
 #include "app/screens/DetailsScreen.hpp"
-#include "app/services/cache/TextureCache.hpp"
-#include "app/services/session/Session.hpp"
-#include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/screenframework/UISoundPlayer.hpp"
 #include <coroutine>
 
 #include "tasks/MainThread.hpp"

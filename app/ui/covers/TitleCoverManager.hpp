@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "tasks/Task.hpp"
 
 namespace Orlind::App::Covers {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/services/device/DeviceTypeUtility.hpp"
+#include "app/device/DeviceTypeUtility.hpp"
 #include "device/Device.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"

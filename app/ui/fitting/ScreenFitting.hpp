@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/services/device/DeviceType.hpp"
+#include "app/device/DeviceType.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "event/Event.hpp"
 #include "objects/Component.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/ui/DeviceTemplates.hpp"
 #include "app/ui/language/LanguageButton.hpp"
 #include "app/ui/language/LanguageWidgetsState.hpp"

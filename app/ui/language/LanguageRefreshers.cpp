@@ -1,6 +1,6 @@
 #include "app/ui/language/LanguageRefreshers.hpp"
 
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/ui/language/LanguageButton.hpp"
 #include "device/Device.hpp"
 #include "localization/Localization.hpp"

@@ -1,6 +1,6 @@
 #include "app/ui/language/LocalizationUtility.hpp"
 
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "localization/Localization.hpp"
 
 namespace Orlind::App {

@@ -1,8 +1,8 @@
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 
-#include "app/services/device/DeviceOrientationUtility.hpp"
-#include "app/services/device/DeviceTypeUtility.hpp"
-#include "app/ui/screens/Transition.hpp"
+#include "app/device/DeviceOrientationUtility.hpp"
+#include "app/device/DeviceTypeUtility.hpp"
+#include "app/ui/screenframework/Transition.hpp"
 #include "device/Device.hpp"
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/services/device/SimplifiedScreenOrientation.hpp"
+#include "app/device/SimplifiedScreenOrientation.hpp"
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
 #include "objects/Component.hpp"

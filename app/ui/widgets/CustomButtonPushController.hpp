@@ -1,6 +1,6 @@
 #pragma once
 #include "animation/Animator.hpp"
-#include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/screenframework/UISoundPlayer.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "objects/SceneObject.hpp"

@@ -2,7 +2,7 @@
 // app's interface scene.
 #include "PopupsFixture.hpp"
 
-#include "app/services/store/AppStorePage.hpp"
+#include "app/device/AppStorePage.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "scenes/SceneManager.hpp"

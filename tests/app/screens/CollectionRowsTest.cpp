@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../services/session/SessionFixture.hpp"
+#include "../catalogue/cataloguesession/SessionFixture.hpp"
 #include "app/screens/CollectionScreen.hpp"
 
 namespace {

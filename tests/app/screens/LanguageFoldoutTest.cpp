@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "../../platform/ui/UiFixture.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/screens/AnimatedLanguageButtonsFoldout.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/ui/language/LanguageButton.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"

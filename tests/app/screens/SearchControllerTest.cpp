@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "../../platform/HostTestComponents.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/screens/ClearableInputField.hpp"
 #include "app/screens/SearchController.hpp"
 #include "app/screens/SearchScreen.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/ui/covers/TitleCollectionView.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "localization/Localization.hpp"

@@ -2,7 +2,7 @@
 // only in developer mode, and hidden again when the secret menu leaves it.
 #include <gtest/gtest.h>
 
-#include "../services/session/SessionFixture.hpp"
+#include "../catalogue/cataloguesession/SessionFixture.hpp"
 #include "app/screens/SettingsScreen.hpp"
 #include "scenes/SceneFile.hpp"
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/favourites/Favourites.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
+#include "app/network/NetworkListener.hpp"
 #include "app/screens/AutoPlayToggle.hpp"
 #include "app/screens/BookEntrySettings.hpp"
 #include "app/screens/BookEntrySettingsList.hpp"
 #include "app/screens/SettingsMenuElementController.hpp"
 #include "app/screens/SettingsMenuHeading.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/network/NetworkListener.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/ui/themes/ToggleButton.hpp"
 #include "bundles/BundlePacker.hpp"
 #include "cloud/FolderBackend.hpp"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/favourites/Favourites.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/startup/AppStartup.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/flows/intro/IntroInformation.hpp"
-#include "app/services/session/Session.hpp"
 #include "app/startup/AppStartup.hpp"
 #include "engine/session/BookSession.hpp"
 #include "files/Files.hpp"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/cloud/CollectionPageCategory.hpp"
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/CollectionPageCategory.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "app/startup/LoadSequence.hpp"
 #include "engine/session/BookSession.hpp"
 #include "localization/Localization.hpp"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "../../platform/HostTestComponents.hpp"
-#include "app/ui/screens/GoToScreenButton.hpp"
-#include "app/ui/screens/Screen.hpp"
-#include "app/ui/screens/Transition.hpp"
+#include "app/ui/screenframework/GoToScreenButton.hpp"
+#include "app/ui/screenframework/Screen.hpp"
+#include "app/ui/screenframework/Transition.hpp"
 #include "apps/orlind/AppScript.hpp"
 #include "apps/orlind/ScriptRunner.hpp"
 #include "device/Device.hpp"

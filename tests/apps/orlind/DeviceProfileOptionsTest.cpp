@@ -1,7 +1,7 @@
 // --device and --safe-area: a named device's screen, density and covered margins, and a safe area of one's own.
 #include <gtest/gtest.h>
 
-#include "app/services/device/DeviceTypeUtility.hpp"
+#include "app/device/DeviceTypeUtility.hpp"
 #include "apps/orlind/Options.hpp"
 #include "device/Device.hpp"
 

@@ -3,12 +3,12 @@
 // sign-in, the preference resets and the settings it writes.
 #include <gtest/gtest.h>
 
-#include "../../services/session/SessionFixture.hpp"
+#include "../../catalogue/cataloguesession/SessionFixture.hpp"
 #include "app/flows/developer/DevModeManager.hpp"
 #include "app/flows/developer/SecretMenu.hpp"
 #include "app/flows/developer/VersionTextExtraSettings.hpp"
-#include "app/services/network/WebService.hpp"
-#include "app/ui/screens/ScreenController.hpp"
+#include "app/network/WebService.hpp"
+#include "app/ui/screenframework/ScreenController.hpp"
 #include "app/ui/widgets/SpriteStateToggle.hpp"
 #include "device/QualitySettings.hpp"
 #include "engine/session/PrefsKeys.hpp"

@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
-#include "../../services/session/SessionFixture.hpp"
+#include "../../catalogue/cataloguesession/SessionFixture.hpp"
+#include "app/content/FirebaseAssetBundleCache.hpp"
+#include "app/device/DeviceIdentifierUtility.hpp"
 #include "app/flows/developer/DevModeManager.hpp"
 #include "app/flows/developer/EnableElementsInDevMode.hpp"
 #include "app/flows/developer/SecretMenu.hpp"
 #include "app/flows/developer/SecretMenuActivatorButton.hpp"
 #include "app/flows/intro/IntroInformation.hpp"
-#include "app/services/bundles/FirebaseAssetBundleCache.hpp"
-#include "app/services/device/DeviceIdentifierUtility.hpp"
-#include "app/ui/screens/ScreenController.hpp"
+#include "app/ui/screenframework/ScreenController.hpp"
 #include "app/ui/widgets/SpriteStateToggle.hpp"
 #include "bundles/BundleCache.hpp"
 #include "engine/session/PrefsKeys.hpp"

@@ -3,10 +3,10 @@
 // static-event subscriber leaves its events when destroyed.
 #include <gtest/gtest.h>
 
-#include "app/flows/titleloading/AppCamera.hpp"
-#include "app/flows/titleloading/AssignCamera.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
-#include "app/flows/titleloading/ShaderReferenceFixer.hpp"
+#include "app/ui/camera/AppCamera.hpp"
+#include "app/ui/camera/AssignCamera.hpp"
+#include "app/ui/shaders/ShaderReferenceFixer.hpp"
 #include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
 #include "platform/HostTestComponents.hpp"

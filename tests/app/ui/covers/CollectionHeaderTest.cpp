@@ -3,7 +3,7 @@
 
 #include "../../../platform/text/DejaVuFaces.hpp"
 #include "../../../platform/ui/UiFixture.hpp"
-#include "app/services/cloud/TitleData.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "app/ui/covers/TitleCollectionView.hpp"
 #include "text/FontLibrary.hpp"
 #include "textures/Texture2D.hpp"

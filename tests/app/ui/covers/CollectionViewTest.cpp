@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "../../services/cache/CacheFixture.hpp"
-#include "app/services/cloud/TitleData.hpp"
-#include "app/services/favourites/Favourites.hpp"
-#include "app/services/session/Session.hpp"
+#include "../../content/CacheFixture.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/favourites/Favourites.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "app/ui/covers/ColumnLayout.hpp"
 #include "app/ui/covers/CoverButton.hpp"
 #include "app/ui/covers/CoverImage.hpp"

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "../../../platform/HostTestComponents.hpp"
-#include "app/services/cloud/TitleData.hpp"
-#include "app/services/session/Session.hpp"
+#include "app/catalogue/cataloguesession/Session.hpp"
+#include "app/catalogue/records/TitleData.hpp"
 #include "app/ui/language/LanguageButton.hpp"
 #include "app/ui/language/LanguageButtonList.hpp"
 #include "app/ui/language/LanguageRefreshers.hpp"
 #include "app/ui/language/LocalizationUtility.hpp"
-#include "app/ui/screens/Transition.hpp"
-#include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/screenframework/Transition.hpp"
+#include "app/ui/screenframework/UISoundPlayer.hpp"
 #include "device/Device.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "engine/session/BookSession.hpp"

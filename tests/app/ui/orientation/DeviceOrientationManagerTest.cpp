@@ -6,7 +6,7 @@
 
 #include "../../../platform/HostTestComponents.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
-#include "app/ui/screens/Transition.hpp"
+#include "app/ui/screenframework/Transition.hpp"
 #include "device/Device.hpp"
 #include "log/Log.hpp"
 #include "scenes/SceneFile.hpp"

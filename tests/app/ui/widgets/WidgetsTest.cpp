@@ -8,7 +8,7 @@
 
 #include "../../../platform/HostTestComponents.hpp"
 #include "app/ui/fitting/ScreenFitting.hpp"
-#include "app/ui/screens/UISoundPlayer.hpp"
+#include "app/ui/screenframework/UISoundPlayer.hpp"
 #include "app/ui/widgets/CustomButtonPushController.hpp"
 #include "app/ui/widgets/ProgressBar.hpp"
 #include "app/ui/widgets/RandomPickers.hpp"
