@@ -55,7 +55,13 @@ host::Task<void> TopbannerOffline::LoadOfflineTopbannerBundle() {
     bundle->Unload(false);
     if (!banner.Get())
         host::Log::Warning("The packaged top banner holds no object \"" + std::string(TemplateName) + "\".");
+    // A refresh replaces the template: the scene that held the one before goes (banners shown are copies), so
+    // that each visit of the offline library does not keep one more copy of the banner's scene.
+    host::Ref<host::SceneObject> before = Session::OfflineTopbanner();
     Session::SetOfflineTopbanner(banner);
+    if (host::SceneObject* old = before.Get())
+        if (host::Scene* holder = old->GetScene(); holder && (!banner.Get() || banner->GetScene() != holder))
+            host::SceneManager::UnloadSceneAsync(holder);
 }
 
 } // namespace Orlind::App
