@@ -13,7 +13,9 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <set>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
@@ -551,6 +553,12 @@ struct LoopbackServer::Impl {
     }
 
     void Run() {
+        // sendfile has no MSG_NOSIGNAL: a client that went away mid-answer must give EPIPE on this thread,
+        // not a SIGPIPE that ends the whole process.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         std::vector<pollfd> fds;
         std::vector<uint64_t> ids;
         while (!Stopping()) {
