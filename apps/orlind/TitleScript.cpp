@@ -27,7 +27,12 @@ constexpr int kMaxFrames = 20000;
 
 TitleScript::TitleScript(ScriptRunner& runner, host::Runtime& runtime, std::ostream& out, BookScript& book)
     : runner_(runner), runtime_(runtime), out_(out), book_(book) {
-    started_ = BookLoader::OnStartedBookRuntime.Subscribe([this] { entriesAtStart_ = book_.Entries(); });
+    started_ = BookLoader::OnStartedBookRuntime.Subscribe([this] {
+        entriesAtStart_ = book_.Entries();
+        // The runtime starts once the saved reading state was read: a title that has one resumes from it.
+        const auto& title = BookLoader::CurrentTitle();
+        resumedAtStart_ = title && BookLoader::HasSavedStateForTitle(*title);
+    });
 }
 
 TitleScript::~TitleScript() {
@@ -214,8 +219,8 @@ int TitleScript::ExpectTitle(const std::string& id, int line) {
                                       (BookLoader::IsTitleOpen() && BookLoader::CurrentTitle()
                                            ? "the open title is " + BookLoader::CurrentTitle()->Id + "."
                                            : "no title is open."));
-    out_ << "Opened title: " << id << ", shown in " << host::EnumToString(host::Device::CurrentScreenOrientation())
-         << "\n";
+    out_ << "Opened title: " << id << (resumedAtStart_ ? ", resumed" : "") << ", shown in "
+         << host::EnumToString(host::Device::CurrentScreenOrientation()) << "\n";
     return 0;
 }
 
