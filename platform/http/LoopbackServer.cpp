@@ -13,7 +13,6 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pthread.h>
 #include <set>
 #include <signal.h>
 #include <sys/eventfd.h>
@@ -432,6 +431,8 @@ struct LoopbackServer::Impl {
         while (c.outSent == c.out.size() && c.fileFd >= 0 && static_cast<uint64_t>(c.fileOffset) < c.fileSize) {
             size_t chunk = static_cast<size_t>(std::min<uint64_t>(c.fileSize - c.fileOffset, 1u << 20));
             ssize_t n = ::sendfile(c.fd, c.fileFd, &c.fileOffset, chunk);
+            if (n < 0 && errno == EPIPE)
+                TakePipeSignal();
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -552,12 +553,24 @@ struct LoopbackServer::Impl {
             Dispatch(std::move(job));
     }
 
+    // sendfile has no MSG_NOSIGNAL: to a client that went away it raises SIGPIPE, which ends a process that
+    // does not ignore it. The serving thread blocks the signal, so that the write fails with EPIPE instead,
+    // and takes the signal back.
+    static sigset_t PipeSignal() {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGPIPE);
+        return set;
+    }
+    static void TakePipeSignal() {
+        const sigset_t set = PipeSignal();
+        const timespec now{};
+        while (sigtimedwait(&set, nullptr, &now) == SIGPIPE) {
+        }
+    }
+
     void Run() {
-        // sendfile has no MSG_NOSIGNAL: a client that went away mid-answer must give EPIPE on this thread,
-        // not a SIGPIPE that ends the whole process.
-        sigset_t pipe;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
+        const sigset_t pipe = PipeSignal();
         pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         std::vector<pollfd> fds;
         std::vector<uint64_t> ids;
