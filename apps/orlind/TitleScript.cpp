@@ -5,6 +5,7 @@
 #include "BookScript.hpp"
 #include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/content/FirebaseAssetBundleCache.hpp"
+#include "app/flows/titleloading/BookLoaderDummyScreen.hpp"
 #include "app/screens/DetailsScreen.hpp"
 #include "app/screens/IntroScreen.hpp"
 #include "app/ui/screenframework/Transition.hpp"
@@ -109,14 +110,20 @@ int TitleScript::Open(const std::string& id, int line) {
     if (BookLoader::IsTitleOpen())
         return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
     // The interface may still be loading, and the intro showing: the reader taps a cover once the library
-    // is there (the intro's title, when it follows, is open then).
+    // is there (the intro's title, when it follows, is open then), and not while the curtain still hides a
+    // screen change, such as the one to the library after a title closed.
     if (!Pump([] { return Details() != nullptr; }))
         return runner_.Fail(line, "the interface has no details screen.");
     if (!Pump([] {
             auto* active = Orlind::App::Screens::ScreenBase::ActiveScreen();
-            return active && active != Orlind::App::Screens::IntroScreen::Instance();
+            const auto* curtain = Orlind::App::Screens::Transition::Find();
+            if (!active || active == Orlind::App::Screens::IntroScreen::Instance())
+                return false;
+            if (BookLoader::IsTitleOpen())
+                return true;
+            return active != Orlind::App::BookLoaderDummyScreen::Instance() && (!curtain || curtain->Alpha() == 0.0f);
         }))
-        return runner_.Fail(line, "the intro did not end.");
+        return runner_.Fail(line, "the intro did not end, or the screen it went on to did not show.");
     if (BookLoader::IsTitleOpen())
         return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
     auto* details = Details();
