@@ -21,8 +21,8 @@
 #include "device/Device.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
+#include "render/FontLibrary.hpp"
 #include "runtime/Runtime.hpp"
-#include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
 #include "web/WebRequest.hpp"
 
