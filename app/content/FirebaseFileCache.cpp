@@ -41,11 +41,6 @@ std::set<std::string>& FirebaseFileCache::downloadsInProgress() {
     return keys.Value();
 }
 
-void FirebaseFileCache::Reset() {
-    g_localCachePath.Reset();
-    downloadsInProgress().clear();
-}
-
 const std::string& FirebaseFileCache::LocalCachePath() {
     if (!g_localCachePath) {
         std::string appData = host::Device::AppDataFolder();

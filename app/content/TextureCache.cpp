@@ -44,10 +44,6 @@ const std::vector<std::shared_ptr<TextureCache>>& TextureCache::RegisteredCaches
     return caches;
 }
 
-void TextureCache::Reset() {
-    Caches().clear();
-}
-
 bool TextureCache::Serves(const std::string& scheme) const {
     auto schemes = SupportedSchemes();
     return std::find(schemes.begin(), schemes.end(), scheme) != schemes.end();

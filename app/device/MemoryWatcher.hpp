@@ -10,7 +10,6 @@ class MemoryWatcher : public host::Component {
 public:
     static inline host::RuntimeEvent<> ReceivedMemoryWarning;
     // Forgets every subscriber (tests).
-    static void Reset() { ReceivedMemoryWarning.Clear(); }
 
 protected:
     void OnEnable() override;

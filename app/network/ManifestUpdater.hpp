@@ -21,7 +21,6 @@ public:
     // failure, which keeps the last list).
     static void DownloadManifestImmediate(host::Component& runner,
                                           std::function<void(std::optional<std::string>)> callback);
-    static void ResetStatics() { loadedManifest.Reset(); }
 
 protected:
     void Start() override;

@@ -9,7 +9,6 @@ namespace Wendle::Engine {
 struct SwipeEvents {
     static inline host::RuntimeEvent<> DidSwipe;
     // Clears the subscriptions (tests).
-    static void Reset() { DidSwipe.Clear(); }
 };
 
 } // namespace Wendle::Engine

@@ -206,10 +206,6 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
         b->Unload(unloadAllObjects);
 }
 
-void AssetBundle::Reset() {
-    UnloadAllAssetBundles(true);
-}
-
 const std::string& AssetBundle::Name() const {
     return contents_->manifest.name;
 }

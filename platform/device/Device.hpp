@@ -108,6 +108,7 @@ public:
     static GraphicsDeviceType GraphicsDevice();
     static void SetGraphicsDevice(GraphicsDeviceType type);
 
+    // Back to the defaults within this runtime (a new runtime starts with them).
     static void Reset();
 };
 

@@ -5,6 +5,7 @@
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "store/RuntimeValue.hpp"
 #include "ui/LayoutRebuildHooks.hpp"
 #include "ui/UiNumbers.hpp"
 
@@ -13,14 +14,15 @@ namespace host {
 HOST_REGISTER_COMPONENT(RectTransform, "Host.RectTransform");
 
 namespace {
-int g_shallowScopes = 0;
+// How many shallow-refresh scopes are open in the current runtime.
+RuntimeValue<int> g_shallowScopes{0};
 } // namespace
 
 RectTransform::ShallowRefreshScope::ShallowRefreshScope() {
-    ++g_shallowScopes;
+    ++g_shallowScopes.Value();
 }
 RectTransform::ShallowRefreshScope::~ShallowRefreshScope() {
-    --g_shallowScopes;
+    --g_shallowScopes.Value();
 }
 
 RectTransform::RectTransform() = default;

@@ -11,7 +11,6 @@ namespace Orlind::App {
 class AppCamera : public host::Component {
 public:
     static host::Camera* Instance() { return instance.Value().Get(); }
-    static void ResetInstance() { instance.Reset(); }
 
 protected:
     void Awake() override;

@@ -16,7 +16,6 @@ public:
     static T* FindInstance() { return ScreenInstances<T>::Find(); }
     // Unloads the scene that holds the instance (not awaited) and forgets it.
     static void KillInstance() { instance_->Kill(); }
-    static void ResetInstance() { instance_->Reset(); }
 
     void RegisterInstance() override {
         instance_->Set(static_cast<T*>(this));

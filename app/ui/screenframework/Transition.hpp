@@ -19,7 +19,6 @@ public:
 
     // The curtain of the loaded scenes, or nullptr; found once and kept.
     static Transition* Find();
-    static void ResetInstance();
 
     // The curtain picture's alpha; red, green and blue stay as they are.
     float Alpha() const;

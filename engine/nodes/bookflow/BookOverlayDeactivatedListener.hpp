@@ -13,7 +13,6 @@ public:
 
     // Raised by the app's title menu once it is fully closed.
     static inline host::RuntimeEvent<> BookOverlayDeactivatedExternalTrigger;
-    static void ResetStatics() { BookOverlayDeactivatedExternalTrigger.Clear(); }
 
     BookOverlayDeactivatedListener() : AppTriggerListener(BookOverlayDeactivatedExternalTrigger) {}
 

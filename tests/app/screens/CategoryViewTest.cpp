@@ -41,10 +41,6 @@ protected:
             "rows", R"({"languages": [{"name": "english", "code": "en", "enabled": true}],
                         "terms": {"categories/untitled": {"english": ""}}})"));
     }
-    void TearDown() override {
-        host::Localization::Reset();
-        UiTest::TearDown();
-    }
     CategoryView& Row(const std::string& id) {
         auto* row = Orlind::App::Screens::InstantiateTemplate("CategoryViewPhone", *grid);
         EXPECT_NE(row, nullptr);

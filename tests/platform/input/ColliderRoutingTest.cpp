@@ -65,10 +65,6 @@ protected:
         Deliveries().clear();
         Device::SetScreen(800, 600);
     }
-    void TearDown() override {
-        HostTest::TearDown();
-        Device::Reset();
-    }
     SceneBuilder& Page(const std::string& name, const Json& camera = Json::object()) {
         pages.push_back(std::make_unique<SceneBuilder>(name));
         auto& b = *pages.back();

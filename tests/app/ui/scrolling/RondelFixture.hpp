@@ -63,12 +63,6 @@ protected:
         UiTest::SetUp();
         Orlind::App::Pooling::TemplateResources::SetFolder(std::string(ORLIND_SOURCE_DIR) +
                                                            "/tests/fixtures/templates");
-        Orlind::App::Scrolling::ResourceManager::ResetInstance();
-    }
-    void TearDown() override {
-        Orlind::App::Scrolling::ResourceManager::ResetInstance();
-        Orlind::App::Pooling::TemplateResources::Reset();
-        UiTest::TearDown();
     }
 
     // The view of type V over cells of `prefab`; `fields` are the view's scene fields. With `grid`, the
