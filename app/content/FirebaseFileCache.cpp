@@ -11,7 +11,7 @@
 #include "device/Device.hpp"
 #include "http/LoopbackServer.hpp"
 #include "log/Log.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "web/DownloadHandlerFile.hpp"
 #include "web/Network.hpp"
 #include "web/WebRequest.hpp"

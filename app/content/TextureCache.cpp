@@ -8,7 +8,7 @@
 #include "app/content/FirebaseTextureCache.hpp"
 #include "app/content/HTTPTextureCache.hpp"
 #include "log/Log.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "web/DownloadHandlerTexture.hpp"
 #include "web/WebRequest.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "event/Event.hpp"
 #include "objects/Component.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Utility {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "objects/Component.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App {
 

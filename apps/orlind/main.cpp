@@ -22,8 +22,8 @@
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
+#include "render/FontLibrary.hpp"
 #include "runtime/Runtime.hpp"
-#include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
 #include "web/WebRequest.hpp"
 
@@ -56,7 +56,8 @@ options of run:
                     wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, type "TEXT" (into the
                     tapped input field), expect screen "NAME",
                     expect log "TEXT", dump screen, expect text "PATH" "TEXT",
-                    favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", exit back|library|restart,
+                    favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", expect title "TITLE_ID"
+                    (the app opened that title, by itself or by a tap), exit back|library|restart,
                     and inside an open title next, previous, goto "NAME", expect page "NAME",
                     expect event "NAME", dump and the touch lines of play; quit; then --frames or --seconds
                     run on

@@ -11,7 +11,7 @@
 #include "objects/Ref.hpp"
 #include "render/Camera.hpp"
 #include "render/RenderTexture.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 

@@ -3,7 +3,7 @@
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 namespace {

@@ -9,7 +9,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "objects/SceneObject.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 

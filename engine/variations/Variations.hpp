@@ -12,7 +12,7 @@
 #include "engine/variations/VariationTarget.hpp"
 #include "math/Math.hpp"
 #include "objects/Component.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 // Stored variants of its object's transform, rect transform, rich-text label and page camera viewport,
 // each tagged with a device class; when the object becomes active it applies the variant that best fits

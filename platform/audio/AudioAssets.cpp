@@ -7,7 +7,7 @@
 
 #include "bundles/AssetBundle.hpp"
 #include "files/TitleAsset.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 namespace {

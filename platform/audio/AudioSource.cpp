@@ -8,7 +8,7 @@
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "runtime/Runtime.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace host {

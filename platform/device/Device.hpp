@@ -6,7 +6,7 @@
 #include "device/GraphicsDeviceType.hpp"
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 

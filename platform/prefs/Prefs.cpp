@@ -13,7 +13,7 @@
 #include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldCodec.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "json/JsonReader.hpp"
 #include "json/Utf8.hpp"
 

@@ -1,5 +1,5 @@
 #include "render/RenderTexture.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 #include <algorithm>
 #include <atomic>

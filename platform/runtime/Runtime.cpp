@@ -7,14 +7,14 @@
 #include <thread>
 
 #include "files/FileWriter.hpp"
+#include "files/UnfinishedDownloads.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "runtime/AppStart.hpp"
-#include "runtime/RuntimeStore.hpp"
 #include "scenes/SceneManager.hpp"
+#include "store/RuntimeStore.hpp"
 #include "time/Clock.hpp"
 #include "time/Random.hpp"
-#include "web/UnfinishedDownloads.hpp"
 
 namespace host {
 namespace {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "log/Log.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #include "time/Random.hpp"
 
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 

@@ -5,9 +5,9 @@
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
+#include "ui/LayoutRebuildHooks.hpp"
 #include "ui/UiNumbers.hpp"
-#include "ui/layout/LayoutRebuilder.hpp"
 
 namespace host {
 
@@ -56,12 +56,12 @@ void RectTransform::Awake() {
 // A rect that appears, or goes, changes what its parent's layout group arranges.
 void RectTransform::OnEnable() {
     if (auto* p = ParentRect())
-        LayoutRebuilder::MarkLayoutForRebuild(*p);
-    LayoutRebuilder::MarkLayoutForRebuild(*this);
+        LayoutRebuildHooks::Mark(*p);
+    LayoutRebuildHooks::Mark(*this);
 }
 void RectTransform::OnDisable() {
     if (auto* p = ParentRect())
-        LayoutRebuilder::MarkLayoutForRebuild(*p);
+        LayoutRebuildHooks::Mark(*p);
 }
 
 RectTransform* RectTransform::ParentRect() const {

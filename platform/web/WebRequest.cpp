@@ -11,7 +11,7 @@
 #include <curl/curl.h>
 
 #include "runtime/Runtime.hpp"
-#include "runtime/RuntimeStore.hpp"
+#include "store/RuntimeStore.hpp"
 #include "text/Text.hpp"
 #include "time/Clock.hpp"
 #include "web/Network.hpp"

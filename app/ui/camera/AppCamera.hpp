@@ -2,7 +2,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "render/Camera.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App {
 

@@ -5,7 +5,7 @@
 
 #include "objects/SceneObject.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Pooling {
 

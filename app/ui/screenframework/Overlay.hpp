@@ -5,7 +5,7 @@
 #include "app/ui/screenframework/OverlayBase.hpp"
 #include "app/ui/screenframework/ScreenInstances.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Screens {
 

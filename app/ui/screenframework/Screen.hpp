@@ -2,7 +2,7 @@
 #include "app/ui/screenframework/ScreenBase.hpp"
 #include "app/ui/screenframework/ScreenController.hpp"
 #include "app/ui/screenframework/ScreenInstances.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Screens {
 

@@ -5,7 +5,7 @@
 
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "ui/widgets/Image.hpp"
 
 namespace Orlind::App::Screens {

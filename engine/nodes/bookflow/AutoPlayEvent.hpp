@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/graph/Action.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/nodes/bookflow/AppTriggerListener.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 

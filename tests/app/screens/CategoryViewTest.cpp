@@ -9,7 +9,7 @@
 #include "app/screens/CategoryView.hpp"
 #include "localization/Localization.hpp"
 #include "objects/SceneObject.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/widgets/RawImage.hpp"
 #include "ui/widgets/RichTextLabel.hpp"

@@ -9,7 +9,7 @@
 #include "apps/orlind/ScreenScript.hpp"
 #include "apps/orlind/ScriptRunner.hpp"
 #include "device/Device.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 
 namespace {
 

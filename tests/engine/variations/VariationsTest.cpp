@@ -4,9 +4,9 @@
 #include "engine/variations/Variations.hpp"
 #include "log/Log.hpp"
 #include "objects/World.hpp"
+#include "render/FontLibrary.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneFile.hpp"
-#include "text/FontLibrary.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 

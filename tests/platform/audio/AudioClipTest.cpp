@@ -10,12 +10,6 @@
 #include "audio/AudioClip.hpp"
 #include "runtime/Runtime.hpp"
 
-// libvorbis, as the system's libsndfile 1.2.0 uses it, keeps one info block of every Ogg file it opened;
-// the leak checker of the sanitizer run is told so here rather than failing on the library.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:vorbis_info_init\n";
-}
-
 namespace {
 
 std::string Cut(std::string bytes, size_t keep) {

@@ -18,6 +18,7 @@
 #include "app/ui/widgets/UIExtensions.hpp"
 #include "audio/AudioSource.hpp"
 #include "device/Device.hpp"
+#include "input/PointerEventData.hpp"
 #include "log/Log.hpp"
 #include "physics2d/BoxCollider2D.hpp"
 #include "physics2d/Rigidbody2D.hpp"
@@ -25,7 +26,6 @@
 #include "scenes/SceneFile.hpp"
 #include "time/Random.hpp"
 #include "ui/Canvas.hpp"
-#include "ui/events/PointerEventData.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/VectorImage.hpp"
 
