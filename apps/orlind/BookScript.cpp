@@ -198,12 +198,12 @@ std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::
         if (auto reason = closed_())
             return runner.Fail(number, command + " needs an open title: " + *reason);
     if (touch) {
-        std::string error;
-        return RunTouchCommand(words, runtime_, error) ? 0 : runner.Fail(number, error, 2);
+        auto ran = RunTouchCommand(words, runtime_);
+        return ran ? 0 : runner.Fail(number, ran.error, 2);
     }
     if (motion) {
-        std::string error;
-        return RunMotionCommand(words, runtime_, error) ? 0 : runner.Fail(number, error, 2);
+        auto ran = RunMotionCommand(words, runtime_);
+        return ran ? 0 : runner.Fail(number, ran.error, 2);
     }
     MultipageManager* book = MultipageManager::Instance();
     if (!book)
