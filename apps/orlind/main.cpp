@@ -22,8 +22,8 @@
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
+#include "render/FontLibrary.hpp"
 #include "runtime/Runtime.hpp"
-#include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
 #include "web/WebRequest.hpp"
 

@@ -6,6 +6,7 @@
 
 #include "log/Log.hpp"
 #include "objects/Component.hpp"
+#include "objects/ComponentTypes.hpp"
 
 namespace host {
 namespace {
@@ -28,6 +29,9 @@ bool Refuse(const std::string& name, std::string text) {
     R().refused.push_back(name);
     return false;
 }
+
+// Objects name and make components through the registry.
+const bool g_componentTypesInstalled = ComponentTypes::Install(&ComponentRegistry::NameOf, &ComponentRegistry::Create);
 } // namespace
 
 bool ComponentRegistry::Add(Entry entry) {
