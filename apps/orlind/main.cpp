@@ -74,17 +74,18 @@ host::LogLevel LevelOf(const std::string& name) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    RunOptions options;
-    std::string error;
-    if (!ParseRunOptions(args, options, error)) {
-        std::cerr << "orlind: " << error << "\n" << kUsage;
+    auto parsed = ParseRunOptions(args);
+    if (!parsed) {
+        std::cerr << "orlind: " << parsed.error << "\n" << kUsage;
         return 2;
     }
-    DataFolder data;
-    if (!DataFolder::Find(data, error)) {
-        std::cerr << "orlind: " << error << "\n";
+    RunOptions& options = *parsed;
+    auto found = DataFolder::Find();
+    if (!found) {
+        std::cerr << "orlind: " << found.error << "\n";
         return 1;
     }
+    const DataFolder& data = *found;
     std::string cloud = options.cloud.empty() ? data.SampleCloud() : options.cloud;
     if (std::error_code ec; !std::filesystem::is_directory(cloud, ec)) {
         std::cerr << "orlind: the cloud folder '" << cloud << "' does not exist\n";
@@ -94,11 +95,12 @@ int Run(const std::vector<std::string>& args) {
     host::Log::SetMinimumEchoLevel(LevelOf(options.logLevel));
 
     host::RuntimeOptions ro;
-    ro.appDataFolder = ResolveAppDataFolder(options.appData.empty() ? DefaultAppDataFolder() : options.appData, error);
-    if (ro.appDataFolder.empty()) {
-        std::cerr << "orlind: " << error << "\n";
+    auto appData = ResolveAppDataFolder(options.appData.empty() ? DefaultAppDataFolder() : options.appData);
+    if (!appData) {
+        std::cerr << "orlind: " << appData.error << "\n";
         return 2;
     }
+    ro.appDataFolder = *appData;
     ro.appSceneFolder = data.Scenes();
     ro.appResourcesFolder = data.PackagedResources();
     ro.packagedAssetsFolder = data.PackagedAssets();

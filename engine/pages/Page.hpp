@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/pages/IPage.hpp"
+#include "engine/pages/IPageViewport.hpp"
 #include "event/Event.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
@@ -15,7 +16,6 @@ namespace Wendle::Engine {
 
 class MultipageManager;
 class IPageHintScheduler;
-class PageCameraViewport;
 
 // The root component of a page scene: its content, its switches, and the steps run when the book enters or
 // leaves the page.
@@ -27,7 +27,7 @@ public:
     bool blockSwiping = false;
     bool blockZooming = false;
     // The page's camera viewport, switched on and off with the content.
-    host::Ref<PageCameraViewport> pageCameraViewport;
+    host::Ref<IPageViewport> pageCameraViewport;
     int32_t index = 0;
 
     // Raised first on every page entry; the app saves the book state on it.
@@ -38,7 +38,7 @@ public:
     void DisableContent() override;
     host::SceneObject* Content() const override { return contentRoot.Get(); }
     void SetContent(host::SceneObject* content) override { contentRoot = content; }
-    PageCameraViewport* Viewport() const { return pageCameraViewport.Get(); }
+    IPageViewport* Viewport() const { return pageCameraViewport.Get(); }
     // The name of the scene that holds the page.
     std::string Name() const override;
     int32_t Index() const override { return index; }

@@ -13,8 +13,11 @@
 
 namespace host {
 
-HOST_REGISTER_COMPONENT(AudioSource, "host.AudioSource");
-HOST_REGISTER_COMPONENT(AudioListener, "host.AudioListener");
+HOST_REGISTER_COMPONENT(AudioSource, "Host.AudioSource");
+HOST_REGISTER_COMPONENT(AudioListener, "Host.AudioListener");
+// The names of the first titles' scenes, which stored bundles still carry.
+HOST_REGISTER_FORMER_NAME(AudioSource, "host.AudioSource");
+HOST_REGISTER_FORMER_NAME(AudioListener, "host.AudioListener");
 
 namespace {
 // The sources with something to play, advanced once a frame in the audio phase of the runtime that

@@ -140,12 +140,11 @@ void Prefs::Open(const std::string& filePath, files::FileWriter* writer) {
         reason = "it has no object 'values'";
     }
     if (!ok) {
-        std::string error;
-        auto aside = files::SetAside(filePath, error);
+        auto aside = files::SetAside(filePath);
         if (!aside) {
             // It stays where it is; saving over it would lose it, so these preferences live in memory only.
-            Log::Error("The preferences file '" + filePath + "' is unreadable and could not be kept aside (" + error +
-                       "); the preferences start with their defaults and are not saved.");
+            Log::Error("The preferences file '" + filePath + "' is unreadable and could not be kept aside (" +
+                       aside.error + "); the preferences start with their defaults and are not saved.");
             p.path.clear();
             return;
         }
@@ -261,9 +260,8 @@ void Hand() {
     uint64_t version = ++p.version;
     uint64_t opening = p.opening;
     if (!p.writer) {
-        std::string error;
-        bool ok = files::WriteAtomically(p.path, text, &error);
-        Written(opening, version, ok, error);
+        auto written = files::WriteAtomically(p.path, text);
+        Written(opening, version, written.ok, written.error);
         return;
     }
     p.writer->Submit(p.path, std::move(text), 0644,

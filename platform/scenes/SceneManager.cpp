@@ -179,10 +179,9 @@ void CompleteLoad(SceneOperation& op) {
         op.Fail(error);
         return;
     }
-    std::string parseError;
-    auto records = SceneFile::Read(file->text, file->path, &parseError);
+    auto records = SceneFile::Read(file->text, file->path);
     if (!records) {
-        op.Fail(parseError);
+        op.Fail(records.error);
         return;
     }
     Scene& scene = world.CreateScene(records->name.value_or(file->name), file->path);

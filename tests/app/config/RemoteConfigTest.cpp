@@ -180,8 +180,8 @@ TEST_F(RemoteConfig, ASignedInUserSeesServerChangesAfterFiveSecondsOthersAfterTh
     rt.Step(21 * 60);
     EXPECT_EQ(Load().IntroTitleId, "second");
 
-    std::string error;
-    ASSERT_TRUE(backend->Users().AddUser("dev@example.org", "a long password", &error)) << error;
+    auto added = backend->Users().AddUser("dev@example.org", "a long password");
+    ASSERT_TRUE(added) << added.error;
     Await(rt, backend->SignInWithEmailAndPasswordAsync("dev@example.org", "a long password"));
     folder.WriteRemoteConfig({{"IntroTitleId", "third"}});
     rt.StepSeconds(3);

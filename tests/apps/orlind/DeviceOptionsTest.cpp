@@ -42,9 +42,9 @@ TEST_F(DeviceOptionsTest, TheScreenOptionsSetTheDevice) {
     };
     for (auto& c : cases) {
         Fresh();
-        RunOptions o;
-        std::string error;
-        ASSERT_TRUE(ParseRunOptions(c.args, o, error)) << error;
+        auto parsed = ParseRunOptions(c.args);
+        ASSERT_TRUE(parsed) << parsed.error;
+        const RunOptions& o = *parsed;
         ApplyDeviceOptions(o.device);
         EXPECT_EQ(host::Device::ScreenWidth(), c.width) << c.args[0];
         EXPECT_EQ(host::Device::ScreenHeight(), c.height) << c.args[0];
@@ -71,10 +71,9 @@ TEST_F(DeviceOptionsTest, BadScreenOptionsAreUsageErrors) {
         {{"--orientation", "sideways"}, "--orientation is portrait or landscape"},
     };
     for (auto& c : bad) {
-        RunOptions options;
-        std::string message;
-        EXPECT_FALSE(ParseRunOptions(c.args, options, message)) << c.args.back();
-        EXPECT_EQ(message, c.error) << c.args.back();
+        auto refused = ParseRunOptions(c.args);
+        EXPECT_FALSE(refused) << c.args.back();
+        EXPECT_EQ(refused.error, c.error) << c.args.back();
     }
 }
 

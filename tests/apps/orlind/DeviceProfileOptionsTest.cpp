@@ -51,9 +51,9 @@ TEST_F(DeviceProfileOptions, NamedDevicesAndSafeAreasSetTheDevice) {
     };
     for (auto& c : cases) {
         Fresh();
-        RunOptions o;
-        std::string error;
-        ASSERT_TRUE(ParseRunOptions(c.args, o, error)) << error;
+        auto parsed = ParseRunOptions(c.args);
+        ASSERT_TRUE(parsed) << parsed.error;
+        const RunOptions& o = *parsed;
         ApplyDeviceOptions(o.device);
         EXPECT_EQ(host::Device::ScreenWidth(), c.width) << c.args[1];
         EXPECT_EQ(host::Device::ScreenHeight(), c.height) << c.args[1];
@@ -83,10 +83,9 @@ TEST_F(DeviceProfileOptions, BadDevicesAndSafeAreasAreUsageErrors) {
          "--safe-area must lie within the screen of 1080x1920 pixels"},
     };
     for (auto& c : bad) {
-        RunOptions options;
-        std::string message;
-        EXPECT_FALSE(ParseRunOptions(c.args, options, message)) << c.args.back();
-        EXPECT_EQ(message, c.error) << c.args.back();
+        auto refused = ParseRunOptions(c.args);
+        EXPECT_FALSE(refused) << c.args.back();
+        EXPECT_EQ(refused.error, c.error) << c.args.back();
     }
 }
 

@@ -40,9 +40,8 @@ struct Accounts {
 private:
     Accounts() {
         host::cloud::UserStore store(folder.File("users.json"));
-        std::string error;
-        devUid = store.AddUser(DevEmail, Password, &error).value().uid;
-        plainUid = store.AddUser(PlainEmail, Password, &error).value().uid;
+        devUid = store.AddUser(DevEmail, Password).value().uid;
+        plainUid = store.AddUser(PlainEmail, Password).value().uid;
     }
 };
 

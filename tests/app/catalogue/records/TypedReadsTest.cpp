@@ -252,9 +252,8 @@ TEST_F(TypedReads, TheLayoutOfDocumentsAndFiles) {
 
     EXPECT_FALSE(OrlindFirebase::IsSignedIn());
     EXPECT_FALSE(OrlindFirebase::CurrentFirebaseUserReference());
-    std::string error;
-    auto user = backend->Users().AddUser("dev@example.org", "a long password", &error);
-    ASSERT_TRUE(user) << error;
+    auto user = backend->Users().AddUser("dev@example.org", "a long password");
+    ASSERT_TRUE(user) << user.error;
     Await(*rt, OrlindFirebase::auth().SignInWithEmailAndPasswordAsync("dev@example.org", "a long password"));
     EXPECT_TRUE(OrlindFirebase::IsSignedIn());
     EXPECT_EQ(OrlindFirebase::CurrentFirebaseUserReference()->Path(), "firebase-users/" + user->uid);

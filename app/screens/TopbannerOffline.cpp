@@ -1,4 +1,4 @@
-#include "app/startup/TopbannerOffline.hpp"
+#include "app/screens/TopbannerOffline.hpp"
 
 #include <algorithm>
 #include <filesystem>
