@@ -31,9 +31,9 @@
 #include "engine/session/BookSession.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
+#include "render/FontLibrary.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
-#include "text/FontLibrary.hpp"
 #include "text/Text.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "objects/Ref.hpp"
 #include "render/Camera.hpp"
 #include "render/RenderTexture.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -30,11 +30,10 @@ public:
     host::Ref<host::Component> filterGroupCamera;
     std::vector<host::Ref<host::Component>> effectCameras;
 
-    // Replaces the screen size when set (authoring). Cleared by ResetStatics.
+    // Replaces the screen size when set (authoring).
     static inline host::RuntimeValue<std::optional<host::Vector2>> EditorScreenSizeOverride;
     static host::Vector2 ScreenSize();
     static float ScreenRatio();
-    static void ResetStatics() { EditorScreenSizeOverride.Reset(); }
 
     bool IsInMultipageMode() const { return multipage_; }
     bool HasFilter() const { return static_cast<bool>(filterGroupCamera); }

@@ -9,7 +9,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "objects/SceneObject.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -33,7 +33,6 @@ public:
     // Raised first on every page entry; the app saves the book state on it.
     static inline host::RuntimeEvent<> OnEnter;
     // Clears OnEnter (tests).
-    static void ResetStatics() { OnEnter.Clear(); }
 
     void EnableContent() override;
     void DisableContent() override;

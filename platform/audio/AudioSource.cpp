@@ -8,6 +8,7 @@
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "runtime/Runtime.hpp"
+#include "store/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace host {
@@ -25,8 +26,8 @@ struct Output {
     EventToken quitting;
 };
 Output& Out() {
-    static Output out;
-    return out;
+    static const RuntimeValue<Output> out;
+    return out.Value();
 }
 
 void AdvanceAll() {

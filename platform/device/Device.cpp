@@ -12,7 +12,7 @@
 #include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace host {

@@ -13,6 +13,7 @@
 #include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldCodec.hpp"
+#include "store/RuntimeValue.hpp"
 #include "json/JsonReader.hpp"
 #include "json/Utf8.hpp"
 
@@ -35,9 +36,10 @@ struct PrefsState {
     // file and are logged once.
     std::set<std::string> unwritable;
 };
+// The current runtime's preferences.
 PrefsState& P() {
-    static PrefsState state;
-    return state;
+    static const RuntimeValue<PrefsState> state;
+    return state.Value();
 }
 
 Json Encode(const Value& v) {

@@ -6,6 +6,7 @@
 
 #include "log/Log.hpp"
 #include "objects/Component.hpp"
+#include "objects/ComponentTypes.hpp"
 
 namespace host {
 namespace {
@@ -19,6 +20,9 @@ RegistryTables& R() {
     static RegistryTables tables;
     return tables;
 }
+
+// Objects name and make components through the registry.
+const bool g_componentTypesInstalled = ComponentTypes::Install(&ComponentRegistry::NameOf, &ComponentRegistry::Create);
 } // namespace
 
 bool ComponentRegistry::Add(Entry entry) {

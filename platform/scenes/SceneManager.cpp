@@ -5,8 +5,8 @@
 
 #include "log/Log.hpp"
 #include "objects/World.hpp"
-#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneFile.hpp"
+#include "store/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace host {

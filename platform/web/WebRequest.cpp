@@ -10,6 +10,7 @@
 
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
+#include "store/RuntimeStore.hpp"
 #include "text/Text.hpp"
 #include "time/Clock.hpp"
 #include "web/CurlLibrary.hpp"
@@ -94,13 +95,17 @@ bool IsReadableFileAddress(const std::string& url) {
 }
 } // namespace
 
-// The running transfers: one curl multi handle, polled in the runtime's I/O phase.
+// The running transfers of the current runtime: one curl multi handle, polled in the runtime's I/O phase.
 class WebTransfers {
 public:
     static WebTransfers& Instance() {
-        static WebTransfers transfers;
-        return transfers;
+        static const char key = 0;
+        return RuntimeStore::Current().Get<WebTransfers>(
+            &key, [] { return std::shared_ptr<WebTransfers>(new WebTransfers); });
     }
+    ~WebTransfers() { curl_multi_cleanup(multi_); }
+    WebTransfers(const WebTransfers&) = delete;
+    WebTransfers& operator=(const WebTransfers&) = delete;
 
     // A request that may start waits for the library, which starts loading with the first one; once it is
     // loaded, a request starts as it is sent.

@@ -24,7 +24,6 @@ protected:
         backend = host::cloud::FolderBackend::Create(folder.Path());
         host::cloud::CloudBackend::SetInstance(backend);
     }
-    void TearDown() override { host::cloud::CloudBackend::SetInstance(nullptr); }
 
     RemoteConfigValues Load(bool devMode = false) {
         return Await(rt, OrlindFirebaseRemoteConfig::LoadRemoteConfig(devMode));

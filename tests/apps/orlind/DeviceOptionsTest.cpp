@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "apps/orlind/Options.hpp"
 #include "device/Device.hpp"
+#include "runtime/Runtime.hpp"
 
 namespace {
 
 class DeviceOptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::Device::Reset(); }
-    void TearDown() override { host::Device::Reset(); }
+    void SetUp() override { Fresh(); }
+    // A new runtime: the device with its defaults.
+    void Fresh() {
+        runtime.reset();
+        runtime.emplace();
+    }
+    std::optional<host::Runtime> runtime;
 };
 
 TEST_F(DeviceOptionsTest, TheScreenOptionsSetTheDevice) {
@@ -33,7 +41,7 @@ TEST_F(DeviceOptionsTest, TheScreenOptionsSetTheDevice) {
         {{"--dpi", "326.5"}, 1920, 1080, 326.5f, host::ScreenOrientation::LandscapeLeft},
     };
     for (auto& c : cases) {
-        host::Device::Reset();
+        Fresh();
         RunOptions o;
         std::string error;
         ASSERT_TRUE(ParseRunOptions(c.args, o, error)) << error;

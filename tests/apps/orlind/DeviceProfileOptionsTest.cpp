@@ -1,9 +1,12 @@
 // --device and --safe-area: a named device's screen, density and covered margins, and a safe area of one's own.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/device/DeviceTypeUtility.hpp"
 #include "apps/orlind/Options.hpp"
 #include "device/Device.hpp"
+#include "runtime/Runtime.hpp"
 
 namespace {
 
@@ -12,8 +15,13 @@ using Orlind::App::Utility::DeviceTypeUtility;
 
 class DeviceProfileOptions : public ::testing::Test {
 protected:
-    void SetUp() override { host::Device::Reset(); }
-    void TearDown() override { host::Device::Reset(); }
+    void SetUp() override { Fresh(); }
+    // A new runtime: the device with its defaults.
+    void Fresh() {
+        runtime.reset();
+        runtime.emplace();
+    }
+    std::optional<host::Runtime> runtime;
 };
 
 TEST_F(DeviceProfileOptions, NamedDevicesAndSafeAreasSetTheDevice) {
@@ -42,7 +50,7 @@ TEST_F(DeviceProfileOptions, NamedDevicesAndSafeAreasSetTheDevice) {
         {{"--screen", "800x600", "--safe-area", "40,0,720,600"}, 800, 600, DeviceType::Phone, {40, 0, 720, 600}},
     };
     for (auto& c : cases) {
-        host::Device::Reset();
+        Fresh();
         RunOptions o;
         std::string error;
         ASSERT_TRUE(ParseRunOptions(c.args, o, error)) << error;

@@ -393,6 +393,26 @@ TEST(PlayCommand, TheSampleTitlesNarrationPlaysInTheChosenLanguageAndStopsOnATur
 
 namespace {
 
+// The introduction title, narrated as its catalogue record says: each page's line in the chosen language, and
+// the library door on its last page asks to leave the title.
+TEST(PlayCommand, TheIntroductionTitleIsNarratedPageByPageAndItsDoorLeavesIt) {
+    const std::string intro = std::string(ORLIND_SOURCE_DIR) + "/samples/titles/content-app-introduction";
+    for (const char* code : {"en", "de"}) {
+        SCOPED_TRACE(code);
+        auto r = Play({intro, "--language", code, "--dt", "0.05", "--script", "-"},
+                      "wait 0.5\ndump\ntap \"Page/Root/Book\"\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\n"
+                      "dump\ntap \"Page/Root/Library Door\"\nwait 3f\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string narration = std::string("sound \"audio/narration/") + code + "/";
+        std::vector<std::string> sounds = SoundsOf(r.out);
+        ASSERT_EQ(sounds.size(), 2u) << r.out;
+        EXPECT_EQ(sounds[0], narration + "welcome.ogg\", volume 1.00, narration");
+        EXPECT_EQ(sounds[1], narration + "off-you-go.ogg\", volume 1.00, narration");
+        EXPECT_NE(r.out.find("Entered page: Off You Go\n"), std::string::npos);
+        EXPECT_NE(r.out.find("Requested: exit title\n"), std::string::npos);
+    }
+}
+
 // The packed bundle carries the same narration, terms and music as the folder.
 TEST(PlayCommand, TheSampleBundleIsNarratedInTheChosenLanguageToo) {
     const std::string bundle =

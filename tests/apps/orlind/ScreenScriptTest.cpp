@@ -9,7 +9,7 @@
 #include "apps/orlind/ScreenScript.hpp"
 #include "apps/orlind/ScriptRunner.hpp"
 #include "device/Device.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 
 namespace {
 
@@ -17,7 +17,6 @@ class ScreenScript : public hosttest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        host::Device::Reset();
         host::Device::SetScreen(800, 600);
         host::Device::SetSafeArea({40, 0, 720, 600});
         host::FontLibrary::SetFolder(texttest::kFaceFolder);
@@ -43,10 +42,6 @@ protected:
             {"id": 42, "type": "Host.RichTextLabel", "fields": {"text": "not shown"}}]}
         ])");
         Load("Shelf");
-    }
-    void TearDown() override {
-        HostTest::TearDown();
-        host::Device::Reset();
     }
     int Run(const std::string& script) {
         out.str({});
@@ -90,6 +85,32 @@ TEST_F(ScreenScript, ExpectTextChecksTheTextAsLaidOut) {
         EXPECT_EQ(Run(c.script), c.status) << c.script;
         EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
     }
+}
+
+// A pattern names the object whatever the layout around it is called; inactive objects stay out of reach.
+TEST_F(ScreenScript, PathsMayBePatterns) {
+    const std::string title = "\"Twinkle\\ntwinkle little\\nstar\"";
+    struct Case {
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"Canvas/T*", true},    {"*/Title", true},         {"**/Title", true},  {"**/**/Canvas/**/Title", true},
+        {"Tit*", true},         {"Canvas/*/Title", false}, {"*/Hidden", false}, {"Canvas/Title/**", true},
+        {"Canvas/*itl*", true}, {"C*/Tx*", false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.path.find("Hidden") != std::string::npos ? "\"not shown\"" : title;
+        EXPECT_EQ(Run("expect text \"" + c.path + "\" " + label + "\n"), c.found ? 0 : 1) << c.path << err.str();
+    }
+    // A pattern of many `**` costs its length times the path's, not a search over every split of the path.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "**/";
+    EXPECT_EQ(Run("expect text \"" + many + "Title\" " + title + "\n"), 0) << err.str();
+    EXPECT_EQ(Run("tap cover \"lantern-walk\"\n"), 1);
+    EXPECT_NE(err.str().find("line 1: tap cover \"lantern-walk\" failed: no cover of that title is shown."),
+              std::string::npos)
+        << err.str();
 }
 
 } // namespace

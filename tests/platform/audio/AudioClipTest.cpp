@@ -8,12 +8,7 @@
 #include "AudioTestFiles.hpp"
 #include "audio/AudioAssets.hpp"
 #include "audio/AudioClip.hpp"
-
-// libvorbis, as the system's libsndfile 1.2.0 uses it, keeps one info block of every Ogg file it opened;
-// the leak checker of the sanitizer run is told so here rather than failing on the library.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:vorbis_info_init\n";
-}
+#include "runtime/Runtime.hpp"
 
 namespace {
 
@@ -87,14 +82,13 @@ TEST(AudioClipDecode, AHeaderThatClaimsAHugeLengthIsRefusedWithoutAllocatingIt) 
 
 class AudioAssetsTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::AudioAssets::Reset(); }
     void TearDown() override {
-        host::AudioAssets::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("orlind-audio-" + std::to_string(::getpid()));
+    host::Runtime runtime;
 };
 
 TEST_F(AudioAssetsTest, SourcesAreSearchedInOrderAndAClipIsLoadedOnce) {

@@ -31,14 +31,9 @@ protected:
         folder.CopySamples();
         Start();
     }
-    void TearDown() override {
-        host::cloud::CloudBackend::SetInstance(nullptr);
-        host::Device::Reset();
-    }
     // A fresh runtime and back end over the same folder, as after a restart of the app.
     void Start() {
         backend.reset();
-        host::cloud::CloudBackend::SetInstance(nullptr);
         rt.reset();
         rt = std::make_unique<host::Runtime>();
         backend = host::cloud::FolderBackend::Create(folder.Path());

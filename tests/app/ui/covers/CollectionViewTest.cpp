@@ -42,9 +42,6 @@ using TitlePtr = std::shared_ptr<TitleData>;
 class Covers : public CacheFixture {
 protected:
     void SetUp() override {
-        FirebaseFileCache::Reset();
-        TextureCache::Reset();
-        host::Device::Reset();
         host::Device::SetScreen(720, 1280);
         host::Device::SetDpi(320); // a phone: under 6 inches
         host::RuntimeOptions options;
@@ -54,17 +51,10 @@ protected:
         backend = host::cloud::FolderBackend::Create(cloud.Path());
         host::cloud::CloudBackend::SetInstance(backend);
         ASSERT_TRUE(backend->StartHttpServer());
-        TemplateResources::Reset();
-        PoolManager::ResetInstance();
         host::SceneBuilder builder("Main");
         auto& parent = builder.Object("Columns");
         columns = &builder.Add<host::RectTransform>(parent, {{"sizeDelta", {420, 0}}});
         builder.Build();
-    }
-    void TearDown() override {
-        PoolManager::ResetInstance();
-        CacheFixture::TearDown();
-        host::Device::Reset();
     }
 
     // A title whose cover is a picture of that size (none: a title without a cover).
@@ -142,7 +132,6 @@ TEST_F(Covers, APopulatedLayoutPlacesCoversInBalancedColumnsAndReportsTheTallest
     layout.GenerateLayout();
     EXPECT_EQ(layout.Columns().size(), 3u);
     EXPECT_NEAR(layout.Columns()[2]->GetObject().LocalPosition().x, 2 * (380.0f / 3 + 20), 1e-3);
-    Orlind::App::Orientation::DeviceOrientationManager::Reset();
 }
 
 TEST_F(Covers, ASupersededPopulateHandsItsCoversBackAndReportsNothing) {
@@ -245,7 +234,6 @@ TEST_F(Covers, TheLargeCoverClearsFirstOnlyForAPictureNeverCachedAndCarriesItsTi
 TEST_F(Covers, TheFavouriteToggleIsOfferedOnlineForReleasedTitlesAndFollowsItsOwnRecord) {
     using Orlind::App::Favourites;
     using Orlind::App::Session;
-    Favourites::Reset();
     host::Clock::SetNow(host::DateTime(2026, 5, 10, 12, 0, 0, host::DateTimeKind::Utc));
     struct Made {
         CoverButton* cover;
@@ -299,8 +287,6 @@ TEST_F(Covers, TheFavouriteToggleIsOfferedOnlineForReleasedTitlesAndFollowsItsOw
     auto copy = std::make_shared<TitleData>(*other);
     Favourites::SetFavouriteStatus(copy, true);
     EXPECT_FALSE(b.on->ActiveSelf());
-    host::Clock::ClearNow();
-    Favourites::Reset();
 }
 
 } // namespace
