@@ -103,7 +103,10 @@ public:
         return RuntimeStore::Current().Get<WebTransfers>(
             &key, [] { return std::shared_ptr<WebTransfers>(new WebTransfers); });
     }
-    ~WebTransfers() { curl_multi_cleanup(multi_); }
+    ~WebTransfers() {
+        if (multi_)
+            Curl().multi_cleanup(multi_);
+    }
     WebTransfers(const WebTransfers&) = delete;
     WebTransfers& operator=(const WebTransfers&) = delete;
 
