@@ -134,6 +134,26 @@ TEST_F(Covers, APopulatedLayoutPlacesCoversInBalancedColumnsAndReportsTheTallest
     EXPECT_NEAR(layout.Columns()[2]->GetObject().LocalPosition().x, 2 * (380.0f / 3 + 20), 1e-3);
 }
 
+// The offline library and the search each have a column layout over the same template: the second finds the pool
+// in place, the pool's own warning is the one logged, and both take their columns from it.
+TEST_F(Covers, ASecondLayoutSharesTheColumnPoolAndOnlyThePoolWarns) {
+    log.Clear();
+    auto& offline = Layout();
+    EXPECT_EQ(log.Count(host::LogLevel::Warning), 0u) << log.Dump();
+    auto& search = Layout();
+    ASSERT_EQ(log.Count(host::LogLevel::Warning), 1u) << log.Dump();
+    EXPECT_TRUE(log.Contains(host::LogLevel::Warning,
+                             "[PoolManager] Pool for prefab \"TitleCollectionColumnView\" already exist!"));
+    auto* pool = PoolManager::Instance().FindPool("TitleCollectionColumnView");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->Count(), 3);
+    offline.GenerateLayout();
+    search.GenerateLayout();
+    EXPECT_EQ(offline.Columns().size() + search.Columns().size(), 4u);
+    EXPECT_EQ(pool->CountUsedItems(), 4);
+    EXPECT_EQ(log.Count(host::LogLevel::Error), 0u) << log.Dump();
+}
+
 TEST_F(Covers, ASupersededPopulateHandsItsCoversBackAndReportsNothing) {
     auto& layout = Layout();
     int reports = 0;
