@@ -37,7 +37,6 @@ public:
     static void ResetStatics() { EditorScreenSizeOverride.Reset(); }
 
     bool IsInMultipageMode() const { return multipage_; }
-    bool HasFilter() const { return static_cast<bool>(filterGroupCamera); }
     host::Camera* Cam();
 
     host::Rect MinArea() const { return ToRect(minVisibleArea); }

@@ -182,17 +182,6 @@ std::optional<User> UserStore::Verify(const std::string& email, const std::strin
     return std::nullopt;
 }
 
-std::optional<User> UserStore::FindByEmail(const std::string& email) const {
-    std::vector<Entry> entries;
-    if (!Load(entries, nullptr))
-        return std::nullopt;
-    std::string normalised = NormaliseEmail(email);
-    for (auto& e : entries)
-        if (NormaliseEmail(e.user.email) == normalised)
-            return e.user;
-    return std::nullopt;
-}
-
 std::vector<User> UserStore::Users() const {
     std::vector<Entry> entries;
     Load(entries, nullptr);

@@ -18,7 +18,7 @@ class Scene;
 
 // How the authoring side treats an object: HideInHierarchy keeps it out of object lists, DontSave keeps it
 // (and its subtree) out of written scenes and clones. Flags combine.
-enum class HideFlags : uint8_t { None = 0, HideInHierarchy = 1, DontSave = 2, HideAndDontSave = 3 };
+enum class HideFlags : uint8_t { None = 0, HideInHierarchy = 1, DontSave = 2 };
 
 // An object of a scene: a name, an active flag, a layer, a tag, a transform in a hierarchy and components.
 class SceneObject final : public Object {
@@ -33,7 +33,6 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     Scene* GetScene() const { return scene_; }
-    HideFlags GetHideFlags() const { return hideFlags_; }
     void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
     bool HasHideFlag(HideFlags flag) const {
         return (static_cast<uint8_t>(hideFlags_) & static_cast<uint8_t>(flag)) == static_cast<uint8_t>(flag);

@@ -126,7 +126,6 @@ private:
     std::unique_ptr<Scene> persistent_;
     Ref<Scene> active_;
     std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
-    std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Ref<Component>> taskOwners_;
