@@ -30,7 +30,6 @@ void LayoutGroup::CheckPadding() {
         }
 }
 
-
 void LayoutGroup::SetDirty() {
     if (!IsActiveAndEnabled())
         return;

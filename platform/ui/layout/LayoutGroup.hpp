@@ -47,7 +47,6 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup
 public:
     void Fields(FieldVisitor& v) override;
 
-
     void CalculateLayoutInputHorizontal() override;
     float MinWidth() const override { return totalMin_[0]; }
     float PreferredWidth() const override { return totalPreferred_[0]; }
