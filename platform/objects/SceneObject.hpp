@@ -105,16 +105,17 @@ public:
         if (!includeInactive && !ActiveInHierarchy())
             return nullptr;
         T* found = nullptr;
-        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter(includeInactive), [&found](const SceneObject& o) {
-            found = o.GetComponent<T>();
-            return found == nullptr;
-        });
+        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter{this, includeInactive},
+                      [&found](const SceneObject& o) {
+                          found = o.GetComponent<T>();
+                          return found == nullptr;
+                      });
         return found;
     }
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!IsAlive() || (!includeInactive && !ActiveInHierarchy()))
             return;
-        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter(includeInactive), [&out](const SceneObject& o) {
+        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter{this, includeInactive}, [&out](const SceneObject& o) {
             for (auto& c : o.components_)
                 if (!c->destroying_)
                     if (auto* t = dynamic_cast<T*>(c.get()))
@@ -143,11 +144,13 @@ private:
     explicit SceneObject(std::string name) : name_(std::move(name)) {}
 
     // The searches below this object: this object itself, then live children, inactive ones only when asked.
-    auto ChildFilter(bool includeInactive) const {
-        return [this, includeInactive](const SceneObject& o) {
-            return &o == this || (o.IsAlive() && (includeInactive || o.activeSelf_));
-        };
-    }
+    struct ChildFilter {
+        const SceneObject* self;
+        bool includeInactive;
+        bool operator()(const SceneObject& o) const {
+            return &o == self || (o.IsAlive() && (includeInactive || o.activeSelf_));
+        }
+    };
 
     std::string name_;
     bool activeSelf_ = true;
