@@ -35,7 +35,14 @@ host::Task<void> TopbannerOffline::LoadOfflineTopbannerBundle() {
         host::Log::Error("Failed to load AssetBundle! (" + why + ")");
         co_return;
     }
-    // The banner is an object of the bundle's scene: that scene stays loaded as the template's holder.
+    // The banner is an object of the bundle's scene: that scene stays loaded as the template's holder. A load
+    // again replaces the template: the scene that held the one before goes first (banners shown are copies),
+    // so that each visit of the offline library does not keep one more copy of it.
+    if (host::SceneObject* before = Session::OfflineTopbanner().Get())
+        if (host::Scene* holder = before->GetScene()) {
+            Session::SetOfflineTopbanner({});
+            co_await host::ToTask(host::SceneManager::UnloadSceneAsync(holder), host::OperationAwait::UntilDone);
+        }
     host::Ref<host::SceneObject> banner;
     for (const std::string& scenePath : bundle->GetAllScenePaths()) {
         auto load = host::SceneManager::LoadSceneAsync(scenePath, host::LoadSceneMode::Additive);

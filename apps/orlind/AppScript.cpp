@@ -1,5 +1,7 @@
 #include "AppScript.hpp"
 
+#include "PathPattern.hpp"
+
 #include <ostream>
 
 #include "app/ui/screenframework/ScreenBase.hpp"
@@ -19,7 +21,7 @@ int ExpectScreen(ScriptRunner& runner, const std::string& name, int line) {
     ScreenBase* screen = ScreenBase::ActiveScreen();
     const Transition* curtain = Transition::Find();
     const bool shown = screen && screen->GetObject().ActiveInHierarchy() && (!curtain || curtain->Alpha() < 1);
-    if (shown && (screen->ClassName() == name || screen->GetObject().Name() == name))
+    if (shown && (NameMatches(name, screen->ClassName()) || NameMatches(name, screen->GetObject().Name())))
         return 0;
     auto& err = runner.Err();
     err << "orlind: line " << line << ": expect screen \"" << name << "\" failed: ";

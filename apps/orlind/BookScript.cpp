@@ -17,6 +17,7 @@
 #include "engine/legacy/PageManager.hpp"
 #include "engine/pages/MultipageManager.hpp"
 #include "engine/pages/Page.hpp"
+#include "engine/session/BookSession.hpp"
 #include "objects/HierarchyWalk.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
@@ -172,6 +173,7 @@ void BookScript::OnPageEntered() {
     auto* page = book ? book->CurrentPage() : nullptr;
     enteredPage_ = page ? page->name : std::string();
     enteredIndex_ = book ? book->currentPageIndex() : -1;
+    refusedTouch_.reset();
     ++entries_;
     out_ << "Entered page: " << enteredPage_ << "\n";
 }
@@ -198,6 +200,9 @@ std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::
         if (auto reason = closed_())
             return runner.Fail(number, command + " needs an open title: " + *reason);
     if (touch) {
+        // The book may refuse the fingers (its start screen, a node): a page that stays says why.
+        if (Wendle::Engine::BookSession::interactionIsDisabled)
+            refusedTouch_ = {number, command};
         std::string error;
         return RunTouchCommand(words, runtime_, error) ? 0 : runner.Fail(number, error, 2);
     }
@@ -259,6 +264,10 @@ int BookScript::ExpectPage(const std::string& expected, int number) {
     err_ << program_ << ": line " << number << ": expect page \"" << expected << "\" failed: ";
     if (name.empty())
         err_ << "the book has no current page.\n";
+    else if (entered && refusedTouch_)
+        err_ << "the page is \"" << name << "\"; the " << refusedTouch_->second << " on line " << refusedTouch_->first
+             << " came while the book took no touch (a title opened from its beginning takes none while its start "
+                "screen shows, for its first 4 s).\n";
     else if (entered)
         err_ << "the page is \"" << name << "\".\n";
     else

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ScriptRunner.hpp"
@@ -72,4 +73,6 @@ private:
     std::string enteredPage_;
     int enteredIndex_ = -1;
     int entries_ = 0;
+    // The last touch line (line, command) that ran while the book took no touch, since the last page entry.
+    std::optional<std::pair<int, std::string>> refusedTouch_;
 };

@@ -1,5 +1,7 @@
 #include "ScreenScript.hpp"
 
+#include "PathPattern.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -119,6 +121,40 @@ void DumpObject(std::ostream& out, host::SceneObject& object, std::optional<Pixe
         DumpObject(out, *child, clip);
 }
 
+// What of the rectangle the reader sees: its part on the screen and inside the viewports of the scroll views
+// it lies in; none when nothing of it is shown.
+std::optional<PixelBox> ShownBox(const host::RectTransform& rect) {
+    const PixelBox screen{0, 0, static_cast<float>(host::Device::ScreenWidth()),
+                          static_cast<float>(host::Device::ScreenHeight())};
+    std::optional<PixelBox> shown = Clipped(ScreenBox(rect), screen);
+    for (const host::SceneObject* at = rect.GetObject().Parent(); at && shown; at = at->Parent())
+        if (auto* scroll = at->GetComponent<host::ScrollRect>(); scroll && scroll->IsActiveAndEnabled()) {
+            const host::RectTransform* viewport =
+                scroll->viewport.Get() ? scroll->viewport.Get() : at->GetComponent<host::RectTransform>();
+            if (viewport)
+                shown = Clipped(*shown, ScreenBox(*viewport));
+        }
+    return shown;
+}
+
+// Taps the first shown cover of the title, in hierarchy order, at the centre of its shown part, as a reader
+// taps the picture they see: covers scrolled out of view are not tapped.
+int TapCover(ScriptRunner& runner, const std::string& id, int line) {
+    using Orlind::App::Covers::CoverButton;
+    for (auto* cover : host::FindObjectsByType<CoverButton>(false)) {
+        if (!cover->IsActiveAndEnabled() || !cover->titleData() || cover->titleData()->Id != id)
+            continue;
+        auto* rect = cover->GetObject().GetComponent<host::RectTransform>();
+        if (!rect)
+            continue;
+        if (auto shown = ShownBox(*rect)) {
+            runner.TapAt(shown->x + shown->w / 2, shown->y + shown->h / 2);
+            return 0;
+        }
+    }
+    return runner.Fail(line, "tap cover \"" + host::text::Excerpt(id) + "\" failed: no cover of that title is shown.");
+}
+
 int DumpScreen(std::ostream& out) {
     using Orlind::App::Screens::ScreenBase;
     ScreenBase* screen = ScreenBase::ActiveScreen();
@@ -149,7 +185,7 @@ int DumpScreen(std::ostream& out) {
 }
 
 int ExpectText(ScriptRunner& runner, const std::string& path, const std::string& expected, int line) {
-    host::SceneObject* object = host::World::Current().FindObject(path);
+    host::SceneObject* object = FindObjectByPattern(path);
     host::RichTextLabel* label = object ? object->GetComponent<host::RichTextLabel>() : nullptr;
     if (!object)
         return runner.Fail(line,
@@ -197,6 +233,8 @@ ScriptRunner::Commands ScreenScriptCommands(ScriptRunner& runner) {
                                    2);
             return ExpectText(runner, words[2], words[3], line);
         }
+        if (words.size() == 3 && words[0] == "tap" && words[1] == "cover")
+            return TapCover(runner, words[2], line);
         return std::nullopt;
     };
 }

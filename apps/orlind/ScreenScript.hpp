@@ -13,6 +13,9 @@ class RichTextLabel;
 //   rectangle. Rectangles are screen pixels from the bottom-left corner: x y width height.
 // - `expect text "PATH" "TEXT"`: the label at PATH shows TEXT as laid out (after wrapping and cutting;
 //   a line break reads as \n).
+// - `tap cover "ID"`: a tap on the first shown cover of the title (the cover `dump screen` names by ID), at
+//   the centre of its part on the screen.
+// Paths may be patterns (PathPattern.hpp).
 ScriptRunner::Commands ScreenScriptCommands(ScriptRunner& runner);
 
 // A label's text as laid out, with line breaks as \n.

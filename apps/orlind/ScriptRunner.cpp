@@ -1,5 +1,6 @@
 #include "ScriptRunner.hpp"
 
+#include "PathPattern.hpp"
 #include "PlayTouches.hpp"
 
 #include <algorithm>
@@ -134,7 +135,8 @@ int ScriptRunner::RunLine(const std::vector<std::string>& words, int line) {
         return kQuit;
     if (command == "wait")
         return Wait(words, line);
-    if (command == "tap")
+    // `tap cover "ID"` is the app's line (a title's cover); every other tap is the runner's.
+    if (command == "tap" && !(words.size() == 3 && words[1] == "cover"))
         return Tap(words, line);
     if (command == "drag")
         return Drag(words, line);
@@ -189,7 +191,7 @@ int ScriptRunner::Tap(const std::vector<std::string>& words, int line) {
             return Fail(line, "tap needs a screen point in pixels (tap X Y) or an object's path (tap \"PATH\")", 2);
         point = {static_cast<float>(x), static_cast<float>(y)};
     } else if (words.size() == 2) {
-        host::SceneObject* object = host::World::Current().FindObject(words[1]);
+        host::SceneObject* object = FindObjectByPattern(words[1]);
         if (!object)
             return Fail(line, "tap \"" + host::text::Excerpt(words[1]) + "\" failed: no active object has that path.");
         if (auto* rect = object->GetComponent<host::RectTransform>()) {
@@ -209,11 +211,15 @@ int ScriptRunner::Tap(const std::vector<std::string>& words, int line) {
     } else {
         return Fail(line, "tap needs a screen point in pixels (tap X Y) or an object's path (tap \"PATH\")", 2);
     }
-    host::Input::FingerDown(0, point);
-    runtime_.Step();
-    host::Input::FingerUp(0, point);
-    runtime_.Step();
+    TapAt(point.x, point.y);
     return 0;
+}
+
+void ScriptRunner::TapAt(float x, float y) {
+    host::Input::FingerDown(0, {x, y});
+    runtime_.Step();
+    host::Input::FingerUp(0, {x, y});
+    runtime_.Step();
 }
 
 // A drag is one finger pressed at the first point, moved in even steps to the second over T seconds (one step

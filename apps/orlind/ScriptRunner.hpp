@@ -35,6 +35,8 @@ public:
     int Fail(int line, const std::string& text, int status = 1);
     std::ostream& Err();
     std::ostream& Out() { return out_; }
+    // A tap: a press and a release a frame later at one screen point, a frame each.
+    void TapAt(float x, float y);
 
     // One line split into words; a double-quoted word may hold spaces; `#` starts a comment. False on an
     // unclosed quote.

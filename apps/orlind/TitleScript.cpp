@@ -5,6 +5,7 @@
 #include "BookScript.hpp"
 #include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/content/FirebaseAssetBundleCache.hpp"
+#include "app/flows/titleloading/BookLoaderDummyScreen.hpp"
 #include "app/screens/DetailsScreen.hpp"
 #include "app/screens/IntroScreen.hpp"
 #include "app/ui/screenframework/Transition.hpp"
@@ -27,7 +28,12 @@ constexpr int kMaxFrames = 20000;
 
 TitleScript::TitleScript(ScriptRunner& runner, host::Runtime& runtime, std::ostream& out, BookScript& book)
     : runner_(runner), runtime_(runtime), out_(out), book_(book) {
-    started_ = BookLoader::OnStartedBookRuntime.Subscribe([this] { entriesAtStart_ = book_.Entries(); });
+    started_ = BookLoader::OnStartedBookRuntime.Subscribe([this] {
+        entriesAtStart_ = book_.Entries();
+        // The runtime starts once the saved reading state was read: a title that has one resumes from it.
+        const auto& title = BookLoader::CurrentTitle();
+        resumedAtStart_ = title && BookLoader::HasSavedStateForTitle(*title);
+    });
 }
 
 TitleScript::~TitleScript() {
@@ -104,14 +110,20 @@ int TitleScript::Open(const std::string& id, int line) {
     if (BookLoader::IsTitleOpen())
         return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
     // The interface may still be loading, and the intro showing: the reader taps a cover once the library
-    // is there (the intro's title, when it follows, is open then).
+    // is there (the intro's title, when it follows, is open then), and not while the curtain still hides a
+    // screen change, such as the one to the library after a title closed.
     if (!Pump([] { return Details() != nullptr; }))
         return runner_.Fail(line, "the interface has no details screen.");
     if (!Pump([] {
             auto* active = Orlind::App::Screens::ScreenBase::ActiveScreen();
-            return active && active != Orlind::App::Screens::IntroScreen::Instance();
+            const auto* curtain = Orlind::App::Screens::Transition::Find();
+            if (!active || active == Orlind::App::Screens::IntroScreen::Instance())
+                return false;
+            if (BookLoader::IsTitleOpen())
+                return true;
+            return active != Orlind::App::BookLoaderDummyScreen::Instance() && (!curtain || curtain->Alpha() == 0.0f);
         }))
-        return runner_.Fail(line, "the intro did not end.");
+        return runner_.Fail(line, "the intro did not end, or the screen it went on to did not show.");
     if (BookLoader::IsTitleOpen())
         return runner_.Fail(line, "a title is open already (" + BookLoader::CurrentTitle()->Id + ").");
     auto* details = Details();
@@ -214,8 +226,8 @@ int TitleScript::ExpectTitle(const std::string& id, int line) {
                                       (BookLoader::IsTitleOpen() && BookLoader::CurrentTitle()
                                            ? "the open title is " + BookLoader::CurrentTitle()->Id + "."
                                            : "no title is open."));
-    out_ << "Opened title: " << id << ", shown in " << host::EnumToString(host::Device::CurrentScreenOrientation())
-         << "\n";
+    out_ << "Opened title: " << id << (resumedAtStart_ ? ", resumed" : "") << ", shown in "
+         << host::EnumToString(host::Device::CurrentScreenOrientation()) << "\n";
     return 0;
 }
 

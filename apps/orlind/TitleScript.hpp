@@ -15,8 +15,8 @@ class BookScript;
 //   open "TITLE_ID"              selects a title of the catalogue, shows its details screen and presses its
 //                                main button (continue, when the title has a saved reading), again once a
 //                                download it started has ended, and waits until its first page was entered
-//   expect title "TITLE_ID"      waits until that title, opened by the app itself (the intro), has entered
-//                                its first page
+//   expect title "TITLE_ID"      waits until that title, opened by the app itself (the intro) or by a tap on
+//                                a button, has entered its first page; like open, says when it resumed
 //   exit back|library|restart    asks the open title, however it was opened, to close with that reason and
 //                                prints the reason; the details screen goes on from there, and after restart
 //                                a title it opened opens again from its beginning
@@ -50,7 +50,9 @@ private:
     // A title opened by `open` is open; the details screen's closes reported so far.
     bool opened_ = false;
     int closesSeen_ = 0;
-    // The page entries counted when the latest title's book runtime started.
+    // The page entries counted when the latest title's book runtime started, and whether it resumed a saved
+    // reading.
     int entriesAtStart_ = 0;
+    bool resumedAtStart_ = false;
     host::EventToken started_;
 };

@@ -21,6 +21,7 @@
 #include "device/Device.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
+#include "prefs/Prefs.hpp"
 #include "runtime/Runtime.hpp"
 #include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
@@ -41,7 +42,8 @@ options of run:
                     $HOME/.local/share/orlind, else .orlind in the current folder
   --cloud DIR       the local cloud back end's folder (default: the bundled samples/cloud)
   --offline         the device reports no network
-  --language CODE   the device's language (default: en)
+  --language CODE   the device's language, taken on a first start; later starts keep the
+                    language chosen before (default: en)
   --seed N          the random source's seed
   --now DATE        today on the host clock: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, local time
   --screen WxH      the device's screen in pixels
@@ -114,9 +116,17 @@ int Run(const std::vector<std::string>& args) {
         ApplyNowOption(options.now);
         if (options.offline)
             host::Device::SetInternetReachability(host::NetworkReachability::NotReachable);
-        host::Localization::SetCurrentLanguageCode(options.language);
-        host::Log::Info("Device language: " + host::Localization::CurrentLanguage() + " (" +
-                        host::Localization::CurrentLanguageCode() + ")" + (options.offline ? ", no network." : "."));
+        // The device's language counts on a first start; after that the language chosen in the app (or on the
+        // first start) is kept in the preferences and stays.
+        const bool chosenBefore =
+            host::Localization::IsValidLanguageCode(host::Prefs::GetString(host::Localization::CurrentLanguageKey));
+        if (!chosenBefore)
+            host::Localization::SetCurrentLanguageCode(options.language);
+        std::string language =
+            host::Localization::CurrentLanguage() + " (" + host::Localization::CurrentLanguageCode() + ")";
+        if (host::Localization::CurrentLanguageCode() != options.language)
+            language = options.language + "; the language chosen before stays: " + language;
+        host::Log::Info("Device language: " + language + (options.offline ? ", no network." : "."));
         // On the virtual clock frames follow each other at once: each gives the running transfers (the
         // network monitor's probe, the start-up's downloads) up to 2 ms of wall time, so that they keep pace
         // with the frames rather than with the machine's load.

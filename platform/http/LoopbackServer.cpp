@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <set>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
@@ -430,6 +431,8 @@ struct LoopbackServer::Impl {
         while (c.outSent == c.out.size() && c.fileFd >= 0 && static_cast<uint64_t>(c.fileOffset) < c.fileSize) {
             size_t chunk = static_cast<size_t>(std::min<uint64_t>(c.fileSize - c.fileOffset, 1u << 20));
             ssize_t n = ::sendfile(c.fd, c.fileFd, &c.fileOffset, chunk);
+            if (n < 0 && errno == EPIPE)
+                TakePipeSignal();
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -550,7 +553,25 @@ struct LoopbackServer::Impl {
             Dispatch(std::move(job));
     }
 
+    // sendfile has no MSG_NOSIGNAL: to a client that went away it raises SIGPIPE, which ends a process that
+    // does not ignore it. The serving thread blocks the signal, so that the write fails with EPIPE instead,
+    // and takes the signal back.
+    static sigset_t PipeSignal() {
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGPIPE);
+        return set;
+    }
+    static void TakePipeSignal() {
+        const sigset_t set = PipeSignal();
+        const timespec now{};
+        while (sigtimedwait(&set, nullptr, &now) == SIGPIPE) {
+        }
+    }
+
     void Run() {
+        const sigset_t pipe = PipeSignal();
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         std::vector<pollfd> fds;
         std::vector<uint64_t> ids;
         while (!Stopping()) {

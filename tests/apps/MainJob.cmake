@@ -1,19 +1,36 @@
-# The app's main job through orlind run, three runs on one app data folder: a fresh start downloads and
-# opens the sample title, a second run resumes it from the bundle cache without a request, and an offline
-# run opens the favourite from the cache alone; a portrait title then opens offline in portrait.
-#   cmake -DORLIND=<orlind executable> -DSOURCE=<source tree> -P MainJob.cmake
+# The app's main job through the installed orlind. The README's main job (samples/scripts/main-job.txt, then
+# main-job-again.txt) runs unchanged on a fresh folder, again on it (resuming), offline on that folder, on a
+# tablet and in German; each run fails on an error in its log. Then, by scripts of their own, three runs on one
+# app data folder: a fresh start downloads and opens the sample title, a second run resumes it from the bundle
+# cache without a request, and an offline run opens the favourite from the cache alone; a portrait title then
+# opens offline in portrait.
+#   cmake -DBUILD=<build folder> -DBINDIR=bin -DDATADIR=share -DSOURCE=<source tree> -P MainJob.cmake
 execute_process(COMMAND mktemp -d /tmp/orlind-main-job-XXXXXX OUTPUT_VARIABLE work OUTPUT_STRIP_TRAILING_WHITESPACE
                 RESULT_VARIABLE made)
 if(NOT made EQUAL 0)
   message(FATAL_ERROR "cannot create a temporary folder")
 endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${work}/installed RESULT_VARIABLE installed
+                OUTPUT_QUIET)
+if(NOT installed EQUAL 0)
+  file(REMOVE_RECURSE ${work})
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+set(ORLIND ${work}/installed/${BINDIR}/orlind)
+set(samples ${work}/installed/${DATADIR}/orlind/samples)
+unset(ENV{ORLIND_DATA_DIR})
 set(failures "")
 
-# Runs orlind with the script text; each of the expected texts must appear in its output, and none of the
-# forbidden ones (FORBID).
+# Runs orlind with the script text (or, with SCRIPT_FILE set, that file); each of the expected texts must
+# appear in its output, each regular expression of MATCH match it, and none of the forbidden texts (FORBID)
+# appear; with FIRST_PAGE set, the first page entered is that one.
 function(run name status script)
-  file(WRITE ${work}/${name}.txt "${script}")
-  execute_process(COMMAND ${ORLIND} --dt 0.05 --script ${work}/${name}.txt ${RUN_ARGS} RESULT_VARIABLE result
+  set(file ${SCRIPT_FILE})
+  if(NOT file)
+    set(file ${work}/${name}.txt)
+    file(WRITE ${file} "${script}")
+  endif()
+  execute_process(COMMAND ${ORLIND} --dt ${DT} --script ${file} ${RUN_ARGS} RESULT_VARIABLE result
                   OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(text "${out}${err}")
   if(NOT result EQUAL status)
@@ -27,6 +44,13 @@ function(run name status script)
       return()
     endif()
   endforeach()
+  foreach(expression IN LISTS MATCH)
+    string(REGEX MATCH "${expression}" found "${text}")
+    if(found STREQUAL "")
+      set(failures "${failures}\n${name}: nothing matches '${expression}' in:\n${text}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
   foreach(forbidden IN LISTS FORBID)
     string(FIND "${text}" "${forbidden}" at)
     if(NOT at EQUAL -1)
@@ -34,7 +58,54 @@ function(run name status script)
       return()
     endif()
   endforeach()
+  if(FIRST_PAGE)
+    string(REGEX MATCH "Entered page: [^\n]*" first "${text}")
+    if(NOT first STREQUAL "Entered page: ${FIRST_PAGE}")
+      set(failures "${failures}\n${name}: the first page entered is not ${FIRST_PAGE} ('${first}'):\n${text}"
+          PARENT_SCOPE)
+    endif()
+  endif()
 endfunction()
+
+# The README's main job, as a reader meets it: the same two scripts on every device, network and language.
+set(DT 0.02)
+set(FORBID "[error]" "[exception]")
+set(SCRIPT_FILE ${samples}/scripts/main-job.txt)
+set(RUN_ARGS --app-data ${work}/reader)
+set(EXPECT "Catalogue: 5 titles" "Entered page: Welcome" "New this week" "Entered page: Cover" "Entered page: Meadow"
+    "audio/narration/en/meadow.ogg" "Entered page: Book End Page" "screen DetailsScreen" "Stories we found")
+# The details (which keep a title's words on one line) and the settings' list of stored stories show the title
+# in the reader's language.
+set(title_shown "InfoColumn/Title\" [0-9. ]+ \"")
+set(stored "BookEntrySettings/Title\" [0-9. ]+ \"")
+set(MATCH "${title_shown}Lantern[^\"]+Walk\"" "${stored}Lantern Walk\"")
+run(sample_fresh 0 "")
+set(MATCH "")
+set(SCRIPT_FILE ${samples}/scripts/main-job-again.txt)
+set(EXPECT "Catalogue: 5 titles" "Opened title: lantern-walk" "Entered page: Owl Tree"
+    "Cloud storage requests over loopback: 0.")
+set(FIRST_PAGE "Book End Page")
+run(sample_again 0 "")
+# Offline, the offline library shows the favourite, and the walk opens from the cache where the second run left it.
+set(RUN_ARGS --app-data ${work}/reader --offline)
+set(EXPECT "Catalogue: 1 titles" "offline." "Opened title: lantern-walk" "Cloud storage requests over loopback: 0.")
+set(FIRST_PAGE "Owl Tree")
+run(sample_offline 0 "")
+set(FIRST_PAGE "")
+set(SCRIPT_FILE ${samples}/scripts/main-job.txt)
+set(RUN_ARGS --app-data ${work}/tablet --device tablet)
+set(EXPECT "of 1536x2048" "BookGridTablet/new/Strip/Covers/lantern-walk" "DetailsScreen/SafeArea/TabletPortraitLayout"
+    "Entered page: Meadow" "Entered page: Book End Page" "screen SettingsScreen")
+run(sample_tablet 0 "")
+set(RUN_ARGS --app-data ${work}/german --language de)
+set(EXPECT "Device language: german (de)" "Neu diese Woche" "BookGridPhone/new/Strip/Covers/lantern-walk"
+    "audio/narration/de/meadow.ogg" "Entered page: Book End Page" "Gefundene Geschichten")
+set(MATCH "${title_shown}Die[^\"]+Laternenwanderung\"" "${stored}Die Laternenwanderung\"")
+run(sample_german 0 "")
+set(MATCH "")
+set(SCRIPT_FILE "")
+set(FORBID "")
+set(DT 0.05)
 
 # The title is opened through its details screen: its cover, screenshots and flag, then its bundle. The
 # device is held upright; the title turns the screen for its reading and back for its details. A fresh start

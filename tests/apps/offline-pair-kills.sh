@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 data=$work/app-data
 
 # The favourite whose bundle is cached; it stays a favourite throughout. The first start plays the intro title.
-printf 'wait 5\nexpect title "content-app-introduction"\nexit back\nopen "lantern-walk"\nexpect page "Cover"\nexit back\nfavourite "lantern-walk"\n' >"$work/setup.txt"
+# Back on the details screen the run waits for its screenshots, which the offline starts show from the cache.
+printf 'wait 5\nexpect title "content-app-introduction"\nexit back\nopen "lantern-walk"\nexpect page "Cover"\nexit back\nwait 1\nfavourite "lantern-walk"\n' >"$work/setup.txt"
 if ! timeout 120 "$orlind" --dt 0.05 --app-data "$data" --script "$work/setup.txt" >"$work/setup.out" 2>&1; then
     echo "the first run failed:" && tail -5 "$work/setup.out"
     exit 1

@@ -1,9 +1,12 @@
 // The app's own packaged resources: a flag and translated terms for every language of the sample
-// catalogue, the icons and settings assets the screens load by name, all readable without a warning.
+// catalogue, the icons and settings assets the screens load by name, all readable without a warning, and a
+// short clip for every interface sound.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "app/ui/screenframework/UISoundPlayer.hpp"
+#include "audio/AudioClip.hpp"
 #include "files/Files.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
@@ -64,6 +67,26 @@ TEST_F(AppResources, IconsAndSettingsAssetsLoadByTheirNames) {
     ASSERT_TRUE(settings);
     EXPECT_FALSE((*settings)["DarkTheme"]["serializedClasses"].empty());
     EXPECT_EQ(log_.Count(host::LogLevel::Warning) + log_.Count(host::LogLevel::Error), 0u);
+}
+
+TEST_F(AppResources, TheInterfaceSoundPlayerHasAShortClipForEverySoundCategory) {
+    const std::string scene = (kSource / "app" / "scenes" / "Interface.scene.json").string();
+    auto doc = host::ReadJson(*host::files::ReadAll(scene), host::json_limits::SceneFile, scene);
+    std::vector<std::string> clips;
+    for (const auto& object : doc["objects"])
+        for (const auto& component : object["components"])
+            if (component["type"] == "UISoundPlayer")
+                for (const auto& clip : component["fields"]["clips"])
+                    clips.push_back(clip["asset"].get<std::string>());
+    using Category = Orlind::App::Screens::UISoundPlayer::Category;
+    ASSERT_EQ(clips.size(), static_cast<size_t>(Category::UnselectCategory) + 1);
+    for (const std::string& path : clips) {
+        auto bytes = host::files::ReadAll((kSource / "app" / "resources" / path).string());
+        ASSERT_TRUE(bytes) << path;
+        auto clip = host::AudioClip::Decode(path, *bytes);
+        EXPECT_GT(clip->Length(), 0.05) << path;
+        EXPECT_LT(clip->Length(), 1.0) << path;
+    }
 }
 
 } // namespace

@@ -92,4 +92,30 @@ TEST_F(ScreenScript, ExpectTextChecksTheTextAsLaidOut) {
     }
 }
 
+// A pattern names the object whatever the layout around it is called; inactive objects stay out of reach.
+TEST_F(ScreenScript, PathsMayBePatterns) {
+    const std::string title = "\"Twinkle\\ntwinkle little\\nstar\"";
+    struct Case {
+        std::string path;
+        bool found;
+    } cases[] = {
+        {"Canvas/T*", true},    {"*/Title", true},         {"**/Title", true},  {"**/**/Canvas/**/Title", true},
+        {"Tit*", true},         {"Canvas/*/Title", false}, {"*/Hidden", false}, {"Canvas/Title/**", true},
+        {"Canvas/*itl*", true}, {"C*/Tx*", false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.path.find("Hidden") != std::string::npos ? "\"not shown\"" : title;
+        EXPECT_EQ(Run("expect text \"" + c.path + "\" " + label + "\n"), c.found ? 0 : 1) << c.path << err.str();
+    }
+    // A pattern of many `**` costs its length times the path's, not a search over every split of the path.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "**/";
+    EXPECT_EQ(Run("expect text \"" + many + "Title\" " + title + "\n"), 0) << err.str();
+    EXPECT_EQ(Run("tap cover \"lantern-walk\"\n"), 1);
+    EXPECT_NE(err.str().find("line 1: tap cover \"lantern-walk\" failed: no cover of that title is shown."),
+              std::string::npos)
+        << err.str();
+}
+
 } // namespace

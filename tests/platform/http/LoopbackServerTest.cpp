@@ -273,4 +273,32 @@ TEST_F(LoopbackServerTest, TricklingClientsAreCutAtTheWholeRequestTimeOut) {
     EXPECT_LE(server.WorkerCount(), host::http::LoopbackServer::MaxWorkers);
 }
 
+// Clients that leave in the middle of a large file: the server's writes fail with a broken pipe, which must
+// neither end the process (this test binary does not ignore SIGPIPE) nor stop the server.
+TEST_F(LoopbackServerTest, AClientThatLeavesDuringAFileEndsNeitherTheProcessNorTheServer) {
+    std::ofstream(root / "served" / "big.bin", std::ios::binary) << std::string(16u << 20, 'x');
+    for (int i = 0; i < 100; ++i) {
+        int fd = Connect();
+        const std::string request = "GET /big.bin HTTP/1.1\r\n\r\n";
+        ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+        // Read while the server writes, then go at once with a reset: the server is cut in the middle of a write.
+        size_t received = 0;
+        char buffer[65536];
+        while (received < (256u << 10)) {
+            pollfd p{fd, POLLIN, 0};
+            ASSERT_EQ(::poll(&p, 1, 3000), 1);
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            ASSERT_GT(n, 0);
+            received += static_cast<size_t>(n);
+        }
+        linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto ok = Get("/a/file.bin");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->status, 200);
+}
+
 } // namespace
