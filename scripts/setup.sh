@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and tests need. Quick when they are already there.
+# Installs the Debian packages the build and tests need, and any further ones named as arguments (the clang
+# build's compiler). Quick when they are already there.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,6 +10,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-dejavu-extra
   clang-format
   jq
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

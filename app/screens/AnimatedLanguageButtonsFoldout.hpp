@@ -27,7 +27,6 @@ class LanguageButton;
 class AnimatedLanguageButtonsFoldout : public host::Component {
 public:
     using ChangeLanguageDelegate = std::function<void()>;
-    static constexpr const char* TweenKey = "MenuOpenClose";
     static constexpr float UnitsPerSecond = 1000.0f;
 
     host::Ref<host::SceneObject> revealedButtonsGroup;

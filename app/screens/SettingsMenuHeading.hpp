@@ -11,7 +11,7 @@ namespace host {
 class Image;
 class RectTransform;
 class RichTextLabel;
-class Sprite;
+struct Sprite;
 class Toggle;
 } // namespace host
 

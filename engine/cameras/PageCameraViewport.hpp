@@ -39,7 +39,6 @@ public:
     static float ScreenRatio();
 
     bool IsInMultipageMode() const { return multipage_; }
-    bool HasFilter() const { return static_cast<bool>(filterGroupCamera); }
     host::Camera* Cam() override;
     // The viewport of a page; null when it has none.
     static PageCameraViewport* Of(const Page& page);

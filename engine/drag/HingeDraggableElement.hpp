@@ -35,7 +35,6 @@ public:
 
     // The picture's position, less the grab offset when it is kept.
     host::Vector3 DragPoint() const;
-    bool IsPressed() const { return pressed_; }
 
     void OnMouseDown() override;
     void OnMouseDrag() override;

@@ -277,15 +277,15 @@ void Animator::Enter(int layer, int state, double time) {
 }
 
 void Animator::Advance(float delta) {
-    Update(delta, false);
+    Step(delta, false);
 }
 
 void Animator::TakeUpRequests() {
     askedBetweenFrames_ = false;
-    Update(0, true);
+    Step(0, true);
 }
 
-void Animator::Update(float delta, bool takeUp) {
+void Animator::Step(float delta, bool takeUp) {
     if (!controller_)
         return;
     const auto& layers = controller_->Layers();

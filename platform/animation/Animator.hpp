@@ -119,7 +119,7 @@ private:
     };
     void Load();
     void MakeBehaviours();
-    void Update(float delta, bool takeUp);
+    void Step(float delta, bool takeUp);
     void Enter(int layer, int state, double time);
     void Note(int layer, int state, bool enter, double time);
     void Dispatch();

@@ -49,7 +49,6 @@ public:
     // "/" + `subPath`: "Music" finds "Master/Music" and "Music", never "Master/Musical" or "Master/Music/Drums".
     std::vector<std::shared_ptr<AudioMixerGroup>> FindMatchingGroups(std::string_view subPath);
     std::shared_ptr<AudioMixerSnapshot> FindSnapshot(std::string_view name);
-    size_t GroupCount() const { return groups_.size(); }
 
     void TransitionTo(const AudioMixerSnapshot& snapshot, double seconds);
     // The snapshot of the last transition (the first snapshot before any), and whether its blend has finished.

@@ -124,10 +124,6 @@ void AudioSource::SetTime(double seconds) {
     time_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0, length) : 0.0;
 }
 
-int64_t AudioSource::TimeSamples() const {
-    return clip_ ? static_cast<int64_t>(std::floor(time_ * clip_->Frequency())) : 0;
-}
-
 void AudioSource::Attach() {
     EnsureStep();
     auto& sources = Out().sources;

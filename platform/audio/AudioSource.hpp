@@ -34,10 +34,9 @@ public:
     std::shared_ptr<AudioMixerGroup> OutputGroup() const { return output_; }
     void SetOutputGroup(std::shared_ptr<AudioMixerGroup> group) { output_ = std::move(group); }
 
-    // The play position in seconds and in sample frames of the clip.
+    // The play position in seconds.
     double Time() const { return time_; }
     void SetTime(double seconds);
-    int64_t TimeSamples() const;
     bool IsPlaying() const { return playing_; }
 
     // From the start of the clip; nothing without a clip, or while the source is not active and enabled.
@@ -82,7 +81,6 @@ private:
     double played_ = 0; // since Play(), across loops
     bool playing_ = false;
     std::vector<OneShot> oneShots_;
-    bool attached_ = false;
 };
 
 } // namespace host

@@ -42,18 +42,6 @@ bool FieldValues::TryGetReference(const Json& value, DocumentReference& out) {
     return true;
 }
 
-bool FieldValues::TryGetDouble(const Json& value, double& out) {
-    if (value.is_number()) {
-        out = value.get<double>();
-        return true;
-    }
-    if (HasOnly(value, "$double") && value["$double"].is_number()) {
-        out = value["$double"].get<double>();
-        return true;
-    }
-    return false;
-}
-
 FieldValues::Json FieldValues::Timestamp(const DateTime& value) {
     return Json{{"$timestamp", value.WithKind(DateTimeKind::Utc).ToIsoString()}};
 }

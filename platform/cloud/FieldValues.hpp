@@ -23,7 +23,6 @@ public:
     // False when `value` is not a well-formed value of that kind.
     static bool TryGetTimestamp(const Json& value, DateTime& out);
     static bool TryGetReference(const Json& value, DocumentReference& out);
-    static bool TryGetDouble(const Json& value, double& out);
 
     static Json Timestamp(const DateTime& value);
     static Json Reference(const DocumentReference& value);

@@ -173,17 +173,6 @@ std::optional<User> UserStore::Verify(const std::string& email, const std::strin
     return std::nullopt;
 }
 
-std::optional<User> UserStore::FindByEmail(const std::string& email) const {
-    auto entries = Load();
-    if (!entries)
-        return std::nullopt;
-    std::string normalised = NormaliseEmail(email);
-    for (auto& e : *entries)
-        if (NormaliseEmail(e.user.email) == normalised)
-            return e.user;
-    return std::nullopt;
-}
-
 std::vector<User> UserStore::Users() const {
     // A file that cannot be read lists no one, as it lets no one sign in.
     std::vector<User> out;

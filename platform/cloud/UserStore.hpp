@@ -31,7 +31,6 @@ public:
     std::string LockFilePath() const { return filePath_ + ".lock"; }
     // The account whose address and password match; none otherwise (which of the two was wrong is not told).
     std::optional<User> Verify(const std::string& email, const std::string& password) const;
-    std::optional<User> FindByEmail(const std::string& email) const;
     std::vector<User> Users() const;
 
     // Addresses match without regard to case or surrounding blanks.

@@ -232,9 +232,6 @@ void Device::SetSafeArea(PixelRect area) {
     const float aw = std::clamp(finite(area.width), 0.0f, w - x), ah = std::clamp(finite(area.height), 0.0f, h - y);
     D().safeInsets = std::array<float, 4>{x, y, h - y - ah, w - x - aw};
 }
-void Device::ClearSafeArea() {
-    D().safeInsets.reset();
-}
 
 int Device::DisplayCount() {
     return 1 + static_cast<int>(D().extraDisplays.size());

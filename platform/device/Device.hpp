@@ -81,7 +81,6 @@ public:
     // swaps the screen's sides, the covered margins move to the edges they are on after the turn.
     static PixelRect SafeArea();
     static void SetSafeArea(PixelRect area);
-    static void ClearSafeArea();
 
     // The displays: the first is the screen; those beyond it (an external monitor) are set by a test or the
     // command line. DisplaySize of an index that does not exist is 0 by 0.

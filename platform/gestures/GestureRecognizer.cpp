@@ -43,14 +43,6 @@ float GestureRecognizer::ThresholdPixels(float inches) {
     return inches * dpi;
 }
 
-std::vector<Touch> GestureRecognizer::Tracked(const std::vector<Touch>& touches) const {
-    std::vector<Touch> out;
-    for (auto& t : touches)
-        if (static_cast<int>(out.size()) < maximumNumberOfTouchesToTrack)
-            out.push_back(t);
-    return out;
-}
-
 Vector2 GestureRecognizer::Centroid(const std::vector<Touch>& touches) {
     Vector2 sum{};
     int n = 0;

@@ -59,8 +59,6 @@ protected:
     virtual void OnTouches(const std::vector<Touch>& touches, double now, bool mayBegin) = 0;
     virtual void OnReset() {}
     static float ThresholdPixels(float inches);
-    // Touches the recogniser looks at: the first maximumNumberOfTouchesToTrack of the frame's.
-    std::vector<Touch> Tracked(const std::vector<Touch>& touches) const;
     static Vector2 Centroid(const std::vector<Touch>& touches);
     static int DownCount(const std::vector<Touch>& touches);
     // Fails the gesture; it stays failed until every finger has lifted.

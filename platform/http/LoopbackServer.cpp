@@ -748,16 +748,6 @@ void LoopbackServer::SetStalled(const std::string& urlPath, bool stalled) {
         impl_->Wake();
 }
 
-void LoopbackServer::ClearOverrides() {
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->statusOverrides.clear();
-        impl_->stalled.clear();
-    }
-    if (impl_->wakeFd >= 0)
-        impl_->Wake();
-}
-
 void LoopbackServer::ServePrefix(const std::string& urlPrefix, int status) {
     std::lock_guard lock(impl_->mutex);
     impl_->servicePrefix = urlPrefix;

@@ -56,7 +56,6 @@ public:
     // For tests: hold the answers to `urlPath` until this is cleared or the server stops, so that a
     // client's time-out can be seen.
     void SetStalled(const std::string& urlPath, bool stalled);
-    void ClearOverrides();
     // Answers every request under `urlPrefix` (as in "/service/"; empty: none) with `status` and no body: a
     // stand-in for a small web service beside the files, which only has to answer. Those requests are counted
     // apart from the files' (ServiceRequestCount). Kept across a restart, like the test overrides.

@@ -36,7 +36,6 @@ public:
     };
 
     TapeValue At(uint32_t index) const;
-    size_t NodeCount() const { return nodes_.size(); }
     void Clear() {
         nodes_.clear();
         text_.clear();

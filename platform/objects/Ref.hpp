@@ -53,9 +53,4 @@ private:
     T* ptr_ = nullptr;
 };
 
-// A checked downcast: empty when the target is gone or of another type.
-template <class To, class From> Ref<To> RefCast(const Ref<From>& from) {
-    return Ref<To>(dynamic_cast<To*>(from.Get()));
-}
-
 } // namespace host

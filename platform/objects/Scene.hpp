@@ -22,7 +22,6 @@ public:
     bool IsPersistent() const { return persistent_; }
     // Root objects in order, without destroyed ones.
     std::vector<SceneObject*> RootObjects() const;
-    size_t RootCount() const { return roots_.size(); }
     std::string DebugName() const override { return name_; }
 
 private:

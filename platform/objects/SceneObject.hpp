@@ -18,7 +18,7 @@ class Scene;
 
 // How the authoring side treats an object: HideInHierarchy keeps it out of object lists, DontSave keeps it
 // (and its subtree) out of written scenes and clones. Flags combine.
-enum class HideFlags : uint8_t { None = 0, HideInHierarchy = 1, DontSave = 2, HideAndDontSave = 3 };
+enum class HideFlags : uint8_t { None = 0, HideInHierarchy = 1, DontSave = 2 };
 
 // An object of a scene: a name, an active flag, a layer, a tag, a transform in a hierarchy and components.
 class SceneObject final : public Object {
@@ -33,7 +33,6 @@ public:
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     Scene* GetScene() const { return scene_; }
-    HideFlags GetHideFlags() const { return hideFlags_; }
     void SetHideFlags(HideFlags flags) { hideFlags_ = flags; }
     bool HasHideFlag(HideFlags flag) const {
         return (static_cast<uint8_t>(hideFlags_) & static_cast<uint8_t>(flag)) == static_cast<uint8_t>(flag);
@@ -106,16 +105,17 @@ public:
         if (!includeInactive && !ActiveInHierarchy())
             return nullptr;
         T* found = nullptr;
-        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter(includeInactive), [&found](const SceneObject& o) {
-            found = o.GetComponent<T>();
-            return found == nullptr;
-        });
+        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter{this, includeInactive},
+                      [&found](const SceneObject& o) {
+                          found = o.GetComponent<T>();
+                          return found == nullptr;
+                      });
         return found;
     }
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!IsAlive() || (!includeInactive && !ActiveInHierarchy()))
             return;
-        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter(includeInactive), [&out](const SceneObject& o) {
+        WalkHierarchy(*this, WalkOrder::ParentFirst, ChildFilter{this, includeInactive}, [&out](const SceneObject& o) {
             for (auto& c : o.components_)
                 if (!c->destroying_)
                     if (auto* t = dynamic_cast<T*>(c.get()))
@@ -144,11 +144,13 @@ private:
     explicit SceneObject(std::string name) : name_(std::move(name)) {}
 
     // The searches below this object: this object itself, then live children, inactive ones only when asked.
-    auto ChildFilter(bool includeInactive) const {
-        return [this, includeInactive](const SceneObject& o) {
-            return &o == this || (o.IsAlive() && (includeInactive || o.activeSelf_));
-        };
-    }
+    struct ChildFilter {
+        const SceneObject* self;
+        bool includeInactive;
+        bool operator()(const SceneObject& o) const {
+            return &o == self || (o.IsAlive() && (includeInactive || o.activeSelf_));
+        }
+    };
 
     std::string name_;
     bool activeSelf_ = true;

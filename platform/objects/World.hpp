@@ -129,7 +129,6 @@ private:
     // Every object the world owns, each knowing its place: adding and freeing one is a step on a flat
     // table, with no allocation of its own. Not in any order.
     std::vector<SceneObject*> objects_;
-    std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<Ref<Component>> taskOwners_;

@@ -672,11 +672,6 @@ void Physics2D::Step(float seconds) {
         w->StepOnce(seconds);
 }
 
-size_t Physics2D::BodyCount() {
-    auto* w = World::Get();
-    return w ? static_cast<size_t>(w->world.GetBodyCount()) : 0;
-}
-
 void Physics2D::Forget(const Collider2D& collider) {
     if (collider.inWorld_)
         if (auto* w = World::Get())

@@ -34,8 +34,6 @@ public:
 
     // One step of the world of `seconds` (the fixed-step phase calls it; tests may too).
     static void Step(float seconds);
-    // How many bodies the world holds (colliders without a body count one each; pins of hinges too).
-    static size_t BodyCount();
 
     // Called by the components when they go away.
     static void Forget(const Collider2D& collider);

@@ -103,14 +103,4 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
         e->body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
-Vector2 Rigidbody2D::BodyPosition() const {
-    auto* e = EntryOf(*this);
-    if (!e) {
-        Vector3 p = GetObject().Position();
-        return {p.x, p.y};
-    }
-    b2Vec2 p = e->body->GetPosition();
-    return {p.x, p.y};
-}
-
 } // namespace host

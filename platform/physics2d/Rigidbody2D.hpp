@@ -31,8 +31,6 @@ public:
     void AddImpulse(Vector2 impulse);
     Vector2 Velocity() const;
     void SetVelocity(Vector2 velocity);
-    // The body's place in the world, as the last step left it (or where its object stands before any step).
-    Vector2 BodyPosition() const;
 
 protected:
     void Awake() override;

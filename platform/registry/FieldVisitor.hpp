@@ -102,7 +102,6 @@ public:
     // The place, down to the field being read.
     std::string Place() const;
     int ErrorCount() const { return errors_; }
-    FieldErrorPolicy Policy() const { return policy_; }
 
     template <class T> void Field(const char* name, T& value) { Field(name, value, FormerName{}); }
     // A field read under its former name as well, when the data lacks the current one; written under the

@@ -71,16 +71,6 @@ Json DoubleToJson(double value) {
     return value;
 }
 
-bool FloatFromJson(const Json& j, float& out) {
-    if (j.is_number())
-        return NarrowToFloat(j.get<double>(), out);
-    double special = 0;
-    if (!FromNonFiniteText(j, special))
-        return false;
-    out = static_cast<float>(special);
-    return true;
-}
-
 bool DoubleFromJson(const Json& j, double& out) {
     if (j.is_number()) {
         out = j.get<double>();

@@ -10,7 +10,6 @@ namespace host {
 // The readers take what the writers write, and refuse numbers beyond the type's range.
 Json FloatToJson(float value);
 Json DoubleToJson(double value);
-bool FloatFromJson(const Json& j, float& out);
 bool DoubleFromJson(const Json& j, double& out);
 // "NaN", "Infinity" or "-Infinity" as a double; false for any other text.
 bool NonFiniteFromText(std::string_view text, double& out);

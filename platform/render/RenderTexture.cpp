@@ -132,9 +132,6 @@ int RenderTexture::Height() const {
 int RenderTexture::DepthBits() const {
     return Checked(slot_, generation_).depth;
 }
-const std::string& RenderTexture::ColorFormat() const {
-    return Checked(slot_, generation_).format;
-}
 
 bool RenderTexture::IsCreated() const {
     return IsAlive() && Table()[slot_].created;

@@ -42,7 +42,6 @@ public:
     int Width() const;
     int Height() const;
     int DepthBits() const;
-    const std::string& ColorFormat() const;
 
     // A texture's contents can be lost while the handle stays alive (the graphics device was reset); such a
     // texture reads as not created until something is drawn into it again. A released handle is not created.

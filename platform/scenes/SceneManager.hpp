@@ -44,7 +44,6 @@ public:
     static bool SetActiveScene(Scene* scene);
     // The loaded scenes, in load order (not the persistent one).
     static std::vector<Scene*> LoadedScenes();
-    static size_t SceneCount() { return LoadedScenes().size(); }
     static bool IsLoadingOrLoaded(const std::string& nameOrPath);
 
     // Sources searched in order: added sources first, the app's scene folder last.

@@ -19,12 +19,10 @@ public:
     RuntimeValue& operator=(const RuntimeValue&) = delete;
 
     T& Value() const {
-        return RuntimeStore::Current().template Get<T>(this, [this] {
-            if constexpr (std::is_copy_constructible_v<T>)
-                return std::make_shared<T>(initial_);
-            else
-                return std::make_shared<T>();
-        });
+        if constexpr (std::is_copy_constructible_v<T>)
+            return RuntimeStore::Current().template Get<T>(this, [this] { return std::make_shared<T>(initial_); });
+        else
+            return RuntimeStore::Current().template Get<T>(this, [] { return std::make_shared<T>(); });
     }
     operator T&() const { return Value(); }
     // The value's members; for a pointer, an optional or a handle, the members of what it holds.
@@ -52,12 +50,12 @@ public:
     template <class L>
     friend auto operator+(L&& left, const RuntimeValue& right)
         -> decltype(std::forward<L>(left) +
-                    right.Value()) requires(!std::is_same_v<std::remove_cvref_t<L>, RuntimeValue>) {
+                    std::declval<T&>()) requires(!std::is_same_v<std::remove_cvref_t<L>, RuntimeValue>) {
         return std::forward<L>(left) + right.Value();
     }
     template <class R>
     friend auto operator+(const RuntimeValue& left, R&& right)
-        -> decltype(left.Value() +
+        -> decltype(std::declval<T&>() +
                     std::forward<R>(right)) requires(!std::is_same_v<std::remove_cvref_t<R>, RuntimeValue>) {
         return left.Value() + std::forward<R>(right);
     }

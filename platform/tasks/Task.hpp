@@ -185,7 +185,6 @@ public:
         state_->Fail(e);
         return true;
     }
-    bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(TaskCanceledError())); }
 
 private:
     std::shared_ptr<detail::TaskState<T>> state_;
@@ -199,11 +198,6 @@ inline Task<void> CompletedTask() {
 template <class T> Task<T> FromResult(T value) {
     TaskCompletionSource<T> s;
     s.TrySetResult(std::move(value));
-    return s.GetTask();
-}
-template <class T> Task<T> FromException(std::exception_ptr e) {
-    TaskCompletionSource<T> s;
-    s.TrySetException(e);
     return s.GetTask();
 }
 

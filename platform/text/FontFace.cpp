@@ -19,13 +19,11 @@ std::shared_ptr<const FontFace> FontFace::Open(const fs::path& file) {
         throw FontError("The font face '" + file.string() + "' is larger than " + std::to_string(MaxFileBytes) +
                         " bytes.");
     std::shared_ptr<FontFace> f(new FontFace());
-    f->fileName_ = file.filename().string();
     if (FT_Init_FreeType(&f->library_) != 0)
         throw FontError("FreeType cannot start.");
     if (FT_New_Face(f->library_, file.c_str(), 0, &f->face_) != 0 || !f->face_ || f->face_->units_per_EM == 0 ||
         !FT_IS_SCALABLE(f->face_))
         throw FontError("The font face '" + file.string() + "' is not a scalable font.");
-    f->family_ = f->face_->family_name ? f->face_->family_name : "";
     f->unitsPerEm_ = f->face_->units_per_EM;
     f->ascender_ = f->face_->ascender;
     f->descender_ = f->face_->descender;

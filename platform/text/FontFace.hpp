@@ -38,8 +38,6 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    const std::string& FileName() const { return fileName_; }
-    const std::string& FamilyName() const { return family_; }
     int32_t UnitsPerEm() const { return unitsPerEm_; }
     // The distance from the baseline up to the top of the tallest glyphs, down to the bottom of the deepest
     // (negative), and from one baseline to the next.
@@ -55,8 +53,6 @@ public:
 
 private:
     FontFace() = default;
-    std::string fileName_;
-    std::string family_;
     FT_LibraryRec_* library_ = nullptr;
     FT_FaceRec_* face_ = nullptr;
     hb_font_t* font_ = nullptr;

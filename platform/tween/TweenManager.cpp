@@ -43,20 +43,6 @@ Tween TweenManager::Add(std::shared_ptr<tween::TweenCore> core) {
     return Tween(core);
 }
 
-int TweenManager::KillTweensOf(const Object& target, bool complete) {
-    auto* s = S();
-    if (!s)
-        return 0;
-    int n = 0;
-    auto snapshot = s->running;
-    for (auto& t : snapshot)
-        if (!t->finished && t->hasTarget && t->target.Get() == &target) {
-            t->Finish(complete);
-            ++n;
-        }
-    return n;
-}
-
 size_t TweenManager::RunningCount() {
     auto* s = S();
     if (!s)

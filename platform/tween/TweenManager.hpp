@@ -12,8 +12,6 @@ class TweenManager {
 public:
     // Adds a tween; it first advances in the next frame.
     static Tween Add(std::shared_ptr<tween::TweenCore> core);
-    // Ends every tween of this target (see Tween::Kill); returns how many.
-    static int KillTweensOf(const Object& target, bool complete = false);
     static size_t RunningCount();
 
     struct State;

@@ -149,12 +149,6 @@ Tween ShakeRotation(SceneObject& o, Vector3 strength, double duration, int vibra
     return TweenManager::Add(core);
 }
 
-Tween AnchorPos(RectTransform& rt, Vector2 to, double duration) {
-    Ref<RectTransform> r(&rt);
-    return Make<Vector2>(
-        rt, [r] { return r->AnchoredPosition(); }, [r](const Vector2& v) { r->SetAnchoredPosition(v); }, std::nullopt,
-        to, duration);
-}
 Tween SizeDelta(RectTransform& rt, Vector2 to, double duration) {
     Ref<RectTransform> r(&rt);
     return Make<Vector2>(

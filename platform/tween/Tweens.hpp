@@ -29,7 +29,6 @@ Tween RotateLocal(SceneObject& o, Quaternion to, double duration);
 // smaller than the one before, and back to the start rotation at the end.
 Tween ShakeRotation(SceneObject& o, Vector3 strength, double duration, int vibrato = 10);
 
-Tween AnchorPos(RectTransform& r, Vector2 to, double duration);
 Tween SizeDelta(RectTransform& r, Vector2 to, double duration);
 
 Tween Fade(CanvasGroup& g, float to, double duration);

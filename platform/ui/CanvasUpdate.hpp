@@ -8,7 +8,7 @@ class Component;
 // a layout rebuild hear the stage before the layout pass and the one after it, then every registered element
 // hears that the layout is complete; graphics whose vertices are dirty rebuild them, then every registered
 // graphic hears that the graphic update is complete.
-enum class CanvasUpdate { Prelayout, Layout, PostLayout, PreRender, LatePreRender };
+enum class CanvasUpdate { Prelayout, Layout, PostLayout, PreRender };
 
 class ICanvasElement {
 public:

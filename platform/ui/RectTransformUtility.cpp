@@ -42,12 +42,6 @@ std::optional<Vector2> RectTransformUtility::ScreenPointToLocalPointInRectangle(
     return Vector2{local.x, local.y};
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
-                                                        const Camera* camera) {
-    auto local = ScreenPointToLocalPointInRectangle(rect, screenPoint, camera);
-    return local && rect.GetRect().Contains(*local);
-}
-
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {
     if (!camera)
         return {world.x, world.y};

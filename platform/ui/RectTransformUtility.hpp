@@ -21,7 +21,6 @@ public:
     // The world point, as above.
     static std::optional<Vector3> ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
                                                                      const Camera* camera);
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
     // A world point in screen pixels: itself without a camera.
     static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
 };

@@ -25,7 +25,6 @@ public:
     void RequireHead(std::function<bool(std::string_view head)> accept, std::string refusal);
 
     const std::string& Path() const { return path_; }
-    int64_t WrittenBytes() const { return written_; }
 
     bool Begin(long status, int64_t expectedLength) override;
     bool Receive(std::string_view bytes) override;

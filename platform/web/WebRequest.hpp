@@ -82,8 +82,6 @@ public:
     // From 0 to 1 while the body arrives (0 when its length is unknown); 1 once done.
     float DownloadProgress() const;
     uint64_t DownloadedBytes() const { return received_; }
-    // The final response's headers by lower-case name.
-    const std::map<std::string, std::string>& ResponseHeaders() const { return responseHeaders_; }
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
 
     // Requests that are running.

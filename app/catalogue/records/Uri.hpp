@@ -16,13 +16,10 @@ public:
     explicit Uri(std::string_view text);
 
     bool IsValid() const { return valid_; }
-    const std::string& OriginalString() const { return original_; }
     // Lower case, without the ':'.
     const std::string& Scheme() const { return scheme_; }
     // Lower case; empty when the URI has no authority.
     const std::string& Host() const { return host_; }
-    // Everything after the authority (path, query and fragment) as written.
-    const std::string& PathAndQuery() const { return rest_; }
     // The canonical text; the original text for an invalid Uri.
     std::string ToString() const;
     // The canonical text with its percent-escapes decoded (those of control characters stay): the address

@@ -24,8 +24,6 @@ public:
     static TitleOpening Open(BookLoader::TitlePtr title, std::optional<bool> showIntro = std::nullopt);
 
     const BookLoader::TitlePtr& Title() const { return title_; }
-    // The reading resumed a saved state.
-    bool Resumed() const { return resumed_; }
     // Completes with the reason the title was closed.
     host::Task<BookLoader::BookExitReason>& Playing() { return play_; }
 

@@ -55,7 +55,6 @@ public:
     const TitlePtr& titleData() const { return titleData_; }
     // Sets the title without loading; a load for an earlier title no longer applies.
     void SetTitleData(TitlePtr data);
-    bool HasUniformWidth() const { return hasUniformWidth_; }
     host::RectTransform* rectTransform() const;
 
 protected:

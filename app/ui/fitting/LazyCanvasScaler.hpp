@@ -27,7 +27,6 @@ public:
     void setMatchWidthOrHeight(float value) { m_MatchWidthOrHeight = value; }
 
     void Rescale() { isDirty = true; }
-    bool IsDirty() const { return isDirty; }
 
     // The scale for a screen size (pixels) against a reference resolution.
     static float ScaleFor(ScreenMatchMode mode, host::Vector2 screen, host::Vector2 reference, float match);

@@ -12,10 +12,7 @@ namespace Orlind::App::UI {
 
 // An invisible touch area: a graphic that never builds a mesh or material, so it draws nothing, yet takes
 // pointer hits over its rectangle.
-class InvisibleGraphic : public host::Graphic {
-public:
-    static constexpr bool DrawsAnything = false;
-};
+class InvisibleGraphic : public host::Graphic {};
 
 // Swaps a scene sprite for the same picture as a vector image on the interface, on its first frame, and
 // removes itself: it gives the object a rect when it has none, and moves the sprite and colour over.

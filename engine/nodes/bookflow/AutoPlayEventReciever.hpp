@@ -21,8 +21,6 @@ public:
 
     void Perform() override;
     std::string ToString() const override { return "Is the AutoPlay mode enabled? " + eventQuery; }
-    // How many auto-play subscriptions the node holds.
-    size_t SubscriptionCount() const { return tokens_.size(); }
 
 protected:
     void OnDestroy() override;

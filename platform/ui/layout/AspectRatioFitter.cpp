@@ -26,13 +26,6 @@ void AspectRatioFitter::Awake() {
     aspectRatio_ = std::clamp(aspectRatio_, kMinRatio, kMaxRatio);
 }
 
-void AspectRatioFitter::SetMode(AspectMode m) {
-    if (m == aspectMode_)
-        return;
-    aspectMode_ = m;
-    SetDirty();
-}
-
 void AspectRatioFitter::SetAspectRatio(float ratio) {
     if (std::isnan(ratio))
         return;

@@ -18,7 +18,6 @@ public:
     void Fields(FieldVisitor& v) override;
 
     AspectMode Mode() const { return aspectMode_; }
-    void SetMode(AspectMode m);
     float AspectRatio() const { return aspectRatio_; }
     // Clamped into 0.001..1000; a value that is not a number is refused.
     void SetAspectRatio(float ratio);

@@ -45,20 +45,6 @@ void LayoutElement::Set(float& field, float v) {
     SetDirty();
 }
 
-void LayoutElement::SetLayoutPriority(int v) {
-    if (v == layoutPriority_)
-        return;
-    layoutPriority_ = v;
-    SetDirty();
-}
-
-void LayoutElement::SetIgnoreLayout(bool v) {
-    if (v == ignoreLayout_)
-        return;
-    ignoreLayout_ = v;
-    SetDirty();
-}
-
 void LayoutElement::SetDirty() {
     if (auto* r = GetObject().GetComponent<RectTransform>())
         LayoutRebuilder::MarkLayoutForRebuild(*r);

@@ -25,12 +25,8 @@ public:
     // Each setter marks the layout for rebuild when the value changes.
     void SetMinWidth(float v) { Set(minWidth_, v); }
     void SetPreferredWidth(float v) { Set(preferredWidth_, v); }
-    void SetFlexibleWidth(float v) { Set(flexibleWidth_, v); }
     void SetMinHeight(float v) { Set(minHeight_, v); }
     void SetPreferredHeight(float v) { Set(preferredHeight_, v); }
-    void SetFlexibleHeight(float v) { Set(flexibleHeight_, v); }
-    void SetLayoutPriority(int v);
-    void SetIgnoreLayout(bool v);
 
 protected:
     void Awake() override;

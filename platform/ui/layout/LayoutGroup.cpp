@@ -30,19 +30,6 @@ void LayoutGroup::CheckPadding() {
         }
 }
 
-void LayoutGroup::SetPadding(const RectOffset& p) {
-    if (p == padding_)
-        return;
-    padding_ = p;
-    SetDirty();
-}
-void LayoutGroup::SetChildAlignment(TextAnchor a) {
-    if (a == childAlignment_)
-        return;
-    childAlignment_ = a;
-    SetDirty();
-}
-
 void LayoutGroup::SetDirty() {
     if (!IsActiveAndEnabled())
         return;

@@ -47,11 +47,6 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup
 public:
     void Fields(FieldVisitor& v) override;
 
-    const RectOffset& Padding() const { return padding_; }
-    void SetPadding(const RectOffset& p);
-    TextAnchor ChildAlignment() const { return childAlignment_; }
-    void SetChildAlignment(TextAnchor a);
-
     void CalculateLayoutInputHorizontal() override;
     float MinWidth() const override { return totalMin_[0]; }
     float PreferredWidth() const override { return totalPreferred_[0]; }

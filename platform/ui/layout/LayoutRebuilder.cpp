@@ -160,11 +160,6 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(const RectTransform& rect) {
     RebuildGuarded(ui::UiState::Get(), rect);
 }
 
-bool LayoutRebuilder::IsRebuilding() {
-    auto* s = ui::UiState::Get();
-    return s && !s->rebuilding.empty();
-}
-
 void LayoutRebuilder::RunPendingRebuilds() {
     auto* s = ui::UiState::Get();
     if (!s || s->inPass)

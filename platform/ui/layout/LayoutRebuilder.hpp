@@ -17,7 +17,6 @@ public:
     static void ForceRebuildLayoutImmediate(const RectTransform& rect);
     // Runs the marked rebuilds now; the frame's layout phase calls it.
     static void RunPendingRebuilds();
-    static bool IsRebuilding();
 };
 
 } // namespace host

@@ -116,11 +116,6 @@ void InputField::DeactivateInputField() {
     onEndEdit.Raise(text_);
 }
 
-bool InputField::IsSelected() const {
-    auto* selection = Selection();
-    return selection && selection->selected.Get() == this;
-}
-
 bool InputField::TypeCharacter(std::string_view character) {
     if (!focused_ || !IsActiveAndEnabled() || !IsInteractable() || character.empty() || IsControl(character))
         return false;

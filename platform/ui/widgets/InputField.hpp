@@ -47,7 +47,6 @@ public:
     void ActivateInputField();
     // Ends the edit: the keyboard closes, onEndEdit is raised; the field stays selected.
     void DeactivateInputField();
-    bool IsSelected() const;
     bool IsFocused() const { return focused_; }
     // What the label shows: the text, or its mask for a password.
     std::string ShownText() const;

@@ -47,13 +47,6 @@ std::shared_ptr<FontAsset> RichTextLabel::GetFont() {
     return fontAsset_;
 }
 
-void RichTextLabel::SetFont(std::shared_ptr<FontAsset> asset) {
-    font.path = asset ? asset->name : std::string();
-    fontAsset_ = std::move(asset);
-    fontAssetFor_ = font.path;
-    SetLayoutDirty();
-}
-
 RichTextLabel::Inputs RichTextLabel::CurrentInputs() {
     Inputs in;
     in.text = text;

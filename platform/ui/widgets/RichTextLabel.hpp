@@ -49,8 +49,6 @@ public:
     void SetText(std::string value);
     // The font asset the label is laid out in: the one set here, else the one `font` names, else the default.
     std::shared_ptr<FontAsset> GetFont();
-    // Sets the font asset (none returns to the one `font` names); `font` takes its name.
-    void SetFont(std::shared_ptr<FontAsset> asset);
 
     void ForceMeshUpdate();
     const TextLayout& GetTextInfo();

@@ -102,16 +102,6 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     return out;
 }
 
-void ToggleGroup::SetAllTogglesOff(bool notify) {
-    auto list = toggles_;
-    for (auto& r : list)
-        if (auto* t = r.Get(); t && t->isOn_) {
-            t->isOn_ = false;
-            if (notify)
-                t->onValueChanged.Raise(false);
-        }
-}
-
 void ToggleGroup::EnsureValidState() {
     if (allowSwitchOff || AnyTogglesOn())
         return;

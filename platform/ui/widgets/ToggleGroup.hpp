@@ -19,7 +19,6 @@ public:
 
     bool AnyTogglesOn() const;
     std::vector<Toggle*> ActiveToggles() const;
-    void SetAllTogglesOff(bool notify = true);
 
     // Called by toggles.
     void RegisterToggle(Toggle& t);
