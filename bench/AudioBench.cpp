@@ -23,8 +23,6 @@ struct AudioWorld {
     host::SceneObject* element = nullptr;
 
     AudioWorld() {
-        Wendle::Engine::BookSession::Reset();
-        AudioManager::ResetInstance();
         host::SceneBuilder b("Main");
         manager = &b.Add<AudioManager>(b.Object("Audio Manager"));
         element = &b.Object("Element");
@@ -35,7 +33,6 @@ struct AudioWorld {
         for (int i = 0; i < kPlayers; ++i)
             AudioManager::Play(clip, true, 0.8f, 1.0f, 0.5f, element, nullptr, {}, false, false, nullptr);
     }
-    ~AudioWorld() { AudioManager::ResetInstance(); }
 };
 
 // A whole frame of the scene: the players' fades and end checks, the manager's sweep and the sources' advance.

@@ -110,13 +110,7 @@ struct CoverWorld {
     ~CoverWorld() {
         layout->Clear();
         rt.reset();
-        host::cloud::CloudBackend::SetInstance(nullptr);
         backend.reset();
-        Orlind::App::Caching::TextureCache::Reset();
-        Orlind::App::Caching::FirebaseFileCache::Reset();
-        PoolManager::ResetInstance();
-        Orlind::App::Orientation::DeviceOrientationManager::Reset();
-        host::Device::Reset();
         fs::remove_all(folder);
     }
 };

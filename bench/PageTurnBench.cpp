@@ -148,7 +148,6 @@ void BM_PageTurnFrameOverRestingFrame(benchmark::State& state) {
                 state.SkipWithError("three pages and the book should be loaded");
         }
     }
-    host::Device::Reset();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PageTurnFrameOverRestingFrame)->Unit(benchmark::kMicrosecond);

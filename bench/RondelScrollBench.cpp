@@ -50,7 +50,6 @@ struct RowTemplate {
         TemplateResources::SetFolder(folder.string());
     }
     ~RowTemplate() {
-        TemplateResources::Reset();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
@@ -63,7 +62,6 @@ struct RondelWorld {
 
     explicit RondelWorld(int items) {
         host::Device::SetScreen(800, 1200);
-        ResourceManager::ResetInstance();
         host::SceneBuilder b("List");
         b.Add<host::EventSystem>(b.Object("EventSystem"));
         auto& canvas = b.Object("Canvas");
@@ -89,10 +87,6 @@ struct RondelWorld {
         b.Build();
         rt.StepFrames(2);
         view->SetCount(items);
-    }
-    ~RondelWorld() {
-        ResourceManager::ResetInstance();
-        host::Device::Reset();
     }
 
     int CellsCreated() const {

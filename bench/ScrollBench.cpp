@@ -61,7 +61,6 @@ struct ScrollWorld {
         b.Build();
         rt.StepFrames(2);
     }
-    ~ScrollWorld() { host::Device::Reset(); }
 
     // A drag up the list over 90 frames, the release, and the coast and rest after it.
     void DragAndCoast() {

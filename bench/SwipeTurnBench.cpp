@@ -119,7 +119,6 @@ void BM_SwipeTurnWorstFrameOverOnePageLoad(benchmark::State& state) {
         state.counters["worst_over_one_page"] = worst / onePage;
         state.counters["three_pages_in_one_frame_ms"] = threeAtOnce / n;
     }
-    Wendle::Engine::MultipageManager::ResetStatics();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SwipeTurnWorstFrameOverOnePageLoad)

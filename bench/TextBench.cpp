@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "render/FontLibrary.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneFile.hpp"
-#include "text/FontLibrary.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/widgets/RichTextLabel.hpp"

@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/format-check.sh
+bash scripts/layer-check.sh
 build=build
 type=Release
 if [ "${1:-}" = "--sanitize" ]; then build=build-asan; type=Sanitize; fi

@@ -5,7 +5,7 @@
 #include "app/config/RemoteConfigValues.hpp"
 #include "cloud/User.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App {
 

@@ -39,9 +39,9 @@ std::optional<std::string> ReadAppDataFile(const std::string& relativePath) {
         return std::move(stored.content);
     if (stored.status != host::files::StoredFile::Status::Missing) {
         // A pipe, a device or a huge file there is kept aside, so that it is not met again at every start.
-        std::string error;
-        auto aside = stored.status == host::files::StoredFile::Status::Unreadable ? std::nullopt
-                                                                                  : host::files::SetAside(path, error);
+        std::optional<std::string> aside;
+        if (stored.status != host::files::StoredFile::Status::Unreadable)
+            aside = host::files::SetAside(path);
         host::Log::Warning("The file '" + path + "' " + stored.reason + "; it is ignored" +
                            (aside ? " and kept as '" + *aside + "'." : "."));
     }
@@ -61,9 +61,8 @@ bool WriteAppDataFile(const std::string& relativePath, const std::string& text) 
         });
         return true;
     }
-    std::string error;
-    if (!host::files::WriteAtomically(path, text, &error)) {
-        host::Log::Warning("'" + path + "' cannot be written: " + error);
+    if (auto written = host::files::WriteAtomically(path, text); !written) {
+        host::Log::Warning("'" + path + "' cannot be written: " + written.error);
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 
 #include "app/catalogue/records/OrlindFirebase.hpp"
 #include "log/Log.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Caching {
 

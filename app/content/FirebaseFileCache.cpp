@@ -11,7 +11,7 @@
 #include "device/Device.hpp"
 #include "http/LoopbackServer.hpp"
 #include "log/Log.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "web/DownloadHandlerFile.hpp"
 #include "web/Network.hpp"
 #include "web/WebRequest.hpp"
@@ -39,11 +39,6 @@ bool IsPlainFile(const fs::path& path) {
 std::set<std::string>& FirebaseFileCache::downloadsInProgress() {
     static host::RuntimeValue<std::set<std::string>> keys;
     return keys.Value();
-}
-
-void FirebaseFileCache::Reset() {
-    g_localCachePath.Reset();
-    downloadsInProgress().clear();
 }
 
 const std::string& FirebaseFileCache::LocalCachePath() {

@@ -66,9 +66,6 @@ public:
         return true;
     }
 
-    // Forgets the root and the running downloads (tests; a new app data folder).
-    static void Reset();
-
 private:
     static std::set<std::string>& downloadsInProgress();
     static inline TimeoutSource timeoutSource_ = nullptr;

@@ -8,7 +8,7 @@
 #include "app/content/FirebaseTextureCache.hpp"
 #include "app/content/HTTPTextureCache.hpp"
 #include "log/Log.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "web/DownloadHandlerTexture.hpp"
 #include "web/WebRequest.hpp"
 
@@ -42,10 +42,6 @@ const std::vector<std::shared_ptr<TextureCache>>& TextureCache::RegisteredCaches
         caches.push_back(std::make_shared<HTTPTextureCache>());
     }
     return caches;
-}
-
-void TextureCache::Reset() {
-    Caches().clear();
 }
 
 bool TextureCache::Serves(const std::string& scheme) const {

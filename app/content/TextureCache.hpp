@@ -30,8 +30,6 @@ public:
 
     // The caches in the order of lookup, created on first use.
     static const std::vector<std::shared_ptr<TextureCache>>& RegisteredCaches();
-    // Drops the registered caches and what they hold (tests).
-    static void Reset();
 
     host::Task<TexturePtr> ReadFromCacheOrDownloadAsyncInternal(Backend::ContentDataReference reference);
     host::Task<TexturePtr> DownloadToCacheAsync(Backend::ContentDataReference reference);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/session/SaveDataContainerCollection.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Utility {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "event/Event.hpp"
 #include "objects/Component.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Utility {
 
@@ -10,7 +10,6 @@ class MemoryWatcher : public host::Component {
 public:
     static inline host::RuntimeEvent<> ReceivedMemoryWarning;
     // Forgets every subscriber (tests).
-    static void Reset() { ReceivedMemoryWarning.Clear(); }
 
 protected:
     void OnEnable() override;

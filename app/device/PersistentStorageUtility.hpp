@@ -6,7 +6,7 @@
 #include "app/codecs/StoredJson.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "text/Text.hpp"
 
 namespace Orlind::App::Utility {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "objects/Component.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App {
 
@@ -21,7 +21,6 @@ public:
     // failure, which keeps the last list).
     static void DownloadManifestImmediate(host::Component& runner,
                                           std::function<void(std::optional<std::string>)> callback);
-    static void ResetStatics() { loadedManifest.Reset(); }
 
 protected:
     void Start() override;

@@ -5,7 +5,7 @@
 #include "app/network/WebService.hpp"
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace Orlind::App {

@@ -3,7 +3,7 @@
 #include "app/popups/PackagedSprites.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
-#include "ui/widgets/Graphic.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 #include "ui/widgets/VectorImage.hpp"
 

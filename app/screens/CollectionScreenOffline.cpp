@@ -4,7 +4,7 @@
 #include "app/catalogue/favourites/Favourites.hpp"
 #include "app/popups/ParentGateOverlay.hpp"
 #include "app/screens/CollectionScreen.hpp"
-#include "app/startup/TopbannerOffline.hpp"
+#include "app/screens/TopbannerOffline.hpp"
 #include "app/ui/carousels/TopBanner.hpp"
 #include "app/ui/covers/TitleCollectionView.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"

@@ -23,6 +23,7 @@
 #include "app/ui/booktypes/TypeCharacters.hpp"
 #include "app/ui/covers/CoverImage.hpp"
 #include "app/ui/covers/CoverSizing.hpp"
+#include "app/ui/covers/TitleCoverManager.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
 #include "app/ui/screenframework/Transition.hpp"
 #include "app/ui/screenframework/UISoundPlayer.hpp"
@@ -54,6 +55,12 @@ using Sound = UISoundPlayer::Category;
 using Wendle::Engine::Analytics::AnalyticsEngine;
 
 namespace {
+
+// A tap on a catalogue cover comes here.
+const bool g_detailsOpenerInstalled = Covers::TitleCoverManager::SetDetailsScreenOpener([] {
+    if (auto* details = Screen<DetailsScreen>::Instance())
+        details->GoTo();
+});
 
 void SetActive(const host::Ref<host::SceneObject>& object, bool active) {
     if (auto* o = object.Get())

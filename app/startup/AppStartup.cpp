@@ -30,8 +30,8 @@ void AppStartup::Start() {
     // The same server stands in for the legacy web service, so that the network monitor's probe is
     // answered while the device has a network (and fails, like every request, while it has none).
     backend_->HttpServer().ServePrefix(LegacyWebServicePath, 200);
-    if (std::string serveError; !backend_->StartHttpServer(0, &serveError))
-        host::Log::Warning("The cloud's storage is not served over loopback: " + serveError);
+    if (auto served = backend_->StartHttpServer(); !served)
+        host::Log::Warning("The cloud's storage is not served over loopback: " + served.error);
     else
         WebService::SetStandInHost(backend_->HttpServer().BaseUrl() + LegacyWebServicePath);
     // The app's own sounds are among its packaged resources.

@@ -1,7 +1,7 @@
 #include "app/startup/LoadSequence.hpp"
 
 #include "app/screens/IntroScreen.hpp"
-#include "app/startup/TopbannerOffline.hpp"
+#include "app/screens/TopbannerOffline.hpp"
 #include "app/ui/camera/AppCamera.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"

@@ -203,12 +203,12 @@ std::optional<int> BookScript::Run(ScriptRunner& runner, const std::vector<std::
         // The book may refuse the fingers (its start screen, a node): a page that stays says why.
         if (Wendle::Engine::BookSession::interactionIsDisabled)
             refusedTouch_ = {number, command};
-        std::string error;
-        return RunTouchCommand(words, runtime_, error) ? 0 : runner.Fail(number, error, 2);
+        auto ran = RunTouchCommand(words, runtime_);
+        return ran ? 0 : runner.Fail(number, ran.error, 2);
     }
     if (motion) {
-        std::string error;
-        return RunMotionCommand(words, runtime_, error) ? 0 : runner.Fail(number, error, 2);
+        auto ran = RunMotionCommand(words, runtime_);
+        return ran ? 0 : runner.Fail(number, ran.error, 2);
     }
     MultipageManager* book = MultipageManager::Instance();
     if (!book)

@@ -64,16 +64,15 @@ int AddUser(const std::string& email, const std::string& cloud, std::istream& in
         return 1;
     }
     host::cloud::UserStore users((fs::path(cloud) / "users.json").string());
-    std::string error;
-    std::optional<host::cloud::User> user;
+    host::Result<host::cloud::User> user = host::Failure{};
     try {
-        user = users.AddUser(email, password, &error);
+        user = users.AddUser(email, password);
     } catch (const std::exception& e) {
-        error = e.what();
+        user = host::Failure{e.what()};
     }
     std::fill(password.begin(), password.end(), '\0');
     if (!user) {
-        err << "orlind cloud add-user: " << error << "\n";
+        err << "orlind cloud add-user: " << user.error << "\n";
         return 1;
     }
     out << "Added the user " << user->email << " with the id " << user->uid << ".\n";
@@ -88,9 +87,8 @@ int Serve(int port, const std::string& cloud, std::ostream& out, std::ostream& e
         return 1;
     }
     host::http::LoopbackServer server;
-    std::string error;
-    if (!server.Start(storage.string(), port, &error)) {
-        err << "orlind cloud serve: " << error << "\n";
+    if (auto started = server.Start(storage.string(), port); !started) {
+        err << "orlind cloud serve: " << started.error << "\n";
         return 1;
     }
     out << "Serving " << storage.string() << " at " << server.BaseUrl() << "/ (stop with Ctrl+C)\n" << std::flush;
@@ -159,13 +157,12 @@ int RunCloudCommand(const std::vector<std::string>& args, std::istream& in, std:
         }
     }
     if (cloud.empty()) {
-        DataFolder data;
-        std::string error;
-        if (!DataFolder::Find(data, error)) {
-            err << "orlind cloud: " << error << "\n";
+        auto data = DataFolder::Find();
+        if (!data) {
+            err << "orlind cloud: " << data.error << "\n";
             return 1;
         }
-        cloud = data.SampleCloud();
+        cloud = data->SampleCloud();
     }
     std::error_code ec;
     if (!fs::is_directory(cloud, ec))

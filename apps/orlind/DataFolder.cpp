@@ -31,24 +31,19 @@ std::string ExecutableFolder() {
     return exe.parent_path().string();
 }
 
-bool DataFolder::Find(DataFolder& out, std::string& error) {
+host::Result<DataFolder> DataFolder::Find() {
     if (const char* env = std::getenv(EnvironmentVariable); env && *env) {
         // A folder asked for by name is used or refused, never silently replaced by another one.
-        if (!HoldsScenes(env)) {
-            error = std::string(EnvironmentVariable) + " is '" + env + "', which holds no scenes folder";
-            return false;
-        }
-        out.root = fs::path(env).lexically_normal().string();
-        return true;
+        if (!HoldsScenes(env))
+            return host::Failure{std::string(EnvironmentVariable) + " is '" + env + "', which holds no scenes folder"};
+        return DataFolder{fs::path(env).lexically_normal().string()};
     }
     std::string beside = BesideExecutable();
-    if (beside.empty() || !HoldsScenes(beside)) {
-        error = "the app's scenes and samples were not found in '" + (beside.empty() ? "?" : beside) +
-                "' (beside the executable); set " + EnvironmentVariable + " to the folder that holds them";
-        return false;
-    }
-    out.root = beside;
-    return true;
+    if (beside.empty() || !HoldsScenes(beside))
+        return host::Failure{"the app's scenes and samples were not found in '" + (beside.empty() ? "?" : beside) +
+                             "' (beside the executable); set " + EnvironmentVariable +
+                             " to the folder that holds them"};
+    return DataFolder{beside};
 }
 
 std::string DataFolder::Describe() {

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/Result.hpp"
+
 // The folder that holds the app's scenes ("scenes/"), its packaged resources ("resources/"), its packaged font faces
 // ("fonts/") and the bundled samples ("samples/cloud", "samples/titles"). It is found at run time, never through a
 // path compiled in: $ORLIND_DATA_DIR when it is set, else the folder at ORLIND_DATA_FROM_BIN relative to the running
@@ -19,8 +21,8 @@ struct DataFolder {
     std::string SampleCloud() const { return root + "/samples/cloud"; }
     std::string SampleTitles() const { return root + "/samples/titles"; }
 
-    // The folder in use; false with `error` saying where it was looked for when there is none.
-    static bool Find(DataFolder& out, std::string& error);
+    // The folder in use; when there is none, the failure says where it was looked for.
+    static host::Result<DataFolder> Find();
     // Where it is looked for, in order, for --help.
     static std::string Describe();
 };

@@ -50,28 +50,28 @@ bool IsDeviceOption(const std::string& option) {
            option == "--device";
 }
 
-bool ParseDeviceOption(const std::string& option, const std::string& value, DeviceOptions& device, std::string& error) {
+host::Result<> ParseDeviceOption(const std::string& option, const std::string& value, DeviceOptions& device) {
     if (option == "--screen") {
         size_t x = value.find('x');
         int w = 0, h = 0;
         if (x == std::string::npos || !ParseWhole(std::string_view(value).substr(0, x), w) ||
             !ParseWhole(std::string_view(value).substr(x + 1), h) || w <= 0 || h <= 0 || w > kMaxScreenSide ||
             h > kMaxScreenSide)
-            return error = "--screen needs a size in pixels such as 1080x1920", false;
+            return host::Failure{"--screen needs a size in pixels such as 1080x1920"};
         device.screenWidth = w;
         device.screenHeight = h;
     } else if (option == "--dpi") {
         float dpi = 0;
         if (!ParseWhole(value, dpi) || !std::isfinite(dpi) || dpi < 0)
-            return error = "--dpi needs a density in dots per inch (0: none reported)", false;
+            return host::Failure{"--dpi needs a density in dots per inch (0: none reported)"};
         device.dpi = dpi;
     } else if (option == "--orientation") {
         if (value != "portrait" && value != "landscape")
-            return error = "--orientation is portrait or landscape", false;
+            return host::Failure{"--orientation is portrait or landscape"};
         device.orientation = value;
     } else if (option == "--device") {
         if (!FindDeviceProfile(value))
-            return error = "--device is phone-notch, phone or tablet, not '" + host::text::Excerpt(value) + "'", false;
+            return host::Failure{"--device is phone-notch, phone or tablet, not '" + host::text::Excerpt(value) + "'"};
         device.profile = value;
     } else if (option == "--safe-area") {
         std::array<float, 4> area{};
@@ -81,29 +81,27 @@ bool ParseDeviceOption(const std::string& option, const std::string& value, Devi
             if ((comma == std::string_view::npos) != (i + 1 == area.size()) ||
                 !ParseWhole(rest.substr(0, comma), area[i]) || !std::isfinite(area[i]) || area[i] < 0 ||
                 area[i] > kMaxScreenSide)
-                return error = "--safe-area needs X,Y,W,H in pixels from the bottom-left corner, such as "
-                               "0,63,1080,2145, not '" +
-                               host::text::Excerpt(value) + "'",
-                       false;
+                return host::Failure{"--safe-area needs X,Y,W,H in pixels from the bottom-left corner, such as "
+                                     "0,63,1080,2145, not '" +
+                                     host::text::Excerpt(value) + "'"};
             rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
         }
         device.safeArea = area;
     } else {
-        return error = "unknown option '" + option + "'", false;
+        return host::Failure{"unknown option '" + option + "'"};
     }
-    return true;
+    return {};
 }
 
-bool CheckDeviceOptions(const DeviceOptions& device, std::string& error) {
+host::Result<> CheckDeviceOptions(const DeviceOptions& device) {
     if (!device.safeArea)
-        return true;
+        return {};
     Screen s = ResolvedScreen(device, FindDeviceProfile(device.profile));
     auto [x, y, w, h] = *device.safeArea;
     if (x + w > static_cast<float>(s.width) || y + h > static_cast<float>(s.height))
-        return error = "--safe-area must lie within the screen of " + std::to_string(s.width) + "x" +
-                       std::to_string(s.height) + " pixels",
-               false;
-    return true;
+        return host::Failure{"--safe-area must lie within the screen of " + std::to_string(s.width) + "x" +
+                             std::to_string(s.height) + " pixels"};
+    return {};
 }
 
 void ApplyDeviceOptions(const DeviceOptions& device) {

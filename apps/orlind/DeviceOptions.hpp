@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "errors/Result.hpp"
+
 struct RunOptions;
 
 // The device as the command line sets it: --device NAME (a named device's screen, density and covered
@@ -29,10 +31,10 @@ struct DeviceProfile {
 const DeviceProfile* FindDeviceProfile(const std::string& name);
 
 bool IsDeviceOption(const std::string& option);
-// Reads the value of one device option; false with `error` set when it is not valid.
-bool ParseDeviceOption(const std::string& option, const std::string& value, DeviceOptions& device, std::string& error);
-// After every option was read: false with `error` set when the safe area does not lie within the screen.
-bool CheckDeviceOptions(const DeviceOptions& device, std::string& error);
+// Reads the value of one device option into `device`; a value that is not valid gives the usage message.
+host::Result<> ParseDeviceOption(const std::string& option, const std::string& value, DeviceOptions& device);
+// After every option was read: refused when the safe area does not lie within the screen.
+host::Result<> CheckDeviceOptions(const DeviceOptions& device);
 // Sets the host device. An orientation also turns the screen to match it: portrait makes the longer side the
 // height, landscape the width; a named device's margins turn with it.
 void ApplyDeviceOptions(const DeviceOptions& device);

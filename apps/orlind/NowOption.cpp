@@ -3,15 +3,12 @@
 #include "text/Text.hpp"
 #include "time/Clock.hpp"
 
-bool ParseNowOption(const std::string& value, std::optional<host::DateTime>& now, std::string& error) {
+host::Result<host::DateTime> ParseNowOption(const std::string& value) {
     host::DateTime parsed;
-    if (!host::DateTime::TryParseIso(value, parsed)) {
-        error = "--now needs a date that exists, such as 2026-12-24 or 2026-12-24T18:30:00, not '" +
-                host::text::Excerpt(value) + "'";
-        return false;
-    }
-    now = parsed;
-    return true;
+    if (!host::DateTime::TryParseIso(value, parsed))
+        return host::Failure{"--now needs a date that exists, such as 2026-12-24 or 2026-12-24T18:30:00, not '" +
+                             host::text::Excerpt(value) + "'"};
+    return parsed;
 }
 
 void ApplyNowOption(const std::optional<host::DateTime>& now) {

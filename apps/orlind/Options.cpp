@@ -28,23 +28,25 @@ std::string DefaultAppDataFolder() {
     return ".orlind";
 }
 
-std::string ResolveAppDataFolder(const std::string& folder, std::string& error) {
+host::Result<std::string> ResolveAppDataFolder(const std::string& folder) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-    if (ec || folder.empty()) {
-        error = "the app data folder '" + host::text::Excerpt(folder) + "' cannot be resolved" +
-                (ec ? " (" + ec.message() + ")" : std::string());
-        return {};
-    }
+    if (ec || folder.empty())
+        return host::Failure{"the app data folder '" + host::text::Excerpt(folder) + "' cannot be resolved" +
+                             (ec ? " (" + ec.message() + ")" : std::string())};
     return absolute.lexically_normal().string();
 }
 
-bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::string& error) {
+host::Result<RunOptions> ParseRunOptions(const std::vector<std::string>& args) {
+    RunOptions o;
+    // Why the last value asked for is missing.
+    std::string missing;
+    auto fail = [&](const char* usage) { return host::Failure{missing.empty() ? usage : missing}; };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
-                error = "option " + a + " needs a value";
+                missing = "option " + a + " needs a value";
                 return false;
             }
             out = args[++i];
@@ -54,61 +56,68 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& o, std::s
         if (a == "--frames") {
             long long n;
             if (!value(v) || !ParseNumber(v, n) || n < 0)
-                return error = error.empty() ? "--frames needs a whole number of frames" : error, false;
+                return fail("--frames needs a whole number of frames");
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
             if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s < 0)
-                return error = error.empty() ? "--seconds needs a number of seconds" : error, false;
+                return fail("--seconds needs a number of seconds");
             o.seconds = s;
         } else if (a == "--dt") {
             double s;
             if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s <= 0)
-                return error = error.empty() ? "--dt needs a positive number of seconds" : error, false;
+                return fail("--dt needs a positive number of seconds");
             if (std::string refusal = ScriptRunner::FrameStepRefusal(s); !refusal.empty())
-                return error = refusal + ", not '" + host::text::Excerpt(v) + "'", false;
+                return host::Failure{refusal + ", not '" + host::text::Excerpt(v) + "'"};
             o.dt = s;
         } else if (a == "--seed") {
             unsigned long long n;
             if (!value(v) || !ParseNumber(v, n))
-                return error = error.empty() ? "--seed needs a whole number" : error, false;
+                return fail("--seed needs a whole number");
             o.seed = n;
         } else if (a == "--now") {
-            if (!value(v) || !ParseNowOption(v, o.now, error))
-                return error = error.empty() ? "--now needs a date" : error, false;
+            if (!value(v))
+                return fail("--now needs a date");
+            auto now = ParseNowOption(v);
+            if (!now)
+                return host::Failure{now.error};
+            o.now = *now;
         } else if (a == "--log-level") {
             if (!value(v))
-                return false;
+                return fail("");
             if (v != "info" && v != "warning" && v != "error")
-                return error = "--log-level is info, warning or error", false;
+                return host::Failure{"--log-level is info, warning or error"};
             o.logLevel = v;
         } else if (IsDeviceOption(a)) {
-            if (!value(v) || !ParseDeviceOption(a, v, o.device, error))
-                return false;
+            if (!value(v))
+                return fail("");
+            if (auto parsed = ParseDeviceOption(a, v, o.device); !parsed)
+                return host::Failure{parsed.error};
         } else if (a == "--cloud") {
             if (!value(o.cloud))
-                return false;
+                return fail("");
         } else if (a == "--language") {
             if (!value(v))
-                return false;
+                return fail("");
             if (!host::Localization::IsValidLanguageCode(v))
-                return error = "--language needs a language code such as en or pt-BR", false;
+                return host::Failure{"--language needs a language code such as en or pt-BR"};
             o.language = v;
         } else if (a == "--script") {
             if (!value(v))
-                return false;
+                return fail("");
             o.script = v;
         } else if (a == "--offline") {
             o.offline = true;
         } else if (a == "--app-data") {
             if (!value(o.appData))
-                return false;
+                return fail("");
         } else {
-            error = "unknown option '" + host::text::Excerpt(a) + "'";
-            return false;
+            return host::Failure{"unknown option '" + host::text::Excerpt(a) + "'"};
         }
     }
-    return CheckDeviceOptions(o.device, error);
+    if (auto checked = CheckDeviceOptions(o.device); !checked)
+        return host::Failure{checked.error};
+    return o;
 }
 
 long long VirtualFrameCount(const RunOptions& o) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DeviceOptions.hpp"
+#include "errors/Result.hpp"
 #include "time/DateTime.hpp"
 
 // The options of `orlind [run]`.
@@ -22,14 +23,13 @@ struct RunOptions {
     DeviceOptions device;
 };
 
-// Parses the words after `orlind [run]`; false with `error` set on a usage error.
-bool ParseRunOptions(const std::vector<std::string>& args, RunOptions& options, std::string& error);
+// Parses the words after `orlind [run]`; a usage error gives its message.
+host::Result<RunOptions> ParseRunOptions(const std::vector<std::string>& args);
 // The frames a virtual-clock run steps: --frames, or --seconds over --dt if fewer, else 600; -1 without --dt.
 long long VirtualFrameCount(const RunOptions& options);
 // The default app data folder: $XDG_DATA_HOME/orlind, else $HOME/.local/share/orlind, else (neither set)
 // ".orlind" in the current folder.
 std::string DefaultAppDataFolder();
 // The app data folder as an absolute path, resolved once at start-up: everything kept in it, the bundle
-// cache's file addresses too, must name the same folder in every run. Empty, with `error` set, when it
-// cannot be resolved.
-std::string ResolveAppDataFolder(const std::string& folder, std::string& error);
+// cache's file addresses too, must name the same folder in every run; or why it cannot be resolved.
+host::Result<std::string> ResolveAppDataFolder(const std::string& folder);

@@ -31,9 +31,9 @@
 #include "engine/session/BookSession.hpp"
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
+#include "render/FontLibrary.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneManager.hpp"
-#include "text/FontLibrary.hpp"
 #include "text/Text.hpp"
 
 namespace {
@@ -132,11 +132,17 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
             }
             options.language = v;
         } else if (a == "--now") {
-            if (!value(v) || !ParseNowOption(v, options.now, error))
+            if (!value(v))
                 return false;
+            auto now = ParseNowOption(v);
+            if (!now)
+                return error = now.error, false;
+            options.now = *now;
         } else if (a == "--screen" || a == "--dpi" || a == "--safe-area" || a == "--device") {
-            if (!value(v) || !ParseDeviceOption(a, v, options.device, error))
+            if (!value(v))
                 return false;
+            if (auto parsed = ParseDeviceOption(a, v, options.device); !parsed)
+                return error = parsed.error, false;
         } else if (a.starts_with("--")) {
             error = "unknown option " + host::text::Excerpt(a);
             return false;
@@ -151,7 +157,9 @@ bool ParsePlayOptions(const std::vector<std::string>& args, PlayOptions& options
         error = "the title's folder is missing";
         return false;
     }
-    return CheckDeviceOptions(options.device, error);
+    auto checked = CheckDeviceOptions(options.device);
+    error = checked.error;
+    return checked.ok;
 }
 
 // Prints the book's requests to the app while it lives; the app would act on them.
@@ -180,12 +188,12 @@ public:
         : options_(options), out_(out), err_(err) {}
 
     int Run(std::istream& script) {
-        DataFolder data;
-        std::string error;
-        if (!DataFolder::Find(data, error)) {
-            err_ << "orlind play: " << error << "\n";
+        auto found = DataFolder::Find();
+        if (!found) {
+            err_ << "orlind play: " << found.error << "\n";
             return 1;
         }
+        const DataFolder& data = *found;
         host::RuntimeOptions ro;
         ro.frameDelta = options_.dt;
         ro.appSceneFolder = data.Scenes();

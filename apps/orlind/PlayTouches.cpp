@@ -120,9 +120,8 @@ bool RunPull(const std::vector<std::string>& words, host::Runtime& runtime, std:
     runtime.Step();
     return true;
 }
-} // namespace
 
-bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error) {
+bool RunTouchLine(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error) {
     const std::string& command = words[0];
     std::vector<double> n;
     if (command == "tap") {
@@ -219,6 +218,13 @@ bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runti
     }
     error = "'" + host::text::Excerpt(command) + "' is not a touch command";
     return false;
+}
+} // namespace
+
+host::Result<> RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime) {
+    if (std::string error; !RunTouchLine(words, runtime, error))
+        return host::Failure{std::move(error)};
+    return {};
 }
 
 std::string DescribeZoom() {

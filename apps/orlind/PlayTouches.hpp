@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/Result.hpp"
+
 namespace host {
 class Runtime;
 }
@@ -17,7 +19,7 @@ class Runtime;
 //   pull down|up             two fingers side by side from near the top down a third of the screen (or up
 //                            again): the title menu's pull
 bool IsTouchCommand(const std::string& command);
-// Runs one such line; false with `error` set when its arguments are not valid.
-bool RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime, std::string& error);
+// Runs one such line; refused, with the reason, when its arguments are not valid.
+host::Result<> RunTouchCommand(const std::vector<std::string>& words, host::Runtime& runtime);
 // The book-wide zoom and pan as `dump` prints them.
 std::string DescribeZoom();

@@ -145,8 +145,8 @@ int ScriptRunner::RunLine(const std::vector<std::string>& words, int line) {
     if (command == "type")
         return Type(words, line);
     if (command == "pull") {
-        std::string error;
-        return RunTouchCommand(words, runtime_, error) ? 0 : Fail(line, error, 2);
+        auto ran = RunTouchCommand(words, runtime_);
+        return ran ? 0 : Fail(line, ran.error, 2);
     }
     if (command == "expect" && words.size() == 3 && words[1] == "log")
         return ExpectLog(words[2], line);

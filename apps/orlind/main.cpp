@@ -22,8 +22,8 @@
 #include "localization/Localization.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
+#include "render/FontLibrary.hpp"
 #include "runtime/Runtime.hpp"
-#include "text/FontLibrary.hpp"
 #include "time/Clock.hpp"
 #include "web/WebRequest.hpp"
 
@@ -56,7 +56,8 @@ options of run:
                     wait T, tap X Y, tap "PATH", drag X1 Y1 X2 Y2 T, scroll DY, type "TEXT" (into the
                     tapped input field), expect screen "NAME",
                     expect log "TEXT", dump screen, expect text "PATH" "TEXT",
-                    favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", exit back|library|restart,
+                    favourite "TITLE_ID", unfavourite "TITLE_ID", open "TITLE_ID", expect title "TITLE_ID"
+                    (the app opened that title, by itself or by a tap), exit back|library|restart,
                     and inside an open title next, previous, goto "NAME", expect page "NAME",
                     expect event "NAME", dump and the touch lines of play; quit; then --frames or --seconds
                     run on
@@ -73,17 +74,18 @@ host::LogLevel LevelOf(const std::string& name) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    RunOptions options;
-    std::string error;
-    if (!ParseRunOptions(args, options, error)) {
-        std::cerr << "orlind: " << error << "\n" << kUsage;
+    auto parsed = ParseRunOptions(args);
+    if (!parsed) {
+        std::cerr << "orlind: " << parsed.error << "\n" << kUsage;
         return 2;
     }
-    DataFolder data;
-    if (!DataFolder::Find(data, error)) {
-        std::cerr << "orlind: " << error << "\n";
+    RunOptions& options = *parsed;
+    auto found = DataFolder::Find();
+    if (!found) {
+        std::cerr << "orlind: " << found.error << "\n";
         return 1;
     }
+    const DataFolder& data = *found;
     std::string cloud = options.cloud.empty() ? data.SampleCloud() : options.cloud;
     if (std::error_code ec; !std::filesystem::is_directory(cloud, ec)) {
         std::cerr << "orlind: the cloud folder '" << cloud << "' does not exist\n";
@@ -93,11 +95,12 @@ int Run(const std::vector<std::string>& args) {
     host::Log::SetMinimumEchoLevel(LevelOf(options.logLevel));
 
     host::RuntimeOptions ro;
-    ro.appDataFolder = ResolveAppDataFolder(options.appData.empty() ? DefaultAppDataFolder() : options.appData, error);
-    if (ro.appDataFolder.empty()) {
-        std::cerr << "orlind: " << error << "\n";
+    auto appData = ResolveAppDataFolder(options.appData.empty() ? DefaultAppDataFolder() : options.appData);
+    if (!appData) {
+        std::cerr << "orlind: " << appData.error << "\n";
         return 2;
     }
+    ro.appDataFolder = *appData;
     ro.appSceneFolder = data.Scenes();
     ro.appResourcesFolder = data.PackagedResources();
     ro.packagedAssetsFolder = data.PackagedAssets();

@@ -6,7 +6,7 @@
 #include "engine/analytics/AnalyticsDictionary.hpp"
 #include "engine/analytics/AnalyticsParameterList.hpp"
 #include "engine/analytics/IAnalyticsEvent.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine::Analytics {
 

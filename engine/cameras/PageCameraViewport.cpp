@@ -6,6 +6,7 @@
 #include "device/Device.hpp"
 #include "engine/cameras/IImageEffectsCamera.hpp"
 #include "engine/cameras/PinchListener.hpp"
+#include "engine/pages/Page.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
@@ -63,6 +64,10 @@ void PageCameraViewport::Awake() {
         minVisibleArea = defaults.minVisibleArea;
         maxVisibleArea = defaults.maxVisibleArea;
     }
+}
+
+PageCameraViewport* PageCameraViewport::Of(const Page& page) {
+    return dynamic_cast<PageCameraViewport*>(page.Viewport());
 }
 
 host::Camera* PageCameraViewport::Cam() {

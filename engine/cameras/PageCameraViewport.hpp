@@ -2,8 +2,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/cameras/RectValue.hpp"
 #include "engine/metadata/Version.hpp"
-#include "engine/variations/VariationValues.hpp"
+#include "engine/pages/IPageViewport.hpp"
 #include "event/Event.hpp"
 #include "math/Math.hpp"
 #include "math/Rect.hpp"
@@ -11,16 +12,18 @@
 #include "objects/Ref.hpp"
 #include "render/Camera.hpp"
 #include "render/RenderTexture.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
+
+class Page;
 
 // A page's orthographic camera, fitted so that the minimum visible area is always shown whole and as much
 // of the maximum visible area as the screen's shape allows; beyond that the camera covers only part of the
 // screen (bars). It applies the book-wide pinch zoom and pan, renders into a temporary texture in
 // multipage mode (while a page turn is shown), and keeps the page's image-effect cameras at its rectangle
 // and size.
-class PageCameraViewport : public host::Component, public IMinimumVersion {
+class PageCameraViewport : public IPageViewport, public IMinimumVersion {
 public:
     // World units, by corner and size (4:3 and 16:9 about the origin by default).
     RectValue minVisibleArea{-10.f / 3.f, -2.5f, 20.f / 3.f, 5.f};
@@ -30,15 +33,16 @@ public:
     host::Ref<host::Component> filterGroupCamera;
     std::vector<host::Ref<host::Component>> effectCameras;
 
-    // Replaces the screen size when set (authoring). Cleared by ResetStatics.
+    // Replaces the screen size when set (authoring).
     static inline host::RuntimeValue<std::optional<host::Vector2>> EditorScreenSizeOverride;
     static host::Vector2 ScreenSize();
     static float ScreenRatio();
-    static void ResetStatics() { EditorScreenSizeOverride.Reset(); }
 
     bool IsInMultipageMode() const { return multipage_; }
     bool HasFilter() const { return static_cast<bool>(filterGroupCamera); }
-    host::Camera* Cam();
+    host::Camera* Cam() override;
+    // The viewport of a page; null when it has none.
+    static PageCameraViewport* Of(const Page& page);
 
     host::Rect MinArea() const { return ToRect(minVisibleArea); }
     host::Rect MaxArea() const { return ToRect(maxVisibleArea); }

@@ -6,7 +6,7 @@
 #include "math/Math.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 

@@ -3,41 +3,49 @@
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 namespace {
-int g_depth = 0;
-int g_steps = 0;
-bool g_budgetReported = false;
+// The chain that runs now in the current runtime: how deep it is, how many nodes ran since it began
+// and whether its budget was reported.
+struct Chain {
+    int depth = 0;
+    int steps = 0;
+    bool budgetReported = false;
+};
+host::RuntimeValue<Chain> g_chain;
 
 struct DepthScope {
-    DepthScope() { ++g_depth; }
-    ~DepthScope() { --g_depth; }
+    Chain& chain;
+    explicit DepthScope(Chain& c) : chain(c) { ++chain.depth; }
+    ~DepthScope() { --chain.depth; }
 };
 } // namespace
 
 int Action::CurrentChainDepth() {
-    return g_depth;
+    return g_chain->depth;
 }
 
 void Action::DoInternal(RuntimeNode* sender) {
-    if (g_depth >= MaxChainDepth) {
+    Chain& chain = g_chain;
+    if (chain.depth >= MaxChainDepth) {
         host::Log::Error("The node chain was stopped at " + DebugName() + ": more than " +
                          std::to_string(MaxChainDepth) + " nodes ran in a row without a wait; the graph loops.");
         return;
     }
-    if (g_depth == 0) {
-        g_steps = 0;
-        g_budgetReported = false;
+    if (chain.depth == 0) {
+        chain.steps = 0;
+        chain.budgetReported = false;
     }
-    if (++g_steps > MaxChainSteps) {
-        if (!g_budgetReported)
+    if (++chain.steps > MaxChainSteps) {
+        if (!chain.budgetReported)
             host::Log::Error("The node chain was stopped at " + DebugName() + ": more than " +
                              std::to_string(MaxChainSteps) + " nodes ran without a wait; the graph loops.");
-        g_budgetReported = true;
+        chain.budgetReported = true;
         return;
     }
-    DepthScope scope;
+    DepthScope scope(chain);
     CallOnInputReceived(sender);
     try {
         Perform();

@@ -42,7 +42,7 @@ PageCameraViewport* PageViewportFor(const OrlindImageEffects& effect) {
 
 PageCameraViewport* OrlindImageEffectsCamera::PageViewportOf(const host::Component& component) {
     auto* page = component.GetObject().Root()->GetComponent<Page>();
-    return page ? page->Viewport() : nullptr;
+    return page ? PageCameraViewport::Of(*page) : nullptr;
 }
 
 void OrlindImageEffectsCamera::EnsureCameraExistsForMaskOnImageEffectsLayer(OrlindImageEffects& mask,

@@ -1,6 +1,6 @@
 #pragma once
 #include "event/Event.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -9,7 +9,6 @@ namespace Wendle::Engine {
 struct SwipeEvents {
     static inline host::RuntimeEvent<> DidSwipe;
     // Clears the subscriptions (tests).
-    static void Reset() { DidSwipe.Clear(); }
 };
 
 } // namespace Wendle::Engine

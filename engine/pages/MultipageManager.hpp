@@ -13,8 +13,8 @@
 #include "engine/util/Singleton.hpp"
 #include "event/Event.hpp"
 #include "objects/Scene.hpp"
-#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneManager.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 

@@ -1,6 +1,5 @@
 #include "engine/pages/Page.hpp"
 
-#include "engine/cameras/PageCameraViewport.hpp"
 #include "engine/pages/IEnteredPageListener.hpp"
 #include "engine/pages/IExitedPageListener.hpp"
 #include "engine/pages/IPageHintScheduler.hpp"

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "engine/pages/IPage.hpp"
+#include "engine/pages/IPageViewport.hpp"
 #include "event/Event.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "objects/SceneObject.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
 class MultipageManager;
 class IPageHintScheduler;
-class PageCameraViewport;
 
 // The root component of a page scene: its content, its switches, and the steps run when the book enters or
 // leaves the page.
@@ -27,19 +27,18 @@ public:
     bool blockSwiping = false;
     bool blockZooming = false;
     // The page's camera viewport, switched on and off with the content.
-    host::Ref<PageCameraViewport> pageCameraViewport;
+    host::Ref<IPageViewport> pageCameraViewport;
     int32_t index = 0;
 
     // Raised first on every page entry; the app saves the book state on it.
     static inline host::RuntimeEvent<> OnEnter;
     // Clears OnEnter (tests).
-    static void ResetStatics() { OnEnter.Clear(); }
 
     void EnableContent() override;
     void DisableContent() override;
     host::SceneObject* Content() const override { return contentRoot.Get(); }
     void SetContent(host::SceneObject* content) override { contentRoot = content; }
-    PageCameraViewport* Viewport() const { return pageCameraViewport.Get(); }
+    IPageViewport* Viewport() const { return pageCameraViewport.Get(); }
     // The name of the scene that holds the page.
     std::string Name() const override;
     int32_t Index() const override { return index; }

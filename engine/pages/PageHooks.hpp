@@ -23,11 +23,6 @@ struct PageHooks {
         if (rewindTimelines)
             rewindTimelines(page);
     }
-    // Clears the zoom reset and puts the timeline rewind back (tests).
-    static void Reset() {
-        resetZoom = nullptr;
-        rewindTimelines = RewindDirectorsUnder;
-    }
 };
 
 } // namespace Wendle::Engine

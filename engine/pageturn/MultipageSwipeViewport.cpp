@@ -57,7 +57,7 @@ float MultipageSwipeViewport::ResistedOffset(float x) {
 }
 
 void MultipageSwipeViewport::SetUpQuadFromPage(Frame frame, Page& page) {
-    PageCameraViewport* viewport = page.Viewport();
+    PageCameraViewport* viewport = PageCameraViewport::Of(page);
     host::Camera* c = cam.Get();
     host::SceneObject* object = FrameObject(frame);
     if (!viewport || !c || !object)
@@ -104,7 +104,7 @@ void MultipageSwipeViewport::EndMultipageView(Page* previousPage, Page* currentP
     }
     UpdateCurrentQuadTransparency(0);
     for (Page* page : {previousPage, currentPage, nextPage})
-        if (PageCameraViewport* viewport = page ? page->Viewport() : nullptr)
+        if (PageCameraViewport* viewport = page ? PageCameraViewport::Of(*page) : nullptr)
             viewport->DisableMultipageMode();
     for (Frame f : {Previous, Current, Next})
         if (host::SceneObject* object = FrameObject(f))

@@ -31,7 +31,6 @@ public:
 
     // Raised after every drag that turns a page; the one event the hint scheduler counts.
     static inline host::RuntimeEvent<>& DidSwipe = SwipeEvents::DidSwipe;
-    static void ResetStatics() { DidSwipe.Clear(); }
 
     // Set by the author: the book cannot be swiped.
     bool swipeIsDisabled = false;

@@ -7,7 +7,7 @@
 #include "engine/session/SaveDataContainerCollection.hpp"
 #include "event/Event.hpp"
 #include "math/Math.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "time/DateTime.hpp"
 
 namespace Wendle::Engine {

@@ -3,7 +3,7 @@
 
 #include "engine/session/IBlockInteraction.hpp"
 #include "objects/Ref.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "input/ColliderMouseHandler.hpp"
+#include "input/EventInterfaces.hpp"
 #include "objects/Component.hpp"
-#include "ui/events/EventInterfaces.hpp"
 
 namespace Wendle::Engine {
 

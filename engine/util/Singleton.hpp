@@ -3,7 +3,7 @@
 #include "objects/Ref.hpp"
 #include "objects/World.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Vask::Util {
 

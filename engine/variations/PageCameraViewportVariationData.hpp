@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/cameras/PageCameraViewport.hpp"
-#include "engine/variations/VariationValues.hpp"
+#include "engine/cameras/RectValue.hpp"
 
 namespace Wendle::Engine {
 

@@ -3,7 +3,7 @@
 
 #include "engine/variations/AbstractVariationData.hpp"
 #include "engine/variations/VariationValues.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 
 namespace Wendle::Engine {

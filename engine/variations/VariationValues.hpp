@@ -19,16 +19,4 @@ struct Float4 {
     }
 };
 
-// A rectangle in world units, by its corner and size.
-struct RectValue {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const RectValue&) const = default;
-    void Fields(host::FieldVisitor& v) {
-        v.Field("x", x);
-        v.Field("y", y);
-        v.Field("width", width);
-        v.Field("height", height);
-    }
-};
-
 } // namespace Wendle::Engine

@@ -12,7 +12,7 @@
 #include "engine/variations/VariationTarget.hpp"
 #include "math/Math.hpp"
 #include "objects/Component.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 // Stored variants of its object's transform, rect transform, rich-text label and page camera viewport,
 // each tagged with a device class; when the object becomes active it applies the variant that best fits
@@ -33,7 +33,6 @@ public:
 
     // Set only by the authoring side; none at start.
     static inline host::RuntimeValue<std::optional<VariationTarget>> EditorTargetOverride;
-    static void ResetStatics() { EditorTargetOverride.Reset(); }
 
     // Classifies a screen (the device's own when a value is not given): long side over short side up to
     // 41/30 is Default_Big_43, from 17/9 Small_UltraWide, else by the diagonal (8 inches or less: small).

@@ -7,6 +7,7 @@
 #include "animation/TimelineAsset.hpp"
 #include "bundles/AssetBundle.hpp"
 #include "files/TitleAsset.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 
@@ -17,8 +18,8 @@ struct State {
     std::map<std::string, std::shared_ptr<const TimelineAsset>> timelines;
 };
 State& S() {
-    static State state;
-    return state;
+    static const RuntimeValue<State> state;
+    return state.Value();
 }
 
 } // namespace

@@ -20,7 +20,7 @@ public:
     static std::shared_ptr<const AnimatorController> LoadController(const std::string& path);
     static std::shared_ptr<const TimelineAsset> LoadTimeline(const std::string& path);
 
-    // Forgets the folder and every loaded asset (tests, and a new title).
+    // Forgets the folder and every loaded asset (a new title; a new runtime starts without any).
     static void Reset();
 
 private:

@@ -7,6 +7,7 @@
 
 #include "bundles/AssetBundle.hpp"
 #include "files/TitleAsset.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 namespace {
@@ -20,8 +21,8 @@ struct State {
     std::map<std::string, std::shared_ptr<AudioMixer>> mixers;
 };
 State& S() {
-    static State state;
-    return state;
+    static const RuntimeValue<State> state;
+    return state.Value();
 }
 
 // Asset paths are relative and stay inside their source.

@@ -28,7 +28,7 @@ public:
     static AudioClipPtr LoadClip(const std::string& path);
     static std::shared_ptr<AudioMixer> LoadMixer(const std::string& path);
 
-    // Forgets every source and loaded asset (tests, and a new runtime).
+    // Forgets every source and loaded asset (another title in the same runtime; a new runtime starts without any).
     static void Reset();
 
 private:

@@ -8,12 +8,16 @@
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "runtime/Runtime.hpp"
+#include "store/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace host {
 
-HOST_REGISTER_COMPONENT(AudioSource, "host.AudioSource");
-HOST_REGISTER_COMPONENT(AudioListener, "host.AudioListener");
+HOST_REGISTER_COMPONENT(AudioSource, "Host.AudioSource");
+HOST_REGISTER_COMPONENT(AudioListener, "Host.AudioListener");
+// The names of the first titles' scenes, which stored bundles still carry.
+HOST_REGISTER_FORMER_NAME(AudioSource, "host.AudioSource");
+HOST_REGISTER_FORMER_NAME(AudioListener, "host.AudioListener");
 
 namespace {
 // The sources with something to play, advanced once a frame in the audio phase of the runtime that
@@ -25,8 +29,8 @@ struct Output {
     EventToken quitting;
 };
 Output& Out() {
-    static Output out;
-    return out;
+    static const RuntimeValue<Output> out;
+    return out.Value();
 }
 
 void AdvanceAll() {

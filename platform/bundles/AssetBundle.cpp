@@ -8,9 +8,9 @@
 #include "bundles/BundleErrors.hpp"
 #include "bundles/ZipArchive.hpp"
 #include "log/Log.hpp"
-#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneFile.hpp"
 #include "scenes/SceneManager.hpp"
+#include "store/RuntimeValue.hpp"
 #include "tasks/MainThread.hpp"
 #include "json/JsonLimits.hpp"
 #include "json/JsonReader.hpp"
@@ -204,10 +204,6 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
     auto bundles = Loaded();
     for (auto& b : bundles)
         b->Unload(unloadAllObjects);
-}
-
-void AssetBundle::Reset() {
-    UnloadAllAssetBundles(true);
 }
 
 const std::string& AssetBundle::Name() const {

@@ -42,8 +42,6 @@ public:
 
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
     static void UnloadAllAssetBundles(bool unloadAllObjects);
-    // Unloads every bundle with its objects (a test between two steps; a new runtime starts without any).
-    static void Reset();
 
     const std::string& Name() const;
     const std::string& FilePath() const;

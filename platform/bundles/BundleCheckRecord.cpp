@@ -122,9 +122,8 @@ void BundleCheckRecord::Keep(const std::string& path, const BundleCheckRecord& r
             });
         return;
     }
-    std::string error;
-    if (!files::WriteAtomically(recordPath, ToText(record), &error))
-        Log::Warning("The bundle check record '" + recordPath + "' was not written: " + error);
+    if (auto written = files::WriteAtomically(recordPath, ToText(record)); !written)
+        Log::Warning("The bundle check record '" + recordPath + "' was not written: " + written.error);
 }
 
 } // namespace host

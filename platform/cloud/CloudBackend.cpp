@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host::cloud {
 namespace {

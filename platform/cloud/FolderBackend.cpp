@@ -310,13 +310,10 @@ Task<void> FolderBackend::RunListener(std::shared_ptr<FolderBackend> owner, std:
     }
 }
 
-bool FolderBackend::SetDocument(const DocumentReference& document, const Json& fields, std::string* error) {
-    if (!document.IsValid()) {
-        if (error)
-            *error = "'" + text::Excerpt(document.Path()) + "' is not a document path.";
-        return false;
-    }
-    return files::WriteAtomically(DocumentFile(document), fields.dump(2) + "\n", error);
+Result<> FolderBackend::SetDocument(const DocumentReference& document, const Json& fields) {
+    if (!document.IsValid())
+        return Failure{"'" + text::Excerpt(document.Path()) + "' is not a document path."};
+    return files::WriteAtomically(DocumentFile(document), fields.dump(2) + "\n");
 }
 
 bool FolderBackend::DeleteDocument(const DocumentReference& document) {
@@ -403,10 +400,10 @@ bool FolderBackend::IsStoredFileAddress(const std::string& url) const {
     return false;
 }
 
-bool FolderBackend::StartHttpServer(int port, std::string* error) {
+Result<> FolderBackend::StartHttpServer(int port) {
     std::error_code ec;
     fs::create_directories(StorageFolder(), ec);
-    return server_.Start(StorageFolder(), port, error);
+    return server_.Start(StorageFolder(), port);
 }
 void FolderBackend::StopHttpServer() {
     server_.Stop();

@@ -77,7 +77,7 @@ public:
     void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
 
     // Writes a document's file atomically (tools and tests); listeners see the change on a later frame.
-    bool SetDocument(const DocumentReference& document, const Json& fields, std::string* error = nullptr);
+    Result<> SetDocument(const DocumentReference& document, const Json& fields);
     bool DeleteDocument(const DocumentReference& document);
 
     // Test controls. Offline (switched off here, or the device reports no network), every operation that
@@ -98,7 +98,7 @@ public:
     void SetDependencyStatus(DependencyStatus status) { dependencyStatus_ = status; }
 
     // Serves storage/ over loopback HTTP; download addresses are then http addresses.
-    bool StartHttpServer(int port = 0, std::string* error = nullptr);
+    Result<> StartHttpServer(int port = 0);
     void StopHttpServer();
     http::LoopbackServer& HttpServer() { return server_; }
 

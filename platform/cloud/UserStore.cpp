@@ -94,17 +94,13 @@ bool UserStore::IsValidEmail(const std::string& email) {
     return true;
 }
 
-bool UserStore::Load(std::vector<Entry>& out, std::string* error) const {
-    out.clear();
+Result<std::vector<UserStore::Entry>> UserStore::Load() const {
+    std::vector<Entry> out;
     // Its size and kind are checked before it is read; a bad one is refused and left for its owner to mend.
     auto stored = files::ReadStored(filePath_, json_limits::UsersFile.maxBytes);
     if (stored.status == files::StoredFile::Status::Missing)
-        return true;
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = "The users file '" + filePath_ + "' " + why;
-        return false;
-    };
+        return out;
+    auto fail = [&](const std::string& why) { return Failure{"The users file '" + filePath_ + "' " + why}; };
     if (!stored)
         return fail(stored.reason + ".");
     Json doc = TryReadJson(stored.content, json_limits::UsersFile, filePath_).value.value_or(Json());
@@ -117,15 +113,11 @@ bool UserStore::Load(std::vector<Entry>& out, std::string* error) const {
         out.push_back(Entry{User{u["uid"].get<std::string>(), u["email"].get<std::string>()},
                             u["passwordHash"].get<std::string>()});
     }
-    return true;
+    return out;
 }
 
-std::optional<User> UserStore::AddUser(const std::string& email, const std::string& password, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<User> {
-        if (error)
-            *error = why;
-        return std::nullopt;
-    };
+Result<User> UserStore::AddUser(const std::string& email, const std::string& password) {
+    auto fail = [](std::string why) { return Failure{std::move(why)}; };
     EnsureSodium();
     if (!text::IsValidUtf8(email))
         return fail("The e-mail address is not valid UTF-8.");
@@ -140,10 +132,10 @@ std::optional<User> UserStore::AddUser(const std::string& email, const std::stri
     FileLock lock(LockFilePath(), lockTimeout_, lockError);
     if (!lock.Held())
         return fail(lockError);
-    std::vector<Entry> entries;
-    std::string loadError;
-    if (!Load(entries, &loadError))
-        return fail(loadError);
+    auto loaded = Load();
+    if (!loaded)
+        return fail(loaded.error);
+    std::vector<Entry>& entries = *loaded;
     std::string normalised = NormaliseEmail(email);
     for (auto& e : entries)
         if (NormaliseEmail(e.user.email) == normalised)
@@ -160,19 +152,18 @@ std::optional<User> UserStore::AddUser(const std::string& email, const std::stri
     for (auto& e : entries)
         doc["users"].push_back({{"uid", e.user.uid}, {"email", e.user.email}, {"passwordHash", e.passwordHash}});
     // The hashes are for the owner's eyes only, from the file's creation on.
-    std::string writeError;
-    if (!files::WriteAtomically(filePath_, doc.dump(2) + "\n", &writeError, 0600))
-        return fail(writeError);
+    if (auto written = files::WriteAtomically(filePath_, doc.dump(2) + "\n", 0600); !written)
+        return fail(written.error);
     return user;
 }
 
 std::optional<User> UserStore::Verify(const std::string& email, const std::string& password) const {
     EnsureSodium();
-    std::vector<Entry> entries;
-    if (!Load(entries, nullptr))
+    auto entries = Load();
+    if (!entries)
         return std::nullopt;
     std::string normalised = NormaliseEmail(email);
-    for (auto& e : entries) {
+    for (auto& e : *entries) {
         if (NormaliseEmail(e.user.email) != normalised)
             continue;
         if (crypto_pwhash_str_verify(e.passwordHash.c_str(), password.data(), password.size()) == 0)
@@ -183,21 +174,20 @@ std::optional<User> UserStore::Verify(const std::string& email, const std::strin
 }
 
 std::optional<User> UserStore::FindByEmail(const std::string& email) const {
-    std::vector<Entry> entries;
-    if (!Load(entries, nullptr))
+    auto entries = Load();
+    if (!entries)
         return std::nullopt;
     std::string normalised = NormaliseEmail(email);
-    for (auto& e : entries)
+    for (auto& e : *entries)
         if (NormaliseEmail(e.user.email) == normalised)
             return e.user;
     return std::nullopt;
 }
 
 std::vector<User> UserStore::Users() const {
-    std::vector<Entry> entries;
-    Load(entries, nullptr);
+    // A file that cannot be read lists no one, as it lets no one sign in.
     std::vector<User> out;
-    for (auto& e : entries)
+    for (auto& e : Load().value_or(std::vector<Entry>{}))
         out.push_back(e.user);
     return out;
 }

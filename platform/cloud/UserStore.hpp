@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cloud/User.hpp"
+#include "errors/Result.hpp"
 
 namespace host::cloud {
 
@@ -23,9 +24,9 @@ public:
     // Adds an account and writes the file atomically. Writers in any thread or process take turns through
     // an exclusive lock on "<file>.lock", so no account added at the same time is lost. Nothing is written
     // when the address is not an e-mail address (or not UTF-8), the password is too short or too long, an
-    // account with the address exists, or the lock is not free within the lock time-out; `error` then
+    // account with the address exists, or the lock is not free within the lock time-out; the failure then
     // says why.
-    std::optional<User> AddUser(const std::string& email, const std::string& password, std::string* error);
+    Result<User> AddUser(const std::string& email, const std::string& password);
     void SetLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
     std::string LockFilePath() const { return filePath_ + ".lock"; }
     // The account whose address and password match; none otherwise (which of the two was wrong is not told).
@@ -42,8 +43,8 @@ private:
         User user;
         std::string passwordHash;
     };
-    // False (with `error`) when the file exists but cannot be read as a users file.
-    bool Load(std::vector<Entry>& out, std::string* error) const;
+    // The accounts (none when there is no file), or why the file cannot be read as a users file.
+    Result<std::vector<Entry>> Load() const;
 
     std::string filePath_;
     std::chrono::milliseconds lockTimeout_{10000};

@@ -12,7 +12,7 @@
 #include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace host {
@@ -137,18 +137,17 @@ std::string LoadOrCreateIdentifier() {
         Log::Warning("The device identifier file '" + path + "' is unreadable; a new identifier is made.");
     } else if (stored.status != files::StoredFile::Status::Missing) {
         // A folder, a pipe or a device in its place would stand in the way of the new one for good.
-        std::string error;
-        auto aside =
-            stored.status == files::StoredFile::Status::Unreadable ? std::nullopt : files::SetAside(path, error);
+        std::optional<std::string> aside;
+        if (stored.status != files::StoredFile::Status::Unreadable)
+            aside = files::SetAside(path);
         Log::Warning("The device identifier file '" + path + "' " + stored.reason + "; a new identifier is made" +
                      (aside ? " and the file was kept as '" + *aside + "'." : "."));
     }
     std::string id = NewIdentifier();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::string error;
-    if (!files::WriteAtomically(path, id + "\n", &error))
-        Log::Warning("The device identifier cannot be kept in '" + path + "': " + error);
+    if (auto written = files::WriteAtomically(path, id + "\n"); !written)
+        Log::Warning("The device identifier cannot be kept in '" + path + "': " + written.error);
     return id;
 }
 } // namespace

@@ -6,7 +6,7 @@
 #include "device/GraphicsDeviceType.hpp"
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 
@@ -108,6 +108,7 @@ public:
     static GraphicsDeviceType GraphicsDevice();
     static void SetGraphicsDevice(GraphicsDeviceType type);
 
+    // Back to the defaults within this runtime (a new runtime starts with them).
     static void Reset();
 };
 

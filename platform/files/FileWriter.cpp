@@ -60,8 +60,9 @@ void FileWriter::Run() {
         running_ = job.path;
         runningAny_ = true;
         lock.unlock();
-        std::string error;
-        bool ok = WriteAtomically(job.path, job.content, &error, job.mode);
+        auto written = WriteAtomically(job.path, job.content, job.mode);
+        const bool ok = written.ok;
+        std::string error = std::move(written.error);
         lock.lock();
         runningAny_ = false;
         running_.clear();

@@ -25,12 +25,8 @@ std::optional<std::string> ReadAll(const std::string& path) {
     return ss.str();
 }
 
-bool WriteAtomically(const std::string& path, const std::string& content, std::string* error, unsigned mode) {
-    auto fail = [&](const std::string& what) {
-        if (error)
-            *error = what + " '" + path + "': " + std::strerror(errno);
-        return false;
-    };
+Result<> WriteAtomically(const std::string& path, const std::string& content, unsigned mode) {
+    auto fail = [&](const std::string& what) { return Failure{what + " '" + path + "': " + std::strerror(errno)}; };
     std::error_code ec;
     fs::path target(path);
     if (target.has_parent_path())
@@ -62,7 +58,7 @@ bool WriteAtomically(const std::string& path, const std::string& content, std::s
         ::unlink(temp.c_str());
         return fail("cannot replace");
     }
-    return true;
+    return {};
 }
 
 namespace {

@@ -3,16 +3,17 @@
 #include <optional>
 #include <string>
 
+#include "errors/Result.hpp"
+
 namespace host::files {
 
 // The whole file, or nothing when it cannot be read: for files the caller made itself. A stored file, which
 // anyone may have changed, is read with ReadStored (files/StoredFile.hpp) and its limit.
 std::optional<std::string> ReadAll(const std::string& path);
 // Writes a temporary file beside `path`, flushes it to disk and renames it over `path`, so that a reader
-// sees either the old or the new content, never a part. False (and the old file kept) on failure.
+// sees either the old or the new content, never a part. A failure says why and keeps the old file.
 // `mode` is the new file's permission bits (before the umask), set from its creation on.
-bool WriteAtomically(const std::string& path, const std::string& content, std::string* error = nullptr,
-                     unsigned mode = 0644);
+Result<> WriteAtomically(const std::string& path, const std::string& content, unsigned mode = 0644);
 // Reads the regular file `relative` below the folder `root` such that no link, and no folder swapped for a
 // link while it is read, can make it read a file outside `root`: the file is opened first, and the opened
 // file's own location is what is checked. Links that stay inside `root` are followed. A file beyond

@@ -71,12 +71,10 @@ StoredFile ReadStored(const std::string& path, uint64_t maxBytes) {
     return file;
 }
 
-std::optional<std::string> SetAside(const std::string& path, std::string& error) {
+Result<std::string> SetAside(const std::string& path) {
     std::string aside = FreeNameBeside(path, ".unreadable");
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+        return Failure{std::strerror(errno)};
     return aside;
 }
 

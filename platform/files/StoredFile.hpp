@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "errors/Result.hpp"
+
 namespace host::files {
 
 // A stored file read whole within its limit, or why it was not. Only a regular file is read (a link is
@@ -25,7 +27,7 @@ StoredFile ReadOpened(int fd, uint64_t maxBytes);
 
 // Moves a bad stored file (or whatever stands at `path`: a link, a pipe) out of the way, to a free name
 // beside it ending in ".unreadable", so that it is kept for a look and never read or written over again.
-// The new name, or nothing with `error` set.
-std::optional<std::string> SetAside(const std::string& path, std::string& error);
+// The new name, or why it could not be moved.
+Result<std::string> SetAside(const std::string& path);
 
 } // namespace host::files

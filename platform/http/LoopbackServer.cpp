@@ -640,12 +640,8 @@ LoopbackServer::~LoopbackServer() {
     Stop();
 }
 
-bool LoopbackServer::Start(const std::string& folder, int port, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+Result<> LoopbackServer::Start(const std::string& folder, int port) {
+    auto fail = [](std::string why) { return Failure{std::move(why)}; };
     if (impl_->running)
         return fail("The server is running already.");
     std::error_code ec;
@@ -688,7 +684,7 @@ bool LoopbackServer::Start(const std::string& folder, int port, std::string* err
     s.port = ntohs(address.sin_port);
     s.running = true;
     s.loop = std::thread([&s] { s.Run(); });
-    return true;
+    return {};
 }
 
 void LoopbackServer::Stop() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "errors/Result.hpp"
+
 namespace host::http {
 
 // Serves the files under one folder over HTTP/1.1 on the loopback interface (127.0.0.1), from threads of
@@ -38,8 +40,8 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    // Serves `folder` on `port` (0: any free port). False, with the reason in `error`, when it cannot.
-    bool Start(const std::string& folder, int port = 0, std::string* error = nullptr);
+    // Serves `folder` on `port` (0: any free port); a failure says why it cannot.
+    Result<> Start(const std::string& folder, int port = 0);
     // Stops serving and closes every connection, those with held answers (SetStalled) too. Safe to call
     // twice.
     void Stop();

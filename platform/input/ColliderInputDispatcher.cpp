@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/ColliderMouseHandler.hpp"
+#include "input/EventInterfaces.hpp"
 #include "input/Input.hpp"
 #include "input/PointerHitTest.hpp"
 #include "objects/SceneObject.hpp"
@@ -12,7 +13,6 @@
 #include "physics2d/Collider2D.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "runtime/RuntimeLocal.hpp"
-#include "ui/events/EventInterfaces.hpp"
 
 namespace host {
 

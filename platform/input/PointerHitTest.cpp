@@ -8,7 +8,6 @@
 #include "physics2d/Collider2D.hpp"
 #include "render/Camera.hpp"
 #include "render/Layers.hpp"
-#include "ui/events/EventSystem.hpp"
 
 namespace host {
 
@@ -50,7 +49,7 @@ Camera* PointerHitTest::CameraFor(const SceneObject& object) {
 }
 
 Collider2D* PointerHitTest::TopmostCollider(Vector2 screenPoint) {
-    if (!EventSystem::RaycastAll(screenPoint).empty())
+    if (interfaceHit_ && interfaceHit_(screenPoint))
         return nullptr;
     auto cameras = ScreenCameras();
     Collider2D* best = nullptr;

@@ -22,6 +22,17 @@ struct PointerHitTest {
     // Where the object appears on the screen through its camera: the centre of its collider's bounds,
     // else its position. Nothing when no camera shows it.
     static std::optional<Vector2> ScreenPointOf(const SceneObject& object);
+
+    // Whether an interface object lies under a screen point. The event system (ui/events), which sits above
+    // the input, installs it at static initialisation; until then none does. True, for its static flag.
+    using InterfaceHitFunction = bool (*)(Vector2 screenPoint);
+    static bool InstallInterfaceHit(InterfaceHitFunction hit) {
+        interfaceHit_ = hit;
+        return true;
+    }
+
+private:
+    static inline InterfaceHitFunction interfaceHit_ = nullptr;
 };
 
 } // namespace host

@@ -1,9 +1,9 @@
 #include "objects/Component.hpp"
 
 #include "log/Log.hpp"
+#include "objects/ComponentTypes.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
-#include "registry/ComponentRegistry.hpp"
 #include "time/Clock.hpp"
 
 namespace host {
@@ -23,7 +23,7 @@ std::string Component::DebugName() const {
     return TypeName() + " on '" + (owner_ ? owner_->Name() : "") + "'";
 }
 std::string Component::TypeName() const {
-    return ComponentRegistry::NameOf(*this);
+    return ComponentTypes::NameOf(*this);
 }
 
 void Component::SetEnabled(bool enabled) {

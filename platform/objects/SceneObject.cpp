@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "log/Log.hpp"
+#include "objects/ComponentTypes.hpp"
 #include "objects/Scene.hpp"
 #include "objects/World.hpp"
-#include "registry/ComponentRegistry.hpp"
 
 namespace host {
 
@@ -194,7 +194,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 Component* SceneObject::AddComponent(std::string_view typeName) {
-    auto created = ComponentRegistry::Create(typeName);
+    auto created = ComponentTypes::Create(typeName);
     if (!created) {
         Log::Error("Unknown component type '" + std::string(typeName) + "'.");
         return nullptr;

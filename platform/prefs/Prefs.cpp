@@ -13,6 +13,7 @@
 #include "files/StoredFile.hpp"
 #include "log/Log.hpp"
 #include "registry/FieldCodec.hpp"
+#include "store/RuntimeValue.hpp"
 #include "json/JsonReader.hpp"
 #include "json/Utf8.hpp"
 
@@ -35,9 +36,10 @@ struct PrefsState {
     // file and are logged once.
     std::set<std::string> unwritable;
 };
+// The current runtime's preferences.
 PrefsState& P() {
-    static PrefsState state;
-    return state;
+    static const RuntimeValue<PrefsState> state;
+    return state.Value();
 }
 
 Json Encode(const Value& v) {
@@ -138,12 +140,11 @@ void Prefs::Open(const std::string& filePath, files::FileWriter* writer) {
         reason = "it has no object 'values'";
     }
     if (!ok) {
-        std::string error;
-        auto aside = files::SetAside(filePath, error);
+        auto aside = files::SetAside(filePath);
         if (!aside) {
             // It stays where it is; saving over it would lose it, so these preferences live in memory only.
-            Log::Error("The preferences file '" + filePath + "' is unreadable and could not be kept aside (" + error +
-                       "); the preferences start with their defaults and are not saved.");
+            Log::Error("The preferences file '" + filePath + "' is unreadable and could not be kept aside (" +
+                       aside.error + "); the preferences start with their defaults and are not saved.");
             p.path.clear();
             return;
         }
@@ -259,9 +260,8 @@ void Hand() {
     uint64_t version = ++p.version;
     uint64_t opening = p.opening;
     if (!p.writer) {
-        std::string error;
-        bool ok = files::WriteAtomically(p.path, text, &error);
-        Written(opening, version, ok, error);
+        auto written = files::WriteAtomically(p.path, text);
+        Written(opening, version, written.ok, written.error);
         return;
     }
     p.writer->Submit(p.path, std::move(text), 0644,

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "errors/Result.hpp"
 #include "math/Math.hpp"
 #include "objects/Object.hpp"
 #include "objects/Ref.hpp"
@@ -33,9 +34,10 @@ struct AssetRef {
 class RefContext {
 public:
     virtual ~RefContext() = default;
-    virtual Object* Resolve(const Json& j, std::string& error) = 0;
+    // The object a reference names, or why there is none.
+    virtual Result<Object*> Resolve(const Json& j) = 0;
     // The same from a tape; by default through its Json.
-    virtual Object* ResolveValue(const TapeValue& j, std::string& error) { return Resolve(j.ToJson(), error); }
+    virtual Result<Object*> ResolveValue(const TapeValue& j) { return Resolve(j.ToJson()); }
     virtual Json Encode(const Object* target) = 0;
 };
 
@@ -218,11 +220,11 @@ inline Json& Nested(const Json& j) {
 inline const TapeValue& Nested(const TapeValue& j) {
     return j;
 }
-inline Object* Resolve(RefContext& refs, const Json& j, std::string& error) {
-    return refs.Resolve(j, error);
+inline Result<Object*> Resolve(RefContext& refs, const Json& j) {
+    return refs.Resolve(j);
 }
-inline Object* Resolve(RefContext& refs, const TapeValue& j, std::string& error) {
-    return refs.ResolveValue(j, error);
+inline Result<Object*> Resolve(RefContext& refs, const TapeValue& j) {
+    return refs.ResolveValue(j);
 }
 } // namespace detail
 
@@ -269,10 +271,10 @@ template <class T, class V> void ReadValue(const V& j, T& v, FieldVisitor& ctx) 
         }
         if (!ctx.Refs())
             throw std::runtime_error("references cannot be resolved here");
-        std::string error;
-        Object* o = detail::Resolve(*ctx.Refs(), j, error);
-        if (!o)
-            throw std::runtime_error(error);
+        auto resolved = detail::Resolve(*ctx.Refs(), j);
+        if (!resolved)
+            throw std::runtime_error(resolved.error);
+        Object* o = *resolved;
         auto* t = dynamic_cast<Target*>(o);
         if (!t)
             throw std::runtime_error("the referenced " + o->DebugName() + " is not of the field's type");

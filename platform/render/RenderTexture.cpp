@@ -1,6 +1,8 @@
 #include "render/RenderTexture.hpp"
+#include "store/RuntimeValue.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -8,8 +10,15 @@ namespace host {
 
 namespace {
 
+// Every generation is new to the process, so that a handle kept from an earlier runtime (whose table went
+// with it) never reads as a texture of a later one.
+uint32_t NextGeneration() {
+    static std::atomic<uint32_t> next{1};
+    return next++;
+}
+
 struct Entry {
-    uint32_t generation = 1;
+    uint32_t generation = NextGeneration();
     bool alive = false;
     bool temporary = false;
     bool pooled = false; // a released temporary whose slot may be handed out again
@@ -21,9 +30,10 @@ struct Entry {
     int clears = 0, depthClears = 0;
 };
 
+// The current runtime's render textures.
 std::vector<Entry>& Table() {
-    static std::vector<Entry> table;
-    return table;
+    static const RuntimeValue<std::vector<Entry>> table;
+    return table.Value();
 }
 
 const Entry& Checked(uint32_t slot, uint32_t generation) {
@@ -103,7 +113,7 @@ void RenderTexture::Release() {
     e.alive = false;
     e.pooled = e.temporary;
     e.blitSource.reset();
-    ++e.generation;
+    e.generation = NextGeneration();
 }
 
 bool RenderTexture::IsAlive() const {
@@ -173,16 +183,6 @@ int RenderTexture::LiveCount() {
 int RenderTexture::PooledCount() {
     auto& t = Table();
     return static_cast<int>(std::count_if(t.begin(), t.end(), [](const Entry& e) { return e.pooled; }));
-}
-void RenderTexture::ResetAll() {
-    // Generations carry on, so that handles from before the reset stay released.
-    for (auto& e : Table()) {
-        if (e.alive || e.pooled)
-            ++e.generation;
-        e.alive = false;
-        e.pooled = false;
-        e.blitSource.reset();
-    }
 }
 
 } // namespace host

@@ -68,8 +68,6 @@ public:
     // Live textures, temporary ones in use, and pooled free slots (tests).
     static int LiveCount();
     static int PooledCount();
-    // Frees every texture; handles held from before read as released (tests).
-    static void ResetAll();
 
 private:
     RenderTexture(uint32_t slot, uint32_t generation) : slot_(slot), generation_(generation) {}

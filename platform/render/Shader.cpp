@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "runtime/RuntimeLocal.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 namespace {

@@ -7,14 +7,14 @@
 #include <thread>
 
 #include "files/FileWriter.hpp"
+#include "files/UnfinishedDownloads.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "runtime/AppStart.hpp"
-#include "runtime/RuntimeStore.hpp"
 #include "scenes/SceneManager.hpp"
+#include "store/RuntimeStore.hpp"
 #include "time/Clock.hpp"
 #include "time/Random.hpp"
-#include "web/UnfinishedDownloads.hpp"
 
 namespace host {
 namespace {
@@ -41,9 +41,7 @@ Runtime::Runtime(RuntimeOptions options)
     store_ = std::move(DetachedStore());
     DetachedStore() = std::make_unique<RuntimeStore>();
     g_runtime = this;
-    Clock::Reset();
     Random::Seed(options_.seed);
-    MainThread::Clear();
     SceneManager::SetAppSceneFolder(options_.appSceneFolder);
     if (!options_.appDataFolder.empty()) {
         std::error_code ec;
@@ -76,12 +74,12 @@ Runtime::~Runtime() {
     Prefs::Close();
     writer_->WaitAll();
     timers_.clear();
+    // Suspended tasks end before the state they may reach goes.
     MainThread::Clear();
     MainThread::DestroyAllFrames();
     MainThread::Clear();
-    Clock::Reset();
-    // The facilities' state (loaded bundles, scene loads and sources, shaders, the device), the engine's and
-    // the app's go with the runtime, the latest made first.
+    // The facilities' state (the clock, the main-thread queue, preferences, loaded bundles, scene loads and
+    // sources, shaders, the device, ...), the engine's and the app's go with the runtime, the latest made first.
     store_->Clear();
     g_runtime = nullptr;
     DetachedStore()->Clear();

@@ -23,34 +23,30 @@ public:
         auto it = std::lower_bound(byId.begin(), byId.end(), id, [](const auto& e, int64_t v) { return e.first < v; });
         return it != byId.end() && it->first == id ? it->second : nullptr;
     }
-    Object* Resolve(const Json& j, std::string& error) override {
+    Result<Object*> Resolve(const Json& j) override {
         if (j.is_object() && j.contains("ref") && j["ref"].is_number_integer()) {
             if (Object* o = Find(j["ref"].get<int64_t>()))
                 return o;
-            error = "no object or component with id " + std::to_string(j["ref"].get<int64_t>());
-            return nullptr;
+            return Failure{"no object or component with id " + std::to_string(j["ref"].get<int64_t>())};
         }
         if (allowLive && j.is_object() && j.contains("live") && j["live"].is_array() && j["live"].size() == 2) {
             Handle h{j["live"][0].get<uint32_t>(), j["live"][1].get<uint32_t>()};
             if (auto* o = ObjectTable::Lookup(h))
                 return o;
-            error = "the referenced object has been destroyed";
-            return nullptr;
+            return Failure{"the referenced object has been destroyed"};
         }
         // A rejected value is quoted short: it may be large.
-        error = "expected {\"ref\": id}, found " +
-                QuoteForMessage(j.dump(-1, ' ', false, Json::error_handler_t::replace), 200);
-        return nullptr;
+        return Failure{"expected {\"ref\": id}, found " +
+                       QuoteForMessage(j.dump(-1, ' ', false, Json::error_handler_t::replace), 200)};
     }
     // {"ref": id} without a Json; anything else as a Json.
-    Object* ResolveValue(const TapeValue& j, std::string& error) override {
+    Result<Object*> ResolveValue(const TapeValue& j) override {
         auto ref = j.find("ref");
         if (!ref || !ref->is_number_integer())
-            return Resolve(j.ToJson(), error);
+            return Resolve(j.ToJson());
         if (Object* o = Find(ref->get<int64_t>()))
             return o;
-        error = "no object or component with id " + std::to_string(ref->get<int64_t>());
-        return nullptr;
+        return Failure{"no object or component with id " + std::to_string(ref->get<int64_t>())};
     }
     Json Encode(const Object*) override { return nullptr; }
 };
@@ -58,10 +54,7 @@ public:
 class WriteRefs : public RefContext {
 public:
     std::unordered_map<const Object*, int64_t> ids;
-    Object* Resolve(const Json&, std::string& error) override {
-        error = "not readable here";
-        return nullptr;
-    }
+    Result<Object*> Resolve(const Json&) override { return Failure{"not readable here"}; }
     Json Encode(const Object* target) override {
         auto it = ids.find(target);
         if (it != ids.end())
@@ -77,27 +70,23 @@ bool Fail(const std::string& source, const std::string& text) {
 
 } // namespace
 
-Json SceneFile::Parse(const std::string& text, const std::string& source, std::string* error) {
+Json SceneFile::Parse(const std::string& text, const std::string& source) {
     try {
         return ReadJson(text, json_limits::SceneFile, source);
     } catch (const JsonReadError& e) {
         std::string message = "Scene file '" + source + "' is not valid JSON: " + e.Detail();
         Log::Error(message);
-        if (error)
-            *error = message;
         return Json::value_t::discarded;
     }
 }
 
-std::optional<SceneRecords> SceneFile::Read(std::string_view text, const std::string& source, std::string* error) {
+Result<SceneRecords> SceneFile::Read(std::string_view text, const std::string& source) {
     try {
         return ReadSceneRecords(text, source);
     } catch (const JsonReadError& e) {
         std::string message = "Scene file '" + source + "' is not valid JSON: " + e.Detail();
         Log::Error(message);
-        if (error)
-            *error = message;
-        return std::nullopt;
+        return Failure{message};
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "errors/Result.hpp"
 #include "objects/World.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "scenes/SceneRecords.hpp"
@@ -26,13 +27,12 @@ public:
                             SceneObject* parent = nullptr, bool allowLiveRefs = false,
                             std::vector<SceneObject*>* roots = nullptr);
     // Reads text into records; an error (not JSON, or beyond the scene file's limits) is logged naming
-    // `source` and gives nothing.
-    static std::optional<SceneRecords> Read(std::string_view text, const std::string& source,
-                                            std::string* error = nullptr);
+    // `source` and gives nothing but the logged message.
+    static Result<SceneRecords> Read(std::string_view text, const std::string& source);
     // What keeps the records from being built as a scene, or empty when nothing does.
     static std::string Fault(const SceneRecords& records);
     // Parses text; a parse error is logged naming `source` and gives a discarded value.
-    static Json Parse(const std::string& text, const std::string& source, std::string* error = nullptr);
+    static Json Parse(const std::string& text, const std::string& source);
     // The subtree as a scene-file document; references outside it are written as live references. Objects
     // marked HideFlags::DontSave below the top (and, for a scene, such roots) are left out with their subtrees.
     static Json Serialize(const SceneObject& root);

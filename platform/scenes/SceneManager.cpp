@@ -5,8 +5,8 @@
 
 #include "log/Log.hpp"
 #include "objects/World.hpp"
-#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneFile.hpp"
+#include "store/RuntimeValue.hpp"
 #include "time/Clock.hpp"
 
 namespace host {
@@ -179,10 +179,9 @@ void CompleteLoad(SceneOperation& op) {
         op.Fail(error);
         return;
     }
-    std::string parseError;
-    auto records = SceneFile::Read(file->text, file->path, &parseError);
+    auto records = SceneFile::Read(file->text, file->path);
     if (!records) {
-        op.Fail(parseError);
+        op.Fail(records.error);
         return;
     }
     Scene& scene = world.CreateScene(records->name.value_or(file->name), file->path);

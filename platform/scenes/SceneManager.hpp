@@ -7,9 +7,9 @@
 #include "event/Event.hpp"
 #include "objects/Ref.hpp"
 #include "objects/Scene.hpp"
-#include "runtime/RuntimeValue.hpp"
 #include "scenes/FolderSceneSource.hpp"
 #include "scenes/SceneSource.hpp"
+#include "store/RuntimeValue.hpp"
 #include "tasks/AsyncOperation.hpp"
 
 namespace host {

@@ -1,21 +1,29 @@
 #include "tasks/MainThread.hpp"
 
+#include <atomic>
 #include <exception>
 #include <unordered_map>
 
 #include "log/Log.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 namespace {
 struct Queue {
     std::deque<std::function<void()>> work;
     std::unordered_map<void*, uint64_t> frames;
-    uint64_t nextSerial = 0;
     bool destroying = false;
 };
+// Serials are new to the process, so that a continuation left from an earlier runtime never matches a frame
+// of a later one that took its address.
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+}
+// The current runtime's queue and frames.
 Queue& Q() {
-    static Queue q;
-    return q;
+    static const RuntimeValue<Queue> queue;
+    return queue.Value();
 }
 } // namespace
 
@@ -69,7 +77,7 @@ size_t MainThread::Pending() {
     return Q().work.size();
 }
 void MainThread::RegisterFrame(std::coroutine_handle<> h) {
-    Q().frames[h.address()] = ++Q().nextSerial;
+    Q().frames[h.address()] = NextSerial();
 }
 void MainThread::UnregisterFrame(std::coroutine_handle<> h) {
     Q().frames.erase(h.address());

@@ -5,7 +5,6 @@
 
 #include "math/Math.hpp"
 #include "math/Rect.hpp"
-#include "registry/FieldVisitor.hpp"
 #include "text/FontFace.hpp"
 #include "text/RichTextMarkup.hpp"
 
@@ -33,7 +32,8 @@ enum class TextOverflowModes : int32_t { Overflow = 0, Ellipsis = 1, Truncate = 
 struct TextMargins {
     float left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const TextMargins&) const = default;
-    void Fields(FieldVisitor& v) {
+    // Any field visitor (the registry's): text sits below the registry and knows nothing of it.
+    template <class Visitor> void Fields(Visitor& v) {
         v.Field("left", left);
         v.Field("top", top);
         v.Field("right", right);

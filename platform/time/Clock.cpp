@@ -3,43 +3,49 @@
 #include <chrono>
 #include <ctime>
 
+#include "store/RuntimeValue.hpp"
+
 namespace host {
 
-Clock::State Clock::s_{};
-
-void Clock::Advance(double unscaledDelta) {
-    s_.unscaledDelta = unscaledDelta;
-    s_.delta = unscaledDelta * s_.timeScale;
-    s_.unscaledTime += unscaledDelta;
-    s_.time += s_.delta;
-    s_.realtime += unscaledDelta;
-    ++s_.frameCount;
+Clock::State& Clock::S() {
+    static const RuntimeValue<State> state;
+    return state.Value();
 }
 
-void Clock::Reset() {
-    s_ = State{};
+void Clock::Advance(double unscaledDelta) {
+    auto& s = S();
+    s.unscaledDelta = unscaledDelta;
+    s.delta = unscaledDelta * s.timeScale;
+    s.unscaledTime += unscaledDelta;
+    s.time += s.delta;
+    s.realtime += unscaledDelta;
+    ++s.frameCount;
 }
 
 void Clock::SetNow(DateTime utc, int64_t localOffsetSeconds) {
-    s_.fixedUtc = utc.WithKind(DateTimeKind::Utc);
-    s_.fixedAtRealtime = s_.realtime;
-    s_.localOffset = localOffsetSeconds;
+    auto& s = S();
+    s.fixedUtc = utc.WithKind(DateTimeKind::Utc);
+    s.fixedAtRealtime = s.realtime;
+    s.localOffset = localOffsetSeconds;
 }
 void Clock::ClearNow() {
-    s_.fixedUtc.reset();
+    auto& s = S();
+    s.fixedUtc.reset();
 }
 
 DateTime Clock::UtcNow() {
-    if (s_.fixedUtc)
-        return s_.fixedUtc->AddSeconds(s_.realtime - s_.fixedAtRealtime);
+    auto& s = S();
+    if (s.fixedUtc)
+        return s.fixedUtc->AddSeconds(s.realtime - s.fixedAtRealtime);
     auto now = std::chrono::system_clock::now().time_since_epoch();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
     return DateTime::FromUnixMilliseconds(ms, DateTimeKind::Utc);
 }
 
 int64_t Clock::LocalOffsetSeconds() {
-    if (s_.fixedUtc)
-        return s_.localOffset;
+    auto& s = S();
+    if (s.fixedUtc)
+        return s.localOffset;
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);

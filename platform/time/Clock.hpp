@@ -9,15 +9,15 @@ namespace host {
 // The frame clocks, advanced by the Runtime, and the date and time of day.
 class Clock {
 public:
-    static double Time() { return s_.time; }
-    static double DeltaTime() { return s_.delta; }
-    static double UnscaledTime() { return s_.unscaledTime; }
-    static double UnscaledDeltaTime() { return s_.unscaledDelta; }
-    static double RealtimeSinceStartup() { return s_.realtime; }
-    static double TimeSinceLevelLoad() { return s_.unscaledTime - s_.levelLoadTime; }
-    static int64_t FrameCount() { return s_.frameCount; }
-    static double TimeScale() { return s_.timeScale; }
-    static void SetTimeScale(double scale) { s_.timeScale = scale < 0 ? 0 : scale; }
+    static double Time() { return S().time; }
+    static double DeltaTime() { return S().delta; }
+    static double UnscaledTime() { return S().unscaledTime; }
+    static double UnscaledDeltaTime() { return S().unscaledDelta; }
+    static double RealtimeSinceStartup() { return S().realtime; }
+    static double TimeSinceLevelLoad() { return S().unscaledTime - S().levelLoadTime; }
+    static int64_t FrameCount() { return S().frameCount; }
+    static double TimeScale() { return S().timeScale; }
+    static void SetTimeScale(double scale) { S().timeScale = scale < 0 ? 0 : scale; }
 
     // Now in local time and in UTC. Tests set a fixed date that then advances with the real-time clock.
     static DateTime Now();
@@ -31,8 +31,7 @@ public:
 
     // Called by the Runtime only.
     static void Advance(double unscaledDelta);
-    static void MarkLevelLoad() { s_.levelLoadTime = s_.unscaledTime; }
-    static void Reset();
+    static void MarkLevelLoad() { S().levelLoadTime = S().unscaledTime; }
 
 private:
     struct State {
@@ -43,7 +42,8 @@ private:
         double fixedAtRealtime = 0;
         int64_t localOffset = 0;
     };
-    static State s_;
+    // The current runtime's clocks: each runtime starts at frame 0 and time 0.
+    static State& S();
 };
 
 } // namespace host

@@ -1,10 +1,13 @@
 #include "time/Random.hpp"
 
+#include "store/RuntimeValue.hpp"
+
 namespace host {
 
+// The current runtime's sequence; a runtime seeds it when it starts.
 std::mt19937_64& Random::engine() {
-    static std::mt19937_64 e(12345);
-    return e;
+    static const RuntimeValue<std::mt19937_64> engine{std::mt19937_64(12345)};
+    return engine.Value();
 }
 
 float Random::Range(float min, float max) {

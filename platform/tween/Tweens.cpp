@@ -9,8 +9,8 @@
 #include "time/Random.hpp"
 #include "tween/TweenManager.hpp"
 #include "ui/CanvasGroup.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/RectTransform.hpp"
-#include "ui/widgets/Graphic.hpp"
 
 namespace host {
 namespace {

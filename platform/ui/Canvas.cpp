@@ -9,7 +9,6 @@
 #include "ui/RectTransform.hpp"
 #include "ui/UiNumbers.hpp"
 #include "ui/UiState.hpp"
-#include "ui/layout/LayoutRebuilder.hpp"
 
 namespace host {
 

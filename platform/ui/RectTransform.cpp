@@ -5,22 +5,24 @@
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "registry/FieldVisitor.hpp"
+#include "store/RuntimeValue.hpp"
+#include "ui/LayoutRebuildHooks.hpp"
 #include "ui/UiNumbers.hpp"
-#include "ui/layout/LayoutRebuilder.hpp"
 
 namespace host {
 
 HOST_REGISTER_COMPONENT(RectTransform, "Host.RectTransform");
 
 namespace {
-int g_shallowScopes = 0;
+// How many shallow-refresh scopes are open in the current runtime.
+RuntimeValue<int> g_shallowScopes{0};
 } // namespace
 
 RectTransform::ShallowRefreshScope::ShallowRefreshScope() {
-    ++g_shallowScopes;
+    ++g_shallowScopes.Value();
 }
 RectTransform::ShallowRefreshScope::~ShallowRefreshScope() {
-    --g_shallowScopes;
+    --g_shallowScopes.Value();
 }
 
 RectTransform::RectTransform() = default;
@@ -54,12 +56,12 @@ void RectTransform::Awake() {
 // A rect that appears, or goes, changes what its parent's layout group arranges.
 void RectTransform::OnEnable() {
     if (auto* p = ParentRect())
-        LayoutRebuilder::MarkLayoutForRebuild(*p);
-    LayoutRebuilder::MarkLayoutForRebuild(*this);
+        LayoutRebuildHooks::Mark(*p);
+    LayoutRebuildHooks::Mark(*this);
 }
 void RectTransform::OnDisable() {
     if (auto* p = ParentRect())
-        LayoutRebuilder::MarkLayoutForRebuild(*p);
+        LayoutRebuildHooks::Mark(*p);
 }
 
 RectTransform* RectTransform::ParentRect() const {

@@ -4,7 +4,7 @@
 #include "runtime/RuntimeLocal.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/CanvasUpdate.hpp"
-#include "ui/layout/LayoutRebuilder.hpp"
+#include "ui/LayoutRebuildHooks.hpp"
 
 namespace host {
 namespace ui {
@@ -38,7 +38,7 @@ void UiState::LayoutPhase() {
     auto layout = std::move(layoutQueue);
     layoutQueue.clear();
     Each(layout, "Rebuild", [](ICanvasElement& e) { e.Rebuild(CanvasUpdate::Prelayout); });
-    LayoutRebuilder::RunPendingRebuilds();
+    LayoutRebuildHooks::RunPending();
     Each(layout, "Rebuild", [](ICanvasElement& e) { e.Rebuild(CanvasUpdate::PostLayout); });
     Each(layout, "LayoutComplete", [](ICanvasElement& e) { e.LayoutComplete(); });
     auto graphics = std::move(graphicQueue);

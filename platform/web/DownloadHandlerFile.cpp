@@ -1,5 +1,5 @@
 #include "web/DownloadHandlerFile.hpp"
-#include "web/UnfinishedDownloads.hpp"
+#include "files/UnfinishedDownloads.hpp"
 
 #include <cerrno>
 #include <cstdlib>

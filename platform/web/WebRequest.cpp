@@ -11,6 +11,7 @@
 #include <curl/curl.h>
 
 #include "runtime/Runtime.hpp"
+#include "store/RuntimeStore.hpp"
 #include "text/Text.hpp"
 #include "time/Clock.hpp"
 #include "web/Network.hpp"
@@ -46,13 +47,17 @@ bool IsReadableFileAddress(const std::string& url) {
 }
 } // namespace
 
-// The running transfers: one curl multi handle, polled in the runtime's I/O phase.
+// The running transfers of the current runtime: one curl multi handle, polled in the runtime's I/O phase.
 class WebTransfers {
 public:
     static WebTransfers& Instance() {
-        static WebTransfers transfers;
-        return transfers;
+        static const char key = 0;
+        return RuntimeStore::Current().Get<WebTransfers>(
+            &key, [] { return std::shared_ptr<WebTransfers>(new WebTransfers); });
     }
+    ~WebTransfers() { curl_multi_cleanup(multi_); }
+    WebTransfers(const WebTransfers&) = delete;
+    WebTransfers& operator=(const WebTransfers&) = delete;
 
     void Add(std::shared_ptr<WebRequest> request) {
         Hook();

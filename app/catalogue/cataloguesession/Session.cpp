@@ -8,7 +8,7 @@
 #include "device/Device.hpp"
 #include "localization/Localization.hpp"
 #include "prefs/Prefs.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App {
 namespace detail {

@@ -18,7 +18,7 @@
 #include "engine/analytics/AnalyticsEngine.hpp"
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App {
 namespace {

@@ -37,9 +37,8 @@ host::DateTime DateAt(const JsonDateTime& date, const std::string& place) {
 }
 
 void Write(const std::string& filePath, const std::string& text) {
-    std::string error;
-    if (!host::files::WriteAtomically(filePath, text, &error))
-        throw std::runtime_error("The offline catalogue file could not be written: " + error);
+    if (auto written = host::files::WriteAtomically(filePath, text); !written)
+        throw std::runtime_error("The offline catalogue file could not be written: " + written.error);
 }
 
 // Reads and converts one file, with its generation; every fault names the file.

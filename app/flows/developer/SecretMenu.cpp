@@ -25,7 +25,7 @@
 #include "log/Log.hpp"
 #include "prefs/Prefs.hpp"
 #include "registry/ComponentRegistry.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "text/Text.hpp"
 
 namespace Orlind::App {

@@ -29,8 +29,8 @@
 #include "objects/World.hpp"
 #include "prefs/Prefs.hpp"
 #include "resources/Resources.hpp"
-#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneManager.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App {
 

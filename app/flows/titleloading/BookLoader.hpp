@@ -7,7 +7,7 @@
 #include "device/ScreenOrientation.hpp"
 #include "event/Event.hpp"
 #include "registry/EnumNames.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "tasks/Task.hpp"
 
 namespace Orlind::App {

@@ -8,7 +8,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "ui/widgets/Graphic.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 #include "ui/widgets/VectorImage.hpp"
 

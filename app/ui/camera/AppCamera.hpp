@@ -2,7 +2,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "render/Camera.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App {
 
@@ -11,7 +11,6 @@ namespace Orlind::App {
 class AppCamera : public host::Component {
 public:
     static host::Camera* Instance() { return instance.Value().Get(); }
-    static void ResetInstance() { instance.Reset(); }
 
 protected:
     void Awake() override;

@@ -5,13 +5,13 @@
 
 #include "app/ui/carousels/PageDotIndicator.hpp"
 #include "device/Device.hpp"
+#include "input/PointerEventData.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "time/Clock.hpp"
 #include "ui/RectTransform.hpp"
-#include "ui/events/PointerEventData.hpp"
 #include "ui/layout/HorizontalLayoutGroup.hpp"
 #include "ui/layout/VerticalLayoutGroup.hpp"
 

@@ -5,12 +5,12 @@
 
 #include "app/ui/carousels/PageDotIndicator.hpp"
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
+#include "input/PointerEventData.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "time/Clock.hpp"
 #include "ui/RectTransform.hpp"
-#include "ui/events/PointerEventData.hpp"
 #include "ui/widgets/ScrollRect.hpp"
 
 namespace Orlind::App::Carousels {

@@ -3,11 +3,11 @@
 
 #include "app/ui/carousels/Paging.hpp"
 #include "event/Event.hpp"
+#include "input/EventInterfaces.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "tasks/FrameTask.hpp"
-#include "ui/events/EventInterfaces.hpp"
 
 namespace host {
 class ScrollRect;

@@ -36,11 +36,9 @@ void ColumnLayout::Fields(host::FieldVisitor& v) {
 void ColumnLayout::Awake() {
     prefabName_ = Utility::DeviceTypeUtility::CurrentDeviceType() == Utility::DeviceType::Tablet ? "CoverViewTablet"
                                                                                                  : "CoverViewPhone";
-    auto& pools = PoolManager::Instance();
-    if (!pools.FindPool(columnViewPrefab))
-        pools.CreatePool(columnViewPrefab, ColumnPoolSize);
-    else
-        host::Log::Warning("A pool named " + columnViewPrefab + " exists already.");
+    // The offline library and the search share the column pool: the second layout finds it in place, and the
+    // pool's own warning says so.
+    PoolManager::Instance().CreatePool(columnViewPrefab, ColumnPoolSize);
 }
 
 void ColumnLayout::OnDestroy() {

@@ -2,7 +2,6 @@
 
 #include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/content/TextureCache.hpp"
-#include "app/screens/DetailsScreen.hpp"
 #include "app/ui/screenframework/UISoundPlayer.hpp"
 #include <coroutine>
 
@@ -24,8 +23,8 @@ struct LaterTurn {
 void TitleCoverManager::ShowDetails(const TitlePtr& data) {
     Screens::UISoundPlayer::Play(Screens::UISoundPlayer::Category::OpenBook);
     Session::SetSelectedTitle(data);
-    if (auto* details = Screens::Screen<Screens::DetailsScreen>::Instance())
-        details->GoTo();
+    if (detailsScreenOpener_)
+        detailsScreenOpener_();
     LoadScreenshotsEarly(data);
 }
 

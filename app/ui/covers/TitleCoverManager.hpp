@@ -15,6 +15,18 @@ public:
     static void ShowDetails(const TitlePtr& data);
     // At a later turn of the main thread, asks the texture cache for every screenshot without waiting.
     static host::Task<void> LoadScreenshotsEarly(TitlePtr title);
+
+    // Goes to the details screen: the details screen installs it once at start-up, so that the covers need
+    // nothing of the screens above them. Without one, a tap selects the title and loads its screenshots only.
+    using DetailsScreenOpener = void (*)();
+    static bool SetDetailsScreenOpener(DetailsScreenOpener opener) {
+        detailsScreenOpener_ = opener;
+        return true;
+    }
+
+private:
+    // Installed once at start-up by the details screen; no state of a runtime.
+    static inline DetailsScreenOpener detailsScreenOpener_ = nullptr;
 };
 
 } // namespace Orlind::App::Covers

@@ -5,8 +5,8 @@
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/UiNumbers.hpp"
-#include "ui/widgets/Graphic.hpp"
 
 namespace Orlind::App::Layout {
 

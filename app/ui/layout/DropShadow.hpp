@@ -2,7 +2,7 @@
 #include "math/Math.hpp"
 #include "objects/Component.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "ui/widgets/MeshModifier.hpp"
+#include "ui/MeshModifier.hpp"
 
 namespace Orlind::App::Layout {
 

@@ -5,7 +5,7 @@
 
 #include "objects/SceneObject.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Pooling {
 
@@ -42,7 +42,6 @@ public:
     // The template of that name; none when there is no such file (or the name is not a plain file name) or
     // the file is not a readable scene file (logged).
     static std::optional<PoolTemplate> Load(const std::string& name);
-    static void Reset() { folder_.Reset(); }
 
 private:
     static inline host::RuntimeValue<std::string> folder_;

@@ -6,7 +6,7 @@
 #include "log/Log.hpp"
 #include "objects/World.hpp"
 #include "registry/ComponentRegistry.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Pooling {
 

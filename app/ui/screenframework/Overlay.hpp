@@ -5,7 +5,7 @@
 #include "app/ui/screenframework/OverlayBase.hpp"
 #include "app/ui/screenframework/ScreenInstances.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Screens {
 
@@ -15,7 +15,6 @@ public:
     static T* Instance() { return instance_->Instance(); }
     static T* FindInstance() { return ScreenInstances<T>::Find(); }
     static void KillInstance() { instance_->Kill(); }
-    static void ResetInstance() { instance_->Reset(); }
 
     void RegisterInstance() override { instance_->Set(static_cast<T*>(this)); }
     void Open() override { animation_.Open(*this); }

@@ -3,8 +3,8 @@
 #include "device/Device.hpp"
 #include "objects/SceneObject.hpp"
 #include "tween/Tweens.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
-#include "ui/widgets/Graphic.hpp"
 
 namespace Orlind::App::Screens {
 

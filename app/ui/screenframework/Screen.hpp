@@ -2,7 +2,7 @@
 #include "app/ui/screenframework/ScreenBase.hpp"
 #include "app/ui/screenframework/ScreenController.hpp"
 #include "app/ui/screenframework/ScreenInstances.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Screens {
 
@@ -16,7 +16,6 @@ public:
     static T* FindInstance() { return ScreenInstances<T>::Find(); }
     // Unloads the scene that holds the instance (not awaited) and forgets it.
     static void KillInstance() { instance_->Kill(); }
-    static void ResetInstance() { instance_->Reset(); }
 
     void RegisterInstance() override {
         instance_->Set(static_cast<T*>(this));

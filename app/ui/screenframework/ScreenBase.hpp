@@ -5,7 +5,7 @@
 #include "engine/analytics/IAnalyticsEvent.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App::Screens {
 

@@ -19,7 +19,6 @@ public:
         return found;
     }
     void Set(T* value) { held_ = host::Ref<T>(value); }
-    void Reset() { held_.Reset(); }
     void Kill() {
         if (T* held = Instance())
             if (host::Scene* scene = held->GetObject().GetScene())

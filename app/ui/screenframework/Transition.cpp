@@ -16,10 +16,6 @@ Transition* Transition::Find() {
     return found;
 }
 
-void Transition::ResetInstance() {
-    instance.Reset();
-}
-
 float Transition::Alpha() const {
     return image ? image->GetColor().a : 0.0f;
 }

@@ -5,7 +5,7 @@
 
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 #include "ui/widgets/Image.hpp"
 
 namespace Orlind::App::Screens {
@@ -19,7 +19,6 @@ public:
 
     // The curtain of the loaded scenes, or nullptr; found once and kept.
     static Transition* Find();
-    static void ResetInstance();
 
     // The curtain picture's alpha; red, green and blue stay as they are.
     float Alpha() const;

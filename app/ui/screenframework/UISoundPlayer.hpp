@@ -7,7 +7,7 @@
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace host {
 class AudioSource;
@@ -53,7 +53,6 @@ public:
     // The language sound for a language name: by its place among the enabled languages, Language1 for the
     // first, for one not in the list and for every place past the seventh.
     static Category GetCategoryFromLanguage(const std::string& language);
-    static void Reset() { UISoundRequested.Clear(); }
 
     // The loaded clips (code may set them instead of the scene's assets).
     const std::vector<host::AudioClipPtr>& Clips() const { return loaded_; }

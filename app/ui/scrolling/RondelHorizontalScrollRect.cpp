@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "app/ui/orientation/DeviceOrientationManager.hpp"
+#include "input/PointerEventData.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "ui/RectTransform.hpp"
-#include "ui/events/PointerEventData.hpp"
 #include "ui/layout/GridLayoutGroup.hpp"
 #include "ui/layout/LayoutUtility.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "registry/ComponentRegistry.hpp"
-#include "ui/widgets/Graphic.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 
 namespace Orlind::App::Scrolling {

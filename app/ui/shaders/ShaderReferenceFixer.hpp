@@ -7,8 +7,8 @@
 #include "event/Event.hpp"
 #include "objects/Scene.hpp"
 #include "render/Shader.hpp"
-#include "runtime/RuntimeValue.hpp"
 #include "scenes/SceneManager.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Orlind::App {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "animation/Animator.hpp"
 #include "app/ui/screenframework/UISoundPlayer.hpp"
+#include "input/EventInterfaces.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "objects/SceneObject.hpp"
-#include "ui/events/EventInterfaces.hpp"
 
 namespace Orlind::App::UI {
 

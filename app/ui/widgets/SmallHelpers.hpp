@@ -6,7 +6,7 @@
 #include "physics2d/Collider2D.hpp"
 #include "physics2d/TriggerHandler2D.hpp"
 #include "render/RenderTexture.hpp"
-#include "ui/widgets/Graphic.hpp"
+#include "ui/Graphic.hpp"
 
 namespace Orlind::App::UI {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/graph/Listener.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 

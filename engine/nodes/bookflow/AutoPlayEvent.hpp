@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/graph/Action.hpp"
-#include "event/Event.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -11,8 +11,7 @@ class AutoPlayEvent : public Action {
 public:
     WENDLE_NODE_INFO("Trigger AutoPlay Event", "AutoPlay", true)
 
-    static inline host::Event<const std::string&> OnAutoPlayEventTriggered;
-    static void ResetStatics() { OnAutoPlayEventTriggered.Clear(); }
+    static inline host::RuntimeEvent<const std::string&> OnAutoPlayEventTriggered;
 
     std::string eventName;
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/nodes/bookflow/AppTriggerListener.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -14,7 +14,6 @@ public:
 
     // Raised by the app's title menu once it is fully open.
     static inline host::RuntimeEvent<> BookOverlayActivatedExternalTrigger;
-    static void ResetStatics() { BookOverlayActivatedExternalTrigger.Clear(); }
 
     BookOverlayActivatedListener() : AppTriggerListener(BookOverlayActivatedExternalTrigger) {}
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/nodes/bookflow/AppTriggerListener.hpp"
-#include "runtime/RuntimeValue.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -13,7 +13,6 @@ public:
 
     // Raised by the app's title menu once it is fully closed.
     static inline host::RuntimeEvent<> BookOverlayDeactivatedExternalTrigger;
-    static void ResetStatics() { BookOverlayDeactivatedExternalTrigger.Clear(); }
 
     BookOverlayDeactivatedListener() : AppTriggerListener(BookOverlayDeactivatedExternalTrigger) {}
 

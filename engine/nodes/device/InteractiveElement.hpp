@@ -3,8 +3,8 @@
 
 #include "engine/graph/Listener.hpp"
 #include "input/ColliderMouseHandler.hpp"
+#include "input/EventInterfaces.hpp"
 #include "math/Math.hpp"
-#include "ui/events/EventInterfaces.hpp"
 
 namespace Wendle::Engine {
 

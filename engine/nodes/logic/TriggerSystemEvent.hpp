@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/graph/Action.hpp"
-#include "event/Event.hpp"
+#include "store/RuntimeValue.hpp"
 
 namespace Wendle::Engine {
 
@@ -11,7 +11,7 @@ class TriggerSystemEvent : public Action {
 public:
     WENDLE_NODE_INFO("Trigger System Event", "Logic", true)
 
-    static inline host::Event<const std::string&> OnSystemEventTriggered;
+    static inline host::RuntimeEvent<const std::string&> OnSystemEventTriggered;
     static void ResetStatics() { OnSystemEventTriggered.Clear(); }
 
     std::string eventName;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "input/EventInterfaces.hpp"
 #include "input/Input.hpp"
+#include "input/PointerHitTest.hpp"
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
@@ -10,13 +12,18 @@
 #include "time/Clock.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/UiState.hpp"
-#include "ui/events/EventInterfaces.hpp"
 #include "ui/events/ExecuteEvents.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
 
 namespace host {
 
 HOST_REGISTER_COMPONENT(EventSystem, "Host.EventSystem");
+
+namespace {
+// A point on an interface object touches no collider.
+const bool g_interfaceHitInstalled = PointerHitTest::InstallInterfaceHit(
+    [](Vector2 screenPoint) { return !EventSystem::RaycastAll(screenPoint).empty(); });
+} // namespace
 
 void EventSystem::Fields(FieldVisitor& v) {
     v.Field("pixelDragThreshold", pixelDragThreshold);

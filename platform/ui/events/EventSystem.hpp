@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "event/Event.hpp"
+#include "input/PointerEventData.hpp"
 #include "objects/Component.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "ui/events/PointerEventData.hpp"
 
 namespace host {
 

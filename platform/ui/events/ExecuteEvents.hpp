@@ -2,9 +2,9 @@
 #include <functional>
 #include <vector>
 
+#include "input/EventInterfaces.hpp"
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
-#include "ui/events/EventInterfaces.hpp"
 
 namespace host {
 

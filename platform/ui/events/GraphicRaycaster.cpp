@@ -9,10 +9,10 @@
 #include "render/Layers.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/CanvasGroup.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/RectTransformUtility.hpp"
 #include "ui/UiState.hpp"
-#include "ui/widgets/Graphic.hpp"
 
 namespace host {
 

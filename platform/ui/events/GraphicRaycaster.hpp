@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "input/PointerEventData.hpp"
 #include "objects/Component.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "ui/events/PointerEventData.hpp"
 
 namespace host {
 

@@ -5,6 +5,7 @@
 
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
+#include "ui/LayoutRebuildHooks.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/UiState.hpp"
 #include "ui/layout/LayoutInterfaces.hpp"
@@ -188,5 +189,11 @@ void LayoutRebuilder::RunPendingRebuilds() {
             RebuildGuarded(s, *live);
     s->inPass = false;
 }
+
+namespace {
+// Rects mark, and the layout phase runs, through the interface's core.
+const bool g_hooksInstalled =
+    LayoutRebuildHooks::Install(&LayoutRebuilder::MarkLayoutForRebuild, &LayoutRebuilder::RunPendingRebuilds);
+} // namespace
 
 } // namespace host

@@ -4,8 +4,8 @@
 #include "math/Rect.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "render/Sprite.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/layout/LayoutInterfaces.hpp"
-#include "ui/widgets/Graphic.hpp"
 
 namespace host {
 

@@ -4,7 +4,7 @@
 #include "registry/FieldVisitor.hpp"
 #include "render/RenderTexture.hpp"
 #include "textures/Texture2D.hpp"
-#include "ui/widgets/Graphic.hpp"
+#include "ui/Graphic.hpp"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 
 #include "objects/SceneObject.hpp"
 #include "registry/ComponentRegistry.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/layout/LayoutRebuilder.hpp"
 

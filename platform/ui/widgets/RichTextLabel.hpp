@@ -7,8 +7,8 @@
 #include "render/FontAsset.hpp"
 #include "text/RichTextMarkup.hpp"
 #include "text/TextLayout.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/layout/LayoutInterfaces.hpp"
-#include "ui/widgets/Graphic.hpp"
 
 namespace host {
 

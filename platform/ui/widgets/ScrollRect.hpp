@@ -1,12 +1,12 @@
 #pragma once
 #include "event/Event.hpp"
+#include "input/EventInterfaces.hpp"
 #include "math/Math.hpp"
 #include "math/Rect.hpp"
 #include "objects/Component.hpp"
 #include "objects/Ref.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "ui/CanvasUpdate.hpp"
-#include "ui/events/EventInterfaces.hpp"
 #include "ui/layout/LayoutInterfaces.hpp"
 
 namespace host {

@@ -1,7 +1,7 @@
 #pragma once
+#include "input/EventInterfaces.hpp"
 #include "objects/Component.hpp"
 #include "registry/FieldVisitor.hpp"
-#include "ui/events/EventInterfaces.hpp"
 
 namespace host {
 

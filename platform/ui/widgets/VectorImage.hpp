@@ -3,7 +3,7 @@
 
 #include "registry/FieldVisitor.hpp"
 #include "render/Sprite.hpp"
-#include "ui/widgets/Graphic.hpp"
+#include "ui/Graphic.hpp"
 
 namespace host {
 

@@ -32,6 +32,7 @@
 #include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
 #include "platform/cloud/CloudTestFolder.hpp"
+#include "runtime/Runtime.hpp"
 #include "time/Clock.hpp"
 
 using namespace Orlind::App;
@@ -77,20 +78,11 @@ std::string Describe(const AnalyticsEvent& e) {
 class AppAnalyticsSink : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Device::Reset();
-        BookSession::Reset();
-        AnalyticsEngine::Reset();
         backend = FolderBackend::Create(folder.Path());
         host::cloud::CloudBackend::SetInstance(backend);
         title.Id = "t1";
         title.TitleType = "story";
         title.OrlindRelease = host::DateTime(1970, 1, 2);
-    }
-    void TearDown() override {
-        OrlindFirebaseAnalyticsEngine::ResetInstalled();
-        AnalyticsEngine::Reset();
-        BookSession::Reset();
-        host::cloud::CloudBackend::SetInstance(nullptr);
     }
 
     void InstallSink(bool analyticsEnabled = true, bool hasDevModeKey = false) {
@@ -117,6 +109,7 @@ protected:
         return params;
     }
 
+    host::Runtime runtime;
     cloudtest::CloudTestFolder folder;
     std::shared_ptr<FolderBackend> backend;
     Backend::TitleData title;
@@ -284,7 +277,6 @@ TEST(EpochTime, WholeSecondsSince1970TruncatedAndSaturated) {
     // Now, as the local calendar shows it.
     host::Clock::SetNow(host::DateTime(2024, 6, 1, 12, 0, 0, host::DateTimeKind::Utc), 3600);
     EXPECT_EQ(EpochTime::Current(), 1717243200 + 3600);
-    host::Clock::ClearNow();
 }
 
 TEST(AnalyticsServiceParameters, EachValueTypeBecomesTheServicesType) {

@@ -24,7 +24,6 @@ protected:
         backend = host::cloud::FolderBackend::Create(folder.Path());
         host::cloud::CloudBackend::SetInstance(backend);
     }
-    void TearDown() override { host::cloud::CloudBackend::SetInstance(nullptr); }
 
     RemoteConfigValues Load(bool devMode = false) {
         return Await(rt, OrlindFirebaseRemoteConfig::LoadRemoteConfig(devMode));
@@ -181,8 +180,8 @@ TEST_F(RemoteConfig, ASignedInUserSeesServerChangesAfterFiveSecondsOthersAfterTh
     rt.Step(21 * 60);
     EXPECT_EQ(Load().IntroTitleId, "second");
 
-    std::string error;
-    ASSERT_TRUE(backend->Users().AddUser("dev@example.org", "a long password", &error)) << error;
+    auto added = backend->Users().AddUser("dev@example.org", "a long password");
+    ASSERT_TRUE(added) << added.error;
     Await(rt, backend->SignInWithEmailAndPasswordAsync("dev@example.org", "a long password"));
     folder.WriteRemoteConfig({{"IntroTitleId", "third"}});
     rt.StepSeconds(3);

@@ -27,7 +27,6 @@ using Handlers = std::vector<std::shared_ptr<AssetBundleHandler>>;
 class BundleHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FirebaseAssetBundleCache::Reset();
         host::RuntimeOptions options;
         options.appDataFolder = appData.Path();
         rt = std::make_unique<host::Runtime>(options);
@@ -39,11 +38,8 @@ protected:
         bundle = *host::files::ReadAll(work.File("b"));
     }
     void TearDown() override {
-        FirebaseAssetBundleCache::Reset();
         rt.reset(); // first: it closes the connections that the servers would wait on
-        host::cloud::CloudBackend::SetInstance(nullptr);
         backend.reset();
-        host::Network::Reset();
     }
     static ContentDataReference Ref(const std::string& key, const std::string& address, int64_t size) {
         ContentDataReference r;

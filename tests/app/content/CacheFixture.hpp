@@ -30,8 +30,6 @@ inline ContentDataReference Reference(const std::string& key, const std::string&
 class CacheFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        FirebaseFileCache::Reset();
-        TextureCache::Reset();
         host::RuntimeOptions options;
         options.appDataFolder = appData.Path();
         rt = std::make_unique<host::Runtime>(options);
@@ -41,11 +39,7 @@ protected:
     }
     void TearDown() override {
         rt.reset(); // first: it closes the connections that the servers would wait on
-        host::cloud::CloudBackend::SetInstance(nullptr);
         backend.reset();
-        host::Network::Reset();
-        FirebaseFileCache::Reset();
-        TextureCache::Reset();
     }
     // Stores a file in the back end's bucket "local".
     void Store(const std::string& path, const std::string& content) { cloud.Write("storage/local/" + path, content); }

@@ -148,7 +148,6 @@ TEST_F(FileCacheTest, ADownloadCutOffByTheAppEndingLeavesNoVersion) {
     rt.reset(); // the app quits in the middle of the transfer
     EXPECT_TRUE(webtest::FilesIn(folder).empty());
 
-    FirebaseFileCache::Reset();
     host::RuntimeOptions options;
     options.appDataFolder = appData.Path();
     rt = std::make_unique<host::Runtime>(options);
@@ -219,7 +218,6 @@ TEST_F(FileCacheTest, AStalledDownloadEndsAfterTheRemoteConfigurationsTimeOut) {
         SCOPED_TRACE(configured);
         TearDown();
         SetUp();
-        Orlind::App::Session::Reset();
         cloud.WriteRemoteConfig({{"WebTimeoutSmallResources", configured}});
         ASSERT_TRUE(Finish(Orlind::App::Session::LoadFirebaseData())); // the catalogue load reads it
         ASSERT_EQ(Orlind::App::Session::RemoteConfig()->WebTimeoutSmallResources, configured);
@@ -235,7 +233,6 @@ TEST_F(FileCacheTest, AStalledDownloadEndsAfterTheRemoteConfigurationsTimeOut) {
         EXPECT_TRUE(log.Contains("Failed flags/se => ")) << log.Dump();
         backend->HttpServer().SetStalled("/local/pics/stalled.png", false);
     }
-    Orlind::App::Session::Reset();
 }
 
 TEST_F(FileCacheTest, AnAddressThatIsNoUriFailsTheTaskBeforeTheKeyIsTaken) {
@@ -256,7 +253,6 @@ TEST_F(FileCacheTest, AnAddressThatIsNoUriFailsTheTaskBeforeTheKeyIsTaken) {
 namespace {
 
 TEST(FileCacheWithoutAppData, CachesNothingAndWritesNowhere) {
-    cachetest::FirebaseFileCache::Reset();
     host::LogCapture log;
     {
         host::Runtime rt;
@@ -268,7 +264,6 @@ TEST(FileCacheWithoutAppData, CachesNothingAndWritesNowhere) {
         EXPECT_FALSE(cachetest::FirebaseFileCache::AnyVersionExistsInCache(r));
         EXPECT_FALSE(std::filesystem::exists(cachetest::FirebaseFileCache::FolderName));
     }
-    cachetest::FirebaseFileCache::Reset();
 }
 
 // A content file past its kind's limit (announced, or sent without a length), one that trickles, and a

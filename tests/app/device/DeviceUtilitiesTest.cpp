@@ -20,11 +20,7 @@ namespace {
 
 class DeviceUtilities : public ::testing::Test {
 protected:
-    void SetUp() override { Device::Reset(); }
-    void TearDown() override {
-        Device::Reset();
-        MemoryWatcher::Reset();
-    }
+    host::Runtime runtime;
 };
 
 TEST_F(DeviceUtilities, TheDeviceTypeFollowsTheScreenDiagonalAroundSixInches) {
@@ -119,7 +115,7 @@ TEST_F(DeviceUtilities, TheDeviceIdentifierIsTheTwoLaneHashOfThePlatformIdentifi
 }
 
 TEST_F(DeviceUtilities, TheMemoryWatcherRelaysLowMemoryOnlyWhileEnabled) {
-    host::Runtime rt;
+    host::Runtime& rt = runtime;
     int warnings = 0;
     MemoryWatcher::ReceivedMemoryWarning.Subscribe([&] { ++warnings; });
     host::SceneBuilder builder("Main");

@@ -7,9 +7,11 @@
 #include "app/device/BookmarkManager.hpp"
 #include "app/device/PersistentStorageUtility.hpp"
 #include "device/Device.hpp"
+#include "files/FileWriter.hpp"
 #include "files/Files.hpp"
 #include "log/Log.hpp"
 #include "platform/cloud/CloudTestFolder.hpp"
+#include "runtime/Runtime.hpp"
 
 using namespace Orlind::App::Utility;
 using Wendle::Engine::SaveDataContainerCollection;
@@ -29,18 +31,10 @@ struct Settings {
 
 class Storage : public ::testing::Test {
 protected:
-    void SetUp() override {
-        host::Device::Reset();
-        host::Device::SetAppDataFolder(folder.Path());
-        PersistentStorageUtility::Reset();
-        BookmarkManager::Reset();
-    }
-    void TearDown() override {
-        PersistentStorageUtility::Reset();
-        BookmarkManager::Reset();
-        host::Device::Reset();
-    }
-    std::string FileText(const std::string& relative) const {
+    void SetUp() override { host::Device::SetAppDataFolder(folder.Path()); }
+    // The file as written: the runtime writes stored files off the main thread.
+    std::string FileText(const std::string& relative) {
+        runtime.Writer().WaitAll();
         return host::files::ReadAll(folder.File(relative)).value_or("(none)");
     }
     static BookmarkManager::Bookmark Mark(const std::string& key, int32_t page) {
@@ -56,6 +50,7 @@ protected:
     }
 
     cloudtest::CloudTestFolder folder;
+    host::Runtime runtime;
 };
 
 TEST_F(Storage, ASavedObjectIsHeldAndWrittenAsCompactJson) {

@@ -18,13 +18,11 @@ using Orlind::App::NetworkState;
 class NetworkMonitor : public ::testing::Test {
 protected:
     void SetUp() override {
-        NetworkListener::ResetStatics();
         NetworkListener::NetworkStatusChanged().Subscribe(
             [this](NetworkState s) { journal.push_back("changed " + host::EnumToString(s)); });
         NetworkListener::NetworkConnectionAvalible().Subscribe(
             [this](bool available) { journal.push_back("available " + host::text::Bool(available)); });
     }
-    void TearDown() override { NetworkListener::ResetStatics(); }
 
     // A listener whose probes the test answers: each started probe is kept with its start time.
     struct Pending {

@@ -28,17 +28,8 @@ struct Runner : host::Component {};
 class LegacyWebService : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Prefs::DeleteAll();
-        ManifestUpdater::ResetStatics();
-        NetworkListener::ResetStatics();
         folder.Write("sizes/1234.bin", std::string(1234, 'x'));
         ASSERT_TRUE(server.Start(folder.Path()));
-    }
-    void TearDown() override {
-        host::Prefs::DeleteAll();
-        ManifestUpdater::ResetStatics();
-        host::Device::Reset();
-        host::Network::Reset();
     }
     void PointAt(const std::string& base) { host::Prefs::SetString(WebService::HostKey, base + "/"); }
     template <class T> bool Answered(const std::optional<T>& answer) {
@@ -185,7 +176,6 @@ TEST_F(ListRequestInDeveloperMode, CarriesTheDeviceIdentifier) {
     EXPECT_EQ(ManifestDownloader::ListFormFields(),
               (host::WebRequest::FormFields{{"platform", "android"},
                                             {"id", Utility::DeviceIdentifierUtility::GetDeviceIdentifier()}}));
-    host::Prefs::DeleteKey(Session::DevModeKey);
 }
 
 } // namespace

@@ -66,7 +66,6 @@ protected:
         return o;
     }
     void SetUp() override {
-        ResetStatics();
         HostTest::SetUp();
         Tablet();
         events = std::make_unique<EventNames>();
@@ -74,29 +73,6 @@ protected:
     void TearDown() override {
         events.reset();
         HostTest::TearDown();
-        ResetStatics();
-    }
-    static void ResetStatics() {
-        using namespace Orlind::App;
-        Screens::ScreenBase::ResetActiveScreen();
-        Screens::Transition::ResetInstance();
-        Screens::CollectionScreen::ResetInstance();
-        Screens::SearchScreen::ResetInstance();
-        Screens::SettingsScreen::ResetInstance();
-        Screens::UISoundPlayer::Reset();
-        BookLoaderDummyScreen::ResetInstance();
-        AppCamera::ResetInstance();
-        ShaderReferenceFixer::ResetInstance();
-        Orientation::DeviceOrientationManager::Reset();
-        PopupInfoOverlay::ResetInstance();
-        ErrorOverlay::ResetInstance();
-        VersionGateOverlay::ResetInstance();
-        RequestRatingOverlay::ResetInstance();
-        ParentGateOverlay::ResetInstance();
-        Session::Reset();
-        AnalyticsEngine::Reset();
-        host::Localization::Reset();
-        host::Device::Reset();
     }
     // A tablet of 9.7 inches and a phone of 5 inches, both in landscape.
     static void Tablet() {

@@ -6,7 +6,7 @@
 #include "log/Log.hpp"
 #include "objects/SceneObject.hpp"
 #include "scenes/SceneManager.hpp"
-#include "ui/widgets/Graphic.hpp"
+#include "ui/Graphic.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 #include "ui/widgets/VectorImage.hpp"
 

@@ -9,7 +9,7 @@
 #include "app/screens/CategoryView.hpp"
 #include "localization/Localization.hpp"
 #include "objects/SceneObject.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/widgets/RawImage.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
@@ -40,10 +40,6 @@ protected:
         host::Localization::AddTitleSource(host::Localization::ParseTermFile(
             "rows", R"({"languages": [{"name": "english", "code": "en", "enabled": true}],
                         "terms": {"categories/untitled": {"english": ""}}})"));
-    }
-    void TearDown() override {
-        host::Localization::Reset();
-        UiTest::TearDown();
     }
     CategoryView& Row(const std::string& id) {
         auto* row = Orlind::App::Screens::InstantiateTemplate("CategoryViewPhone", *grid);

@@ -65,7 +65,6 @@ protected:
         return o;
     }
     void SetUp() override {
-        ResetStatics();
         cloud.CopySamples();
         fs::copy_file(sessiontest::Accounts::Get().folder.File("users.json"), cloud.File("users.json"));
         host::Device::SetScreen(1080, 1920);
@@ -73,40 +72,6 @@ protected:
         HostTest::SetUp();
         backend = host::cloud::FolderBackend::Create(cloud.Path());
         host::cloud::CloudBackend::SetInstance(backend);
-    }
-    void TearDown() override {
-        HostTest::TearDown();
-        host::cloud::CloudBackend::SetInstance(nullptr);
-        ResetStatics();
-    }
-    static void ResetStatics() {
-        Screens::ScreenBase::ResetActiveScreen();
-        Screens::Transition::ResetInstance();
-        CollectionScreen::ResetInstance();
-        Screens::CollectionScreenOffline::ResetInstance();
-        Screens::DetailsScreen::ResetInstance();
-        Screens::SearchScreen::ResetInstance();
-        Screens::SettingsScreen::ResetInstance();
-        Screens::UISoundPlayer::Reset();
-        BookLoaderDummyScreen::ResetInstance();
-        AppCamera::ResetInstance();
-        ShaderReferenceFixer::ResetInstance();
-        Orientation::DeviceOrientationManager::Reset();
-        Popups::PopupInfoOverlay::ResetInstance();
-        Popups::ErrorOverlay::ResetInstance();
-        Popups::VersionGateOverlay::ResetInstance();
-        Popups::RequestRatingOverlay::ResetInstance();
-        Popups::ParentGateOverlay::ResetInstance();
-        Caching::FirebaseAssetBundleCache::Reset();
-        Caching::FirebaseFileCache::Reset();
-        Caching::TextureCache::Reset();
-        host::AssetBundle::Reset();
-        Favourites::Reset();
-        Session::Reset();
-        Wendle::Engine::Analytics::AnalyticsEngine::Reset();
-        host::Localization::Reset();
-        host::Device::Reset();
-        Variations::ResetStatics();
     }
 
     float Alpha() { return Transition::Find() ? Transition::Find()->Alpha() : -1; }

@@ -82,7 +82,6 @@ protected:
         return o;
     }
     void SetUp() override {
-        ResetStatics();
         HostTest::SetUp();
         host::Device::SetScreen(1080, 1920);
         host::Device::SetDpi(440);
@@ -104,43 +103,8 @@ protected:
         Wendle::Engine::Page::OnEnter.Unsubscribe(entered);
         events.reset();
         HostTest::TearDown();
-        host::cloud::CloudBackend::SetInstance(nullptr);
         backend.reset();
-        host::Network::Reset();
-        ResetStatics();
     }
-    static void ResetStatics() {
-        using namespace Orlind::App;
-        BookLoader::Reset();
-        Session::Reset();
-        Favourites::Reset();
-        Caching::FirebaseAssetBundleCache::Reset();
-        Caching::TextureCache::Reset();
-        NetworkListener::ResetStatics();
-        Orientation::DeviceOrientationManager::Reset();
-        Screens::Transition::ResetInstance();
-        Screens::ScreenBase::ResetActiveScreen();
-        Screens::CollectionScreen::ResetInstance();
-        Screens::CollectionScreenOffline::ResetInstance();
-        Screens::SearchScreen::ResetInstance();
-        Screens::SettingsScreen::ResetInstance();
-        Screens::DetailsScreen::ResetInstance();
-        Screens::UISoundPlayer::Reset();
-        BookLoaderDummyScreen::ResetInstance();
-        AppCamera::ResetInstance();
-        ShaderReferenceFixer::ResetInstance();
-        Popups::PopupInfoOverlay::ResetInstance();
-        Popups::ErrorOverlay::ResetInstance();
-        Popups::VersionGateOverlay::ResetInstance();
-        Wendle::Engine::BookSession::Reset();
-        Wendle::Engine::MultipageManager::ResetStatics();
-        Wendle::Engine::MultipageManager::ResetInstance();
-        Wendle::Engine::AudioManager::ResetInstance();
-        AnalyticsEngine::Reset();
-        host::Localization::Reset();
-        host::Device::Reset();
-    }
-
     // Steps frames (letting loopback transfers arrive) until `done`.
     bool Pump(const std::function<bool()>& done, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames; ++i) {

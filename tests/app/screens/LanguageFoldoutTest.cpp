@@ -37,14 +37,8 @@ protected:
     }
     void SetUp() override {
         UiTest::SetUp();
-        Session::Reset();
         host::Localization::SetEnabledLanguages({"english", "german", "french", "danish", "italian", "spanish"});
         ASSERT_TRUE(host::Localization::SetCurrentLanguage("english"));
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        Session::Reset();
-        host::Localization::Reset();
     }
     static void Whitelist(std::vector<std::string> codes) {
         auto config = std::make_shared<RemoteConfigValues>();

@@ -56,7 +56,6 @@ protected:
     }
     void SetUp() override {
         HostTest::SetUp();
-        Session::Reset();
         Session::SetTitleMetaData(MakeList<TitleData>({
             Title("moon", {{"en", "Moon Garden"}, {"da", "Månehaven"}}),
             Title("moon-no-country", {{"en", "Moon Lanterns"}}, false),
@@ -95,10 +94,6 @@ protected:
         });
         b.Build();
         runtime->Step();
-    }
-    void TearDown() override {
-        Session::Reset();
-        HostTest::TearDown();
     }
     bool Shown(const host::Ref<host::RichTextLabel>& label) { return label->GetObject().ActiveInHierarchy(); }
     void Type(const std::string& text) {
@@ -238,7 +233,6 @@ TEST_F(SearchInput, TheScreenShowsResultsForgetsOnNavigationAndKeepsTheTextWhenL
     screen.OnScreenDisabled();
     EXPECT_EQ(field->Text(), "");
     EXPECT_EQ(Session::CachedSearchInput(), "lighthouse") << "still kept: the controller only listens while enabled";
-    SearchScreen::ResetInstance();
 }
 
 TEST_F(SearchInput, AScreenWithoutItsControllerSaysSo) {
@@ -247,7 +241,6 @@ TEST_F(SearchInput, AScreenWithoutItsControllerSaysSo) {
     b.Add<Orlind::App::Screens::SearchScreen>(b.Object("LonelySearch"));
     b.Build();
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "SearchController component not found on LonelySearch"));
-    Orlind::App::Screens::SearchScreen::ResetInstance();
 }
 
 } // namespace

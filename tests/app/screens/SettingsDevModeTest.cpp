@@ -11,14 +11,7 @@ namespace {
 using Orlind::App::Session;
 using Orlind::App::Screens::SettingsScreen;
 
-class SettingsRows : public sessiontest::SessionTest {
-protected:
-    void TearDown() override {
-        host::Prefs::DeleteKey(Session::DevModeKey);
-        SettingsScreen::ResetInstance();
-        SessionTest::TearDown();
-    }
-};
+class SettingsRows : public sessiontest::SessionTest {};
 
 TEST_F(SettingsRows, TheAutoPlayRowShowsOnlyInDeveloperMode) {
     host::SceneBuilder b("Settings");

@@ -71,9 +71,6 @@ public:
 class StoredTitles : public ::testing::Test {
 protected:
     void SetUp() override {
-        FirebaseAssetBundleCache::Reset();
-        Session::Reset();
-        Favourites::Reset();
         Events().clear();
         host::RuntimeOptions options;
         options.appDataFolder = appData.Path();
@@ -96,15 +93,9 @@ protected:
     }
     void TearDown() override {
         list = nullptr;
-        FirebaseAssetBundleCache::Reset();
-        Session::Reset();
-        Favourites::Reset();
         sink.reset();
-        AnalyticsEngine::Reset();
         rt.reset();
-        host::cloud::CloudBackend::SetInstance(nullptr);
         backend.reset();
-        host::Network::Reset();
     }
     static TitlePtr Title(const std::string& id, const std::string& name, int64_t bytes, const std::string& path) {
         auto t = std::make_shared<TitleData>();

@@ -1,18 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+
 #include "app/catalogue/cataloguesession/Session.hpp"
 #include "app/catalogue/favourites/Favourites.hpp"
 #include "app/flows/titleloading/BookLoader.hpp"
 #include "app/startup/AppStartup.hpp"
+#include "audio/AudioAssets.hpp"
 #include "cloud/FolderBackend.hpp"
 #include "device/Device.hpp"
 #include "engine/analytics/AnalyticsEngine.hpp"
+#include "engine/nodes/bookflow/AutoPlayEvent.hpp"
 #include "engine/session/BookSession.hpp"
 #include "log/Log.hpp"
 #include "platform/cloud/CloudTestFolder.hpp"
 #include "prefs/Prefs.hpp"
+#include "render/RenderTexture.hpp"
 #include "render/Shader.hpp"
 #include "runtime/Runtime.hpp"
+#include "time/Clock.hpp"
 #include "web/WebRequest.hpp"
 
 namespace {
@@ -87,6 +95,7 @@ TEST_F(AppStartupTest, ASecondRuntimeSeesNoneOfTheFirstsState) {
     cloud.CopySamples();
     cloudtest::CloudTestFolder firstData, secondData;
     BookLoader::TitlePtr title;
+    host::RenderTexture texture;
     {
         host::RuntimeOptions options;
         options.appDataFolder = firstData.Path();
@@ -106,7 +115,16 @@ TEST_F(AppStartupTest, ASecondRuntimeSeesNoneOfTheFirstsState) {
         host::Device::SetPlatformName("ios");
         host::Device::SetScreen(800, 600);
         ASSERT_TRUE(host::Shader::Find("Test/FirstRuntime"));
-        runtime.Step();
+        host::AudioAssets::AddSource("first", [](const std::string&) -> std::optional<std::string> {
+            return R"({"groups": ["Master"], "snapshots": [{"name": "Normal"}]})";
+        });
+        ASSERT_TRUE(host::AudioAssets::LoadMixer("First.mixer.json"));
+        Wendle::Engine::AutoPlayEvent::OnAutoPlayEventTriggered.Subscribe([](const std::string&) {});
+        texture = host::RenderTexture::Create(64, 64);
+        host::Clock::SetTimeScale(0.5);
+        host::Clock::SetNow(host::DateTime(2001, 2, 3, 4, 5, 6, host::DateTimeKind::Utc));
+        runtime.StepFrames(3);
+        ASSERT_GT(host::Clock::FrameCount(), 3);
     }
     host::RuntimeOptions options;
     options.appDataFolder = secondData.Path();
@@ -124,6 +142,14 @@ TEST_F(AppStartupTest, ASecondRuntimeSeesNoneOfTheFirstsState) {
     EXPECT_EQ(host::Device::PlatformName(), "android");
     EXPECT_EQ(host::Device::ScreenWidth(), 1920);
     EXPECT_TRUE(host::Shader::LoadedShaders().empty());
+    EXPECT_THROW(host::AudioAssets::LoadMixer("First.mixer.json"), std::runtime_error);
+    EXPECT_FALSE(Wendle::Engine::AutoPlayEvent::OnAutoPlayEventTriggered.HasSubscribers());
+    EXPECT_FALSE(texture.IsAlive()) << "a texture of the first runtime is no texture of the second";
+    EXPECT_EQ(host::RenderTexture::LiveCount(), 0);
+    EXPECT_EQ(host::Clock::FrameCount(), 0);
+    EXPECT_EQ(host::Clock::Time(), 0);
+    EXPECT_EQ(host::Clock::TimeScale(), 1);
+    EXPECT_GT(host::Clock::UtcNow().Year(), 2001) << "the date runs on the system clock again";
 }
 
 } // namespace

@@ -82,8 +82,6 @@ TEST(IntroFlow, ATitleThatCannotPlayCallsBackWithNoneAndLeavesHintingOn) {
         EXPECT_TRUE(capture.Contains(c.logged));
 
         app.Stop();
-        host::Network::Reset();
-        host::Prefs::DeleteAll();
     }
 }
 

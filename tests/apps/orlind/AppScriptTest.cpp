@@ -86,14 +86,6 @@ protected:
         Load("TestScreens");
         HomeScreen::Instance()->GoTo();
     }
-    void TearDown() override {
-        ScreenBase::ResetActiveScreen();
-        HomeScreen::ResetInstance();
-        OtherScreen::ResetInstance();
-        Transition::ResetInstance();
-        HostTest::TearDown();
-        host::Device::Reset();
-    }
     int Run(const std::string& script) {
         out.str({});
         err.str({});

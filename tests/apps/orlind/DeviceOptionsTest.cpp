@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "apps/orlind/Options.hpp"
 #include "device/Device.hpp"
+#include "runtime/Runtime.hpp"
 
 namespace {
 
 class DeviceOptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::Device::Reset(); }
-    void TearDown() override { host::Device::Reset(); }
+    void SetUp() override { Fresh(); }
+    // A new runtime: the device with its defaults.
+    void Fresh() {
+        runtime.reset();
+        runtime.emplace();
+    }
+    std::optional<host::Runtime> runtime;
 };
 
 TEST_F(DeviceOptionsTest, TheScreenOptionsSetTheDevice) {
@@ -33,10 +41,10 @@ TEST_F(DeviceOptionsTest, TheScreenOptionsSetTheDevice) {
         {{"--dpi", "326.5"}, 1920, 1080, 326.5f, host::ScreenOrientation::LandscapeLeft},
     };
     for (auto& c : cases) {
-        host::Device::Reset();
-        RunOptions o;
-        std::string error;
-        ASSERT_TRUE(ParseRunOptions(c.args, o, error)) << error;
+        Fresh();
+        auto parsed = ParseRunOptions(c.args);
+        ASSERT_TRUE(parsed) << parsed.error;
+        const RunOptions& o = *parsed;
         ApplyDeviceOptions(o.device);
         EXPECT_EQ(host::Device::ScreenWidth(), c.width) << c.args[0];
         EXPECT_EQ(host::Device::ScreenHeight(), c.height) << c.args[0];
@@ -63,10 +71,9 @@ TEST_F(DeviceOptionsTest, BadScreenOptionsAreUsageErrors) {
         {{"--orientation", "sideways"}, "--orientation is portrait or landscape"},
     };
     for (auto& c : bad) {
-        RunOptions options;
-        std::string message;
-        EXPECT_FALSE(ParseRunOptions(c.args, options, message)) << c.args.back();
-        EXPECT_EQ(message, c.error) << c.args.back();
+        auto refused = ParseRunOptions(c.args);
+        EXPECT_FALSE(refused) << c.args.back();
+        EXPECT_EQ(refused.error, c.error) << c.args.back();
     }
 }
 

@@ -1,9 +1,12 @@
 // --device and --safe-area: a named device's screen, density and covered margins, and a safe area of one's own.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/device/DeviceTypeUtility.hpp"
 #include "apps/orlind/Options.hpp"
 #include "device/Device.hpp"
+#include "runtime/Runtime.hpp"
 
 namespace {
 
@@ -12,8 +15,13 @@ using Orlind::App::Utility::DeviceTypeUtility;
 
 class DeviceProfileOptions : public ::testing::Test {
 protected:
-    void SetUp() override { host::Device::Reset(); }
-    void TearDown() override { host::Device::Reset(); }
+    void SetUp() override { Fresh(); }
+    // A new runtime: the device with its defaults.
+    void Fresh() {
+        runtime.reset();
+        runtime.emplace();
+    }
+    std::optional<host::Runtime> runtime;
 };
 
 TEST_F(DeviceProfileOptions, NamedDevicesAndSafeAreasSetTheDevice) {
@@ -42,10 +50,10 @@ TEST_F(DeviceProfileOptions, NamedDevicesAndSafeAreasSetTheDevice) {
         {{"--screen", "800x600", "--safe-area", "40,0,720,600"}, 800, 600, DeviceType::Phone, {40, 0, 720, 600}},
     };
     for (auto& c : cases) {
-        host::Device::Reset();
-        RunOptions o;
-        std::string error;
-        ASSERT_TRUE(ParseRunOptions(c.args, o, error)) << error;
+        Fresh();
+        auto parsed = ParseRunOptions(c.args);
+        ASSERT_TRUE(parsed) << parsed.error;
+        const RunOptions& o = *parsed;
         ApplyDeviceOptions(o.device);
         EXPECT_EQ(host::Device::ScreenWidth(), c.width) << c.args[1];
         EXPECT_EQ(host::Device::ScreenHeight(), c.height) << c.args[1];
@@ -75,10 +83,9 @@ TEST_F(DeviceProfileOptions, BadDevicesAndSafeAreasAreUsageErrors) {
          "--safe-area must lie within the screen of 1080x1920 pixels"},
     };
     for (auto& c : bad) {
-        RunOptions options;
-        std::string message;
-        EXPECT_FALSE(ParseRunOptions(c.args, options, message)) << c.args.back();
-        EXPECT_EQ(message, c.error) << c.args.back();
+        auto refused = ParseRunOptions(c.args);
+        EXPECT_FALSE(refused) << c.args.back();
+        EXPECT_EQ(refused.error, c.error) << c.args.back();
     }
 }
 

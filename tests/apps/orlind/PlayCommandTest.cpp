@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include "PlayScript.hpp"
+#include "files/Files.hpp"
+#include "json/JsonLimits.hpp"
+#include "json/JsonReader.hpp"
 
 namespace {
 
@@ -392,6 +395,54 @@ TEST(PlayCommand, TheSampleTitlesNarrationPlaysInTheChosenLanguageAndStopsOnATur
 } // namespace
 
 namespace {
+
+// The introduction title, narrated as its catalogue record says: each page's line in the chosen language, and
+// the library door on its last page asks to leave the title.
+TEST(PlayCommand, TheIntroductionTitleIsNarratedPageByPageAndItsDoorLeavesIt) {
+    const std::string intro = std::string(ORLIND_SOURCE_DIR) + "/samples/titles/content-app-introduction";
+    for (const char* code : {"en", "de"}) {
+        SCOPED_TRACE(code);
+        auto r = Play({intro, "--language", code, "--dt", "0.05", "--script", "-"},
+                      "wait 0.5\ndump\ntap \"Page/Root/Book\"\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\n"
+                      "dump\ntap \"Page/Root/Library Door\"\nwait 3f\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string narration = std::string("sound \"audio/narration/") + code + "/";
+        std::vector<std::string> sounds = SoundsOf(r.out);
+        ASSERT_EQ(sounds.size(), 2u) << r.out;
+        EXPECT_EQ(sounds[0], narration + "welcome.ogg\", volume 1.00, narration");
+        EXPECT_EQ(sounds[1], narration + "off-you-go.ogg\", volume 1.00, narration");
+        EXPECT_NE(r.out.find("Entered page: Off You Go\n"), std::string::npos);
+        EXPECT_NE(r.out.find("Requested: exit title\n"), std::string::npos);
+    }
+}
+
+// Each sample title's catalogue record says, per translation, whether the title is narrated: its first page speaks in
+// just those languages.
+TEST(PlayCommand, EverySampleTitleIsNarratedInTheLanguagesItsCatalogueRecordClaims) {
+    const std::filesystem::path source(ORLIND_SOURCE_DIR);
+    int records = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(source / "samples/cloud/documents/environments/prod/titles")) {
+        const std::string id = entry.path().stem().string();
+        auto text = host::files::ReadAll(entry.path().string());
+        ASSERT_TRUE(text) << id;
+        const host::Json record = host::ReadJson(*text, host::json_limits::CloudDocument, entry.path().string());
+        ++records;
+        for (const auto& [code, translation] : record.at("translations").items()) {
+            SCOPED_TRACE(id + " in " + code);
+            auto r =
+                Play({(source / "samples/titles" / id).string(), "--language", code, "--dt", "0.05", "--script", "-"},
+                     "wait 0.5\ndump\n");
+            ASSERT_EQ(r.status, 0) << r.err;
+            const std::string narration = "sound \"audio/narration/" + code + "/";
+            bool spoken = false;
+            for (const std::string& sound : SoundsOf(r.out))
+                spoken = spoken || (sound.starts_with(narration) && sound.ends_with(", narration"));
+            EXPECT_EQ(spoken, translation.at("hasNarration").get<bool>()) << r.out;
+        }
+    }
+    EXPECT_EQ(records, 5);
+}
 
 // The packed bundle carries the same narration, terms and music as the folder.
 TEST(PlayCommand, TheSampleBundleIsNarratedInTheChosenLanguageToo) {

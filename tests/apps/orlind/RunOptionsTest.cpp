@@ -8,12 +8,10 @@
 namespace {
 
 TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
-    RunOptions o;
-    std::string error;
-    ASSERT_TRUE(ParseRunOptions({"--frames", "10", "--dt", "0.1", "--seed", "7", "--log-level", "warning", "--app-data",
-                                 "/tmp/a", "--cloud", "/tmp/c", "--seconds", "2.5", "--script", "-"},
-                                o, error))
-        << error;
+    auto parsed = ParseRunOptions({"--frames", "10", "--dt", "0.1", "--seed", "7", "--log-level", "warning",
+                                   "--app-data", "/tmp/a", "--cloud", "/tmp/c", "--seconds", "2.5", "--script", "-"});
+    ASSERT_TRUE(parsed) << parsed.error;
+    const RunOptions& o = *parsed;
     EXPECT_EQ(o.frames, 10);
     EXPECT_EQ(o.dt, 0.1);
     EXPECT_EQ(o.seconds, 2.5);
@@ -49,16 +47,14 @@ TEST(RunOptions, ParsesTheRunOptionsAndRefusesBadOnes) {
         {{"--script"}, "option --script needs a value"},
     };
     {
-        RunOptions options;
-        std::string message;
-        EXPECT_FALSE(ParseRunOptions({"--" + std::string(1 << 20, 'x')}, options, message));
-        EXPECT_LT(message.size(), 300u) << "a huge word is quoted in part";
+        auto refused = ParseRunOptions({"--" + std::string(1 << 20, 'x')});
+        EXPECT_FALSE(refused);
+        EXPECT_LT(refused.error.size(), 300u) << "a huge word is quoted in part";
     }
     for (auto& c : bad) {
-        RunOptions options;
-        std::string message;
-        EXPECT_FALSE(ParseRunOptions(c.args, options, message)) << c.args[0];
-        EXPECT_EQ(message, c.error) << c.args[0];
+        auto refused = ParseRunOptions(c.args);
+        EXPECT_FALSE(refused) << c.args[0];
+        EXPECT_EQ(refused.error, c.error) << c.args[0];
     }
 }
 
@@ -85,7 +81,6 @@ TEST(RunOptions, AVirtualRunEndsAtTheFewerOfItsFramesAndSecondsWithoutOverflow) 
 // A relative app data folder is made absolute once, against the folder the run starts in, so that what is
 // kept in it (the bundle cache's file addresses too) names the same folder in every run.
 TEST(RunOptions, TheAppDataFolderIsResolvedToAnAbsolutePath) {
-    std::string error;
     const std::string here = std::filesystem::current_path().string();
     struct Case {
         std::string given;
@@ -96,9 +91,10 @@ TEST(RunOptions, TheAppDataFolderIsResolvedToAnAbsolutePath) {
         {"/tmp/x/../orlind", "/tmp/orlind"},
     };
     for (auto& c : cases)
-        EXPECT_EQ(ResolveAppDataFolder(c.given, error), c.resolved) << c.given;
-    EXPECT_EQ(ResolveAppDataFolder("", error), "");
-    EXPECT_NE(error.find("cannot be resolved"), std::string::npos) << error;
+        EXPECT_EQ(ResolveAppDataFolder(c.given).value_or(""), c.resolved) << c.given;
+    auto unresolved = ResolveAppDataFolder("");
+    EXPECT_EQ(unresolved.value_or(""), "");
+    EXPECT_NE(unresolved.error.find("cannot be resolved"), std::string::npos) << unresolved.error;
 }
 
 } // namespace
@@ -119,14 +115,13 @@ TEST(RunOptions, NowIsADateThatExists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        RunOptions o;
-        std::string error;
-        bool parsed = ParseRunOptions({"--now", c.value}, o, error);
-        EXPECT_EQ(parsed, c.now.has_value()) << error;
+        auto parsed = ParseRunOptions({"--now", c.value});
+        EXPECT_EQ(static_cast<bool>(parsed), c.now.has_value()) << parsed.error;
         if (c.now)
-            EXPECT_EQ(o.now, c.now);
+            EXPECT_EQ(parsed.value_or(RunOptions{}).now, c.now);
         else
-            EXPECT_NE(error.find("--now needs a date that exists, such as 2026-12-24"), std::string::npos) << error;
+            EXPECT_NE(parsed.error.find("--now needs a date that exists, such as 2026-12-24"), std::string::npos)
+                << parsed.error;
     }
 }
 

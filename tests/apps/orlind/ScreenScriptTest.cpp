@@ -9,7 +9,7 @@
 #include "apps/orlind/ScreenScript.hpp"
 #include "apps/orlind/ScriptRunner.hpp"
 #include "device/Device.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 
 namespace {
 
@@ -17,7 +17,6 @@ class ScreenScript : public hosttest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        host::Device::Reset();
         host::Device::SetScreen(800, 600);
         host::Device::SetSafeArea({40, 0, 720, 600});
         host::FontLibrary::SetFolder(texttest::kFaceFolder);
@@ -43,10 +42,6 @@ protected:
             {"id": 42, "type": "Host.RichTextLabel", "fields": {"text": "not shown"}}]}
         ])");
         Load("Shelf");
-    }
-    void TearDown() override {
-        HostTest::TearDown();
-        host::Device::Reset();
     }
     int Run(const std::string& script) {
         out.str({});

@@ -7,6 +7,7 @@
 #include "engine/analytics/ClickEvent.hpp"
 #include "engine/analytics/OpenPageEvent.hpp"
 #include "engine/session/BookSession.hpp"
+#include "runtime/Runtime.hpp"
 
 using namespace Wendle::Engine;
 using namespace Wendle::Engine::Analytics;
@@ -31,14 +32,7 @@ protected:
 
 class AnalyticsEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        BookSession::Reset();
-        AnalyticsEngine::Reset();
-    }
-    void TearDown() override {
-        BookSession::Reset();
-        AnalyticsEngine::Reset();
-    }
+    host::Runtime runtime;
 };
 
 } // namespace

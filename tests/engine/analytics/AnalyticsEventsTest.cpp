@@ -17,6 +17,7 @@
 #include "engine/analytics/TitleSettingsEvent.hpp"
 #include "engine/analytics/TopBannerInteractionEvent.hpp"
 #include "engine/session/BookSession.hpp"
+#include "runtime/Runtime.hpp"
 
 using namespace Wendle::Engine;
 using namespace Wendle::Engine::Analytics;
@@ -26,17 +27,11 @@ namespace {
 class AnalyticsEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BookSession::Reset();
-        AnalyticsEngine::Reset();
-        host::Device::Reset();
         host::Device::SetScreen(800, 600);
         BookSession::activeBookId = "t1";
     }
-    void TearDown() override {
-        BookSession::Reset();
-        AnalyticsEngine::Reset();
-        host::Device::Reset();
-    }
+
+    host::Runtime runtime;
 };
 
 // A click that passes validation on the 800 by 600 screen.

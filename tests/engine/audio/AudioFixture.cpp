@@ -37,10 +37,7 @@ host::RuntimeOptions Options() {
 
 AudioFixture::AudioFixture() : rt(Options()) {
     Journal().clear();
-    BookSession::Reset();
     BookSession::narrationIsAvailable = true;
-    AudioManager::ResetInstance();
-    host::AudioAssets::Reset();
     host::AudioAssets::AddSource("test", [](const std::string& path) -> std::optional<std::string> {
         if (path == "Book.mixer.json")
             return std::string(kMixer);
@@ -48,11 +45,7 @@ AudioFixture::AudioFixture() : rt(Options()) {
     });
 }
 
-AudioFixture::~AudioFixture() {
-    host::AudioAssets::Reset();
-    AudioManager::ResetInstance();
-    BookSession::Reset();
-}
+AudioFixture::~AudioFixture() = default;
 
 void AudioFixture::Build(bool narrationMode, const host::Json& extraFields) {
     if (manager) {

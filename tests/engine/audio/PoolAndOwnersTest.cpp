@@ -147,7 +147,6 @@ TEST_F(PoolAndOwners, OutputDataIsTheSumOfTheElementsPlayingPlayersReadOverACopy
 
 TEST(AudioManagerMissing, OperationsNeedAManagerAndEnsureExistsMakesATemporaryOne) {
     host::Runtime rt;
-    Wendle::Engine::AudioManager::ResetInstance();
     EXPECT_THROW(AudioManager::Play(nullptr, false, 1, 1, 0, nullptr, nullptr, {}, true, false, nullptr),
                  std::runtime_error);
     EXPECT_THROW(AudioManager::StopEverything(0, true), std::runtime_error);
@@ -166,7 +165,6 @@ TEST(AudioManagerMissing, OperationsNeedAManagerAndEnsureExistsMakesATemporaryOn
     ASSERT_NE(temporary, nullptr);
     EXPECT_EQ(temporary->GetObject().Name(), "Temporary Audio Manager");
     EXPECT_TRUE(temporary->GetObject().GetScene()->IsPersistent());
-    AudioManager::ResetInstance();
 }
 
 TEST_F(PoolAndOwners, TheMusicGroupIsSetByTheAuthorOrFoundInTheMixerAndABadLinkIsLogged) {

@@ -52,25 +52,10 @@ public:
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
         host::Device::SetScreen(1024, 768);
         host::Device::SetDpi(100);
     }
-    void TearDown() override {
-        runtime.reset();
-        Reset();
-        host::Device::Reset();
-    }
-    static void Reset() {
-        Wendle::Engine::PinchListener::ResetStatics();
-        Wendle::Engine::PageCameraViewport::ResetStatics();
-        Wendle::Engine::PageHooks::Reset();
-        Wendle::Engine::BookSession::isZoomed = false;
-        Wendle::Engine::BookSession::swipeIsDisabled = false;
-        Wendle::Engine::BookSession::swipeIsDisabledOnPage = false;
-        Wendle::Engine::BookSession::zoomIsDisabledOnPage = false;
-        host::RenderTexture::ResetAll();
-    }
+    void TearDown() override { runtime.reset(); }
 
     // A page camera at the origin, 10 units in front of the page.
     Wendle::Engine::PageCameraViewport& PageCamera(const std::string& name = "Page Camera") {

@@ -13,7 +13,6 @@ HOST_REGISTER_COMPONENT(TestManager, "Test.Manager");
 
 TEST(Singleton, FindsCachesAndSearchesAgainAfterDestruction) {
     host::Runtime rt;
-    TestManager::ResetInstance();
     EXPECT_EQ(TestManager::Instance(), nullptr);
     host::SceneBuilder a("A");
     auto& first = a.Add<TestManager>(a.Object("M1"));

@@ -40,7 +40,6 @@ inline int LayerOf(const std::string& name) {
 class EffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
         host::Device::SetScreen(1024, 768);
         host::Device::SetDpi(100);
         root = &builder->Object("Page");
@@ -51,16 +50,7 @@ protected:
         content = &builder->Object("Root", root);
         builder->Add<Wendle::Engine::Page>(*root, {{"pageCameraViewport", host::RefTo(viewport)}});
     }
-    void TearDown() override {
-        runtime.reset();
-        host::Device::Reset();
-        Reset();
-    }
-    static void Reset() {
-        Wendle::Engine::PinchListener::ResetStatics();
-        Wendle::Engine::PageCameraViewport::ResetStatics();
-        host::RenderTexture::ResetAll();
-    }
+    void TearDown() override { runtime.reset(); }
 
     // A sprite of 100 x 100 pixels (one world unit) at a position.
     host::SpriteRenderer& Sprite(const std::string& name, host::SceneObject* parent, host::Vector3 position,

@@ -56,17 +56,8 @@ struct Fake {
 // fake hintables, on a clock of quarter-second frames.
 class HintTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override {
-        runtime.reset();
-        Reset();
-    }
-    static void Reset() {
-        g_hints.clear();
-        BookSession::Reset();
-        InteractionBlockers::Reset();
-        SwipeEvents::Reset();
-    }
+    void SetUp() override { g_hints.clear(); }
+    void TearDown() override { runtime.reset(); }
 
     // Builds the scenes and runs the manager's first frame; the clock's date is set before it.
     void Open(const std::vector<Fake>& main, const std::vector<Fake>& page, const std::vector<Fake>* overlay = nullptr,
@@ -137,7 +128,7 @@ TEST_F(HintTest, SwipeHintsAreSpacedByTheLearningStageAndTheSwipesOfThisOpening)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage) + ", " + std::to_string(c.swipes) + " swipes");
-        Reset();
+        g_hints.clear();
         Open({kSwipe}, {});
         host::Prefs::SetInt(Keys::SwipeHintSequencesCompletedCountKey, c.stage);
         for (int i = 0; i < c.swipes; ++i)
@@ -150,7 +141,7 @@ TEST_F(HintTest, SwipeHintsAreSpacedByTheLearningStageAndTheSwipesOfThisOpening)
         EXPECT_EQ(manager->CurrentBookSessionPageSwipeCount(), c.swipes);
     }
     // While swiping is switched off there is no swipe hint.
-    Reset();
+    g_hints.clear();
     Open({kSwipe}, {});
     BookSession::swipeIsDisabled = true;
     SetUpHinting();
@@ -178,7 +169,7 @@ TEST_F(HintTest, TheFirstFrameResetsTheCountersAfterAMonthAwayAndStoresNow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        Reset();
+        g_hints.clear();
         host::LogCapture log;
         Open({}, {}, nullptr, [&] {
             if (c.stored)
@@ -266,7 +257,7 @@ TEST_F(HintTest, TheTitleMenuIsHintedOnlyWhenTheOverlayIsLoadedAndAtMostFiveTime
     for (const Case& c : {Case{"overlay loaded", true, 0, 5}, Case{"no overlay", false, 0, 0},
                           Case{"the menu was opened before", true, 1, 0}}) {
         SCOPED_TRACE(c.title);
-        Reset();
+        g_hints.clear();
         Open({}, {}, c.overlayLoaded ? &overlay : nullptr);
         host::Prefs::SetInt(Keys::TitleMenuOpenedCountKey, c.menuOpened);
         SetUpHinting();

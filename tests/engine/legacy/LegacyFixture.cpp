@@ -76,12 +76,10 @@ void AddPage(host::Json& objects, int id, const BookPage& page, int index) {
 
 LegacyFixture::LegacyFixture() {
     Journal().clear();
-    Wendle::Engine::BookSession::Reset();
 }
 
 LegacyFixture::~LegacyFixture() {
     runtime_.reset();
-    Wendle::Engine::BookSession::Reset();
     Journal().clear();
 }
 

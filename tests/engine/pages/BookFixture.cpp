@@ -49,16 +49,6 @@ void JournalSink::RegisterEventInternal(const Wendle::Engine::Analytics::IAnalyt
 }
 
 namespace {
-void ResetStatics() {
-    Journal().clear();
-    Wendle::Engine::BookSession::Reset();
-    MultipageManager::ResetStatics();
-    MultipageManager::ResetInstance();
-    Page::ResetStatics();
-    Wendle::Engine::PageHooks::Reset();
-    Wendle::Engine::Analytics::AnalyticsEngine::Reset();
-}
-
 void WriteScene(const std::filesystem::path& file, const host::Json& doc) {
     std::ofstream out(file);
     out << doc.dump(2);
@@ -71,12 +61,11 @@ BookFixture::BookFixture() {
                                                         std::string(info->test_suite_name()) + "-" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    ResetStatics();
+    Journal().clear();
 }
 
 BookFixture::~BookFixture() {
     StopRuntime();
-    ResetStatics();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
 }
@@ -130,7 +119,6 @@ void BookFixture::StartRuntime(const std::string& titleFolder) {
         std::make_shared<host::FolderSceneSource>(std::string(ORLIND_SOURCE_DIR) + "/tests/engine/pages/fixtures"));
     // The title's animator controllers, clips and terms load from its folder.
     host::AnimationAssets::SetTitleFolder(titleFolder.empty() ? folder_.string() : titleFolder);
-    host::AudioAssets::Reset();
     host::AudioAssets::AddFolder("title", titleFolder.empty() ? folder_.string() : titleFolder);
     host::Localization::LoadTitleSources(titleFolder.empty() ? folder_.string() : titleFolder);
     sink_ = std::make_unique<JournalSink>();
@@ -151,9 +139,6 @@ void BookFixture::StopRuntime() {
     loadedPages_.clear();
     sink_.reset();
     runtime_.reset();
-    host::AnimationAssets::Reset();
-    MultipageManager::ResetInstance();
-    Page::ResetStatics();
 }
 
 void BookFixture::Open() {

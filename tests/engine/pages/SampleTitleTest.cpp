@@ -101,7 +101,6 @@ TEST_F(SampleTitle, RestartsOnTheSavedPageIndexAndSkipsTheTitleIntro) {
               R"("values":[3]},"floats":{"keys":[],"values":[]},"strings":{"keys":[],"values":[]}})");
     StopRuntime();
 
-    BookSession::Reset();
     BookSession::LoadBookSession(saved);
     int introSkips = 0;
     BookSession::HideTitleIntroRequested.Subscribe([&] { ++introSkips; });

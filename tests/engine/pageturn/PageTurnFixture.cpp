@@ -19,36 +19,12 @@ namespace PageTurnTests {
 
 using namespace Wendle::Engine;
 
-namespace {
-void ResetStatics() {
-    BookSession::Reset();
-    MultipageManager::ResetStatics();
-    MultipageManager::ResetInstance();
-    MultipageManager::AddBookEndPageOnLoad = false;
-    Page::ResetStatics();
-    PageHooks::Reset();
-    PinchListener::ResetStatics();
-    PageCameraViewport::ResetStatics();
-    PageSwipeListener::ResetStatics();
-    InteractionBlockers::Reset();
-    host::RenderTexture::ResetAll();
-    host::Device::Reset();
-    host::Clock::SetTimeScale(1);
-}
-} // namespace
-
 void PageTurnTest::SetUp() {
-    ResetStatics();
+    // The turns run over the written pages alone, without the book's end page.
+    MultipageManager::AddBookEndPageOnLoad = false;
     host::Device::SetScreen(1024, 768);
     host::Device::SetDpi(100);
     HostTest::SetUp();
-    host::Prefs::DeleteAll();
-}
-
-void PageTurnTest::TearDown() {
-    HostTest::TearDown();
-    host::Prefs::DeleteAll();
-    ResetStatics();
 }
 
 void PageTurnTest::WriteBook(int count) {

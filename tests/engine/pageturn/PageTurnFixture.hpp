@@ -35,7 +35,6 @@ struct PageSpec {
 class PageTurnTest : public hosttest::HostTest {
 public:
     void SetUp() override;
-    void TearDown() override;
 
     // Pages "P0" to "P<count - 1>", each reaching its neighbours.
     void WriteBook(int count);

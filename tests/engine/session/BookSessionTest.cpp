@@ -8,6 +8,7 @@
 #include "engine/session/BookSession.hpp"
 #include "engine/session/PrefsKeys.hpp"
 #include "prefs/Prefs.hpp"
+#include "runtime/Runtime.hpp"
 #include "time/DateTime.hpp"
 
 using namespace Wendle::Engine;
@@ -35,17 +36,10 @@ protected:
 
 class BookSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        BookSession::Reset();
-        AnalyticsEngine::Reset();
-        host::Prefs::DeleteAll();
-    }
-    void TearDown() override {
-        BookSession::SetCurrentPageIndexSource(nullptr);
-        BookSession::Reset();
-        AnalyticsEngine::Reset();
-        host::Prefs::DeleteAll();
-    }
+    // The page-index source is the process's registration, not the runtime's.
+    void TearDown() override { BookSession::SetCurrentPageIndexSource(nullptr); }
+
+    host::Runtime runtime;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/session/BookSession.hpp"
 #include "engine/session/SaveDataContainerCollection.hpp"
 #include "platform/json/HostileInputs.hpp"
+#include "runtime/Runtime.hpp"
 #include "json/JsonLimits.hpp"
 
 using namespace Wendle::Engine;
@@ -12,7 +13,7 @@ namespace {
 // Every hostile value, as a saved integer or as the whole text, is refused by the saved state's own
 // refusal and the previous save data stays; 50,000 unknown members are read past.
 TEST(HostileSavedState, RefusedWithItsOwnErrorAndThePreviousDataKept) {
-    BookSession::Reset();
+    host::Runtime runtime;
     BookSession::LoadBookSession(R"({"ints":{"keys":["kept"],"values":[7]}})");
     const SaveDataContainerCollection before = *BookSession::bookSessionSaveData;
     auto inputs = hostile::Values();
@@ -29,7 +30,6 @@ TEST(HostileSavedState, RefusedWithItsOwnErrorAndThePreviousDataKept) {
         ASSERT_TRUE(BookSession::bookSessionSaveData.has_value());
         EXPECT_EQ(*BookSession::bookSessionSaveData, before);
     }
-    BookSession::Reset();
 }
 
 } // namespace

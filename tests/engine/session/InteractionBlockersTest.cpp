@@ -27,8 +27,7 @@ public:
 
 class InteractionBlockersTest : public ::testing::Test {
 protected:
-    void SetUp() override { InteractionBlockers::Reset(); }
-    void TearDown() override { InteractionBlockers::Reset(); }
+    host::Runtime runtime;
 };
 
 } // namespace
@@ -58,7 +57,7 @@ TEST_F(InteractionBlockersTest, UnregisteringRemovesOnlyTheFirstRegistration) {
 }
 
 TEST_F(InteractionBlockersTest, ADestroyedComponentThatStayedRegisteredIsNotAsked) {
-    host::Runtime rt;
+    host::Runtime& rt = runtime;
     auto& object = rt.GetWorld().CreateObject("Menu");
     auto& blocker = object.AddComponent<BlockingComponent>();
     InteractionBlockers::RegisterAsInteractionBlocker(&blocker);

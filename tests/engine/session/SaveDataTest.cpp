@@ -8,6 +8,7 @@
 
 #include "engine/session/BookSession.hpp"
 #include "engine/session/SaveDataContainerCollection.hpp"
+#include "runtime/Runtime.hpp"
 
 using namespace Wendle::Engine;
 
@@ -18,8 +19,7 @@ constexpr const char* EmptySaveJson = R"({"bools":{"keys":[],"values":[]},"ints"
 
 class SaveDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { BookSession::Reset(); }
-    void TearDown() override { BookSession::Reset(); }
+    host::Runtime runtime;
 };
 
 std::vector<uint32_t> Bits(const std::vector<float>& values) {

@@ -30,9 +30,6 @@ std::string ErrorOf(const std::function<void()>& call) {
 // A book main scene with one store whose design variables are given as scene-file JSON.
 class StoreFixture : public ::testing::Test {
 protected:
-    void SetUp() override { BookSession::Reset(); }
-    void TearDown() override { BookSession::Reset(); }
-
     Store& MakeStore(const host::Json& variables) {
         host::SceneBuilder b("Main");
         auto& store = b.Add<Store>(b.Object("Store"), {{"variables", variables}});

@@ -12,7 +12,6 @@ namespace {
 class TimelineRewindTest : public TouchFixture {};
 
 TEST_F(TimelineRewindTest, LeavingAPageRewindsEveryDirectorUnderIt) {
-    PageHooks::Reset();
     auto& root = page->Object("Page");
     auto& pageComponent = page->Add<Page>(root);
     auto& content = page->Object("Root", &root);

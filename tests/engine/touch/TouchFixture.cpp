@@ -40,9 +40,6 @@ void RecordingSink::RegisterEventInternal(const Analytics::IAnalyticsEvent& even
 void TouchFixture::SetUp() {
     HostTest::SetUp();
     Journal().clear();
-    BookSession::Reset();
-    InteractionBlockers::Reset();
-    Analytics::AnalyticsEngine::Reset();
     sink = std::make_unique<RecordingSink>();
     host::Device::SetScreen(800, 600);
     page = std::make_unique<host::SceneBuilder>("Meadow");
@@ -51,14 +48,6 @@ void TouchFixture::SetUp() {
     camera.SetLocalPosition({0, 0, -10});
     page->Add<host::Camera>(camera);
     blocker = &page->Add<Blocker>(page->Object("Page Turn"));
-}
-
-void TouchFixture::TearDown() {
-    HostTest::TearDown();
-    Analytics::AnalyticsEngine::Reset();
-    InteractionBlockers::Reset();
-    BookSession::Reset();
-    host::Device::Reset();
 }
 
 host::SceneObject& TouchFixture::Touchable(const std::string& name, host::Vector2 at, host::Vector2 size) {

@@ -51,7 +51,6 @@ protected:
 class TouchFixture : public hosttest::HostTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // An object at (x, y) with a box collider of this size.
     host::SceneObject& Touchable(const std::string& name, host::Vector2 at, host::Vector2 size = {2, 2});

@@ -4,9 +4,9 @@
 #include "engine/variations/Variations.hpp"
 #include "log/Log.hpp"
 #include "objects/World.hpp"
+#include "render/FontLibrary.hpp"
 #include "runtime/Runtime.hpp"
 #include "scenes/SceneFile.hpp"
-#include "text/FontLibrary.hpp"
 #include "ui/RectTransform.hpp"
 #include "ui/widgets/RichTextLabel.hpp"
 
@@ -16,6 +16,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 TEST(Variations, TheScreenIsClassedByItsShapeAndSize) {
+    host::Runtime runtime;
     struct Case {
         float width, height;
         std::optional<float> dpi;
@@ -42,7 +43,6 @@ TEST(Variations, TheScreenIsClassedByItsShapeAndSize) {
     host::Device::SetDpi(160);
     EXPECT_EQ(Variations::GetBestScreenTarget(), VT::Big_16_9_or_16_10);
     EXPECT_EQ(Variations::GetBestScreenTarget(std::nullopt, 440.0f), VT::Small_16_9_or_16_10);
-    host::Device::Reset();
 }
 
 TEST(Variations, TheVariantForATargetIsTheLastOneUpToIt) {
@@ -72,10 +72,6 @@ TEST(Variations, TheVariantForATargetIsTheLastOneUpToIt) {
 
 class VariationsOnAnObject : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Variations::ResetStatics();
-        host::Device::Reset();
-    }
     // An object at (1, 2, 3) with a transform variant for small 16:9 screens at (10, 20, 30), scale 2.
     Variations& Build(const Json& extra = Json::object()) {
         Json fields = {{"transformVariants",

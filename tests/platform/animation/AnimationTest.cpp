@@ -34,7 +34,6 @@ protected:
     }
     void TearDown() override {
         HostTest::TearDown();
-        AnimationAssets::Reset();
         fs::remove_all(folder);
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(folder / path) << text; }

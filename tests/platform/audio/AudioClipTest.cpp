@@ -8,6 +8,7 @@
 #include "AudioTestFiles.hpp"
 #include "audio/AudioAssets.hpp"
 #include "audio/AudioClip.hpp"
+#include "runtime/Runtime.hpp"
 
 namespace {
 
@@ -81,14 +82,13 @@ TEST(AudioClipDecode, AHeaderThatClaimsAHugeLengthIsRefusedWithoutAllocatingIt) 
 
 class AudioAssetsTest : public ::testing::Test {
 protected:
-    void SetUp() override { host::AudioAssets::Reset(); }
     void TearDown() override {
-        host::AudioAssets::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("orlind-audio-" + std::to_string(::getpid()));
+    host::Runtime runtime;
 };
 
 TEST_F(AudioAssetsTest, SourcesAreSearchedInOrderAndAClipIsLoadedOnce) {

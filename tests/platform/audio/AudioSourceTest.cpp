@@ -131,7 +131,6 @@ TEST_F(AudioSourceTest, OutputDataIsTheWindowEndingAtThePlayPositionTimesVolume)
 
 TEST(AudioSourceFields, ASceneSourceLoadsItsClipAndGroupAndPlaysOnCreation) {
     host::Runtime rt;
-    host::AudioAssets::Reset();
     host::AudioAssets::AddSource("scene", [](const std::string& path) -> std::optional<std::string> {
         if (path == "Audio/tone.wav")
             return audiotest::Wav(800, 8000, 1);
@@ -161,7 +160,6 @@ TEST(AudioSourceFields, ASceneSourceLoadsItsClipAndGroupAndPlaysOnCreation) {
                              "The audio clip 'Audio/missing.wav' was not found. (audio source on "
                              "'Bad')"))
         << log.Dump();
-    host::AudioAssets::Reset();
 }
 
 TEST(AudioSourceRuntimes, EachRuntimeAdvancesItsSourcesOnce) {

@@ -28,7 +28,6 @@ protected:
         host::BundlePacker::Pack(dir.File("lantern-walk"), dir.File("lantern.bundle"));
         bundle = *host::files::ReadAll(dir.File("lantern.bundle"));
     }
-    ~BundleCacheTest() override { host::Network::Reset(); }
     host::RuntimeOptions Options() {
         host::RuntimeOptions o;
         o.appDataFolder = appData.Path();

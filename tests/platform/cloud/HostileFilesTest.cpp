@@ -48,9 +48,9 @@ TEST(HostileCloudFiles, AHostileUsersFileIsRefusedAndLeftAsItWas) {
         folder.Write("users.json", text);
         UserStore store(folder.File("users.json"));
         EXPECT_TRUE(store.Users().empty());
-        std::string error;
-        EXPECT_FALSE(store.AddUser("ann@example.com", "long enough password", &error));
-        EXPECT_NE(error.find("users file"), std::string::npos) << error;
+        auto added = store.AddUser("ann@example.com", "long enough password");
+        EXPECT_FALSE(added);
+        EXPECT_NE(added.error.find("users file"), std::string::npos) << added.error;
         EXPECT_EQ(host::files::ReadAll(folder.File("users.json")), text);
     }
 }

@@ -19,7 +19,6 @@ protected:
         folder.WriteDocument("environments/prod/titles/b", {{"n", 2}});
         backend = FolderBackend::Create(folder.Path());
     }
-    void TearDown() override { host::Device::Reset(); }
     CloudTestFolder folder;
     host::Runtime rt;
     std::shared_ptr<FolderBackend> backend;

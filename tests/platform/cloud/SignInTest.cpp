@@ -21,9 +21,8 @@ class SignIn : public ::testing::Test {
 protected:
     void SetUp() override {
         backend = FolderBackend::Create(folder.Path());
-        std::string error;
-        auto added = backend->Users().AddUser("Dev@Example.org ", Password, &error);
-        ASSERT_TRUE(added) << error;
+        auto added = backend->Users().AddUser("Dev@Example.org ", Password);
+        ASSERT_TRUE(added) << added.error;
         user = *added;
     }
     CloudTestFolder folder;
@@ -62,8 +61,8 @@ TEST_F(SignIn, AWrongPasswordAnUnknownAddressAndOfflineAreRefused) {
 }
 
 TEST_F(SignIn, TheUsersFileHoldsSaltedHashesAndNoPassword) {
-    std::string error;
-    ASSERT_TRUE(backend->Users().AddUser("second@example.org", Password, &error)) << error;
+    auto added = backend->Users().AddUser("second@example.org", Password);
+    ASSERT_TRUE(added) << added.error;
     auto text = host::files::ReadAll(folder.File("users.json"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->find(Password), std::string::npos);
@@ -94,19 +93,20 @@ TEST_F(SignIn, AddingAUserRefusesBadInputAndWritesNothing) {
           Case{"dev\xFF@example.org", Password, "The e-mail address is not valid UTF-8."},
           Case{"\xC3@example.org", Password, "The e-mail address is not valid UTF-8."}}) {
         SCOPED_TRACE(c.email);
-        std::string error;
-        EXPECT_FALSE(backend->Users().AddUser(c.email, c.password, &error));
-        EXPECT_EQ(error, c.error);
+        auto added = backend->Users().AddUser(c.email, c.password);
+        EXPECT_FALSE(added);
+        EXPECT_EQ(added.error, c.error);
     }
     EXPECT_EQ(host::files::ReadAll(folder.File("users.json")), before);
 
-    std::string error;
-    EXPECT_FALSE(backend->Users().AddUser(std::string(1 << 20, 'a'), Password, &error));
-    EXPECT_LT(error.size(), 300u) << "a huge address is quoted in part";
+    auto huge = backend->Users().AddUser(std::string(1 << 20, 'a'), Password);
+    EXPECT_FALSE(huge);
+    EXPECT_LT(huge.error.size(), 300u) << "a huge address is quoted in part";
 
     folder.Write("users.json", "{\"users\": 3}");
-    EXPECT_FALSE(backend->Users().AddUser("new@example.org", Password, &error));
-    EXPECT_NE(error.find("is not a users file"), std::string::npos) << error;
+    auto damaged = backend->Users().AddUser("new@example.org", Password);
+    EXPECT_FALSE(damaged);
+    EXPECT_NE(damaged.error.find("is not a users file"), std::string::npos) << damaged.error;
     EXPECT_FALSE(backend->Users().Verify("dev@example.org", Password));
 }
 
@@ -117,12 +117,13 @@ TEST_F(SignIn, AWriterThatCannotTakeTheLockFailsAndWritesNothing) {
     ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
     UserStore users(folder.File("users.json"));
     users.SetLockTimeout(std::chrono::milliseconds(0));
-    std::string error;
-    EXPECT_FALSE(users.AddUser("new@example.org", Password, &error));
-    EXPECT_EQ(error, "Another writer holds the lock file '" + users.LockFilePath() + "'; try again later.");
+    auto locked = users.AddUser("new@example.org", Password);
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(locked.error, "Another writer holds the lock file '" + users.LockFilePath() + "'; try again later.");
     EXPECT_EQ(host::files::ReadAll(folder.File("users.json")), before);
     ::close(holder);
-    EXPECT_TRUE(users.AddUser("new@example.org", Password, &error)) << error;
+    auto added = users.AddUser("new@example.org", Password);
+    EXPECT_TRUE(added) << added.error;
 }
 
 } // namespace

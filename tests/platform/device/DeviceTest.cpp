@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "device/Device.hpp"
@@ -16,20 +17,19 @@ namespace {
 
 class DeviceIdentifier : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Device::Reset();
-        Device::SetAppDataFolder(folder.Path());
-    }
-    void TearDown() override { Device::Reset(); }
+    void SetUp() override { Restart(); }
 
-    // A restart of the app: the device forgets what it read, the app data folder stays.
-    void Restart() {
-        Device::Reset();
-        Device::SetAppDataFolder(folder.Path());
+    // A restart of the app (a new runtime): the device forgets what it read, the app data folder stays unless
+    // another is given.
+    void Restart(std::optional<std::string> appData = std::nullopt) {
+        runtime.reset();
+        runtime.emplace();
+        Device::SetAppDataFolder(appData.value_or(folder.Path()));
     }
     std::string Stored() const { return host::files::ReadAll(folder.File("device-identifier")).value_or("(none)"); }
 
     cloudtest::CloudTestFolder folder;
+    std::optional<host::Runtime> runtime;
 };
 
 TEST_F(DeviceIdentifier, IsGeneratedOnceAndKeptAcrossRuns) {
@@ -42,8 +42,7 @@ TEST_F(DeviceIdentifier, IsGeneratedOnceAndKeptAcrossRuns) {
 
     // Another device (another app data folder) gets another identifier.
     cloudtest::CloudTestFolder other;
-    Device::Reset();
-    Device::SetAppDataFolder(other.Path());
+    Restart(other.Path());
     EXPECT_NE(Device::UniqueIdentifier(), id);
 }
 
@@ -67,7 +66,7 @@ TEST_F(DeviceIdentifier, AnUnreadableFileIsReplacedAndASetValueWins) {
 }
 
 TEST_F(DeviceIdentifier, WithoutAnAppDataFolderItStaysTheSameForTheRun) {
-    Device::Reset();
+    Restart("");
     std::string id = Device::UniqueIdentifier();
     EXPECT_EQ(Device::UniqueIdentifier(), id);
     EXPECT_FALSE(std::filesystem::exists(folder.File("device-identifier")));
@@ -80,7 +79,6 @@ namespace {
 // A rotation to the other shape swaps width and height on a later frame; one that keeps the shape changes
 // nothing; a second change before the swap arrived is folded into it.
 TEST(ScreenOrientation, TheNewShapeArrivesOnALaterFrame) {
-    Device::Reset();
     host::Runtime runtime;
     Device::SetScreen(1080, 1920);
     Device::SetScreenOrientation(host::ScreenOrientation::Portrait);
@@ -102,7 +100,6 @@ TEST(ScreenOrientation, TheNewShapeArrivesOnALaterFrame) {
     Device::SetScreenOrientation(host::ScreenOrientation::LandscapeLeft);
     runtime.StepFrames(2);
     EXPECT_EQ(Device::ScreenWidth(), 1920);
-    Device::Reset();
 }
 
 } // namespace

@@ -30,12 +30,12 @@ TEST_F(FilesTest, WriteAtomicallyReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     EXPECT_FALSE(host::files::ReadAll((folder / "missing").string()));
 
-    ASSERT_TRUE(host::files::WriteAtomically(path, "private", nullptr, 0600));
+    ASSERT_TRUE(host::files::WriteAtomically(path, "private", 0600));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
-    std::string error;
-    EXPECT_FALSE(host::files::WriteAtomically((folder / "sub" / "data.json" / "x").string(), "no", &error));
-    EXPECT_NE(error.find("data.json/x"), std::string::npos) << error;
+    auto refused = host::files::WriteAtomically((folder / "sub" / "data.json" / "x").string(), "no");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find("data.json/x"), std::string::npos) << refused.error;
     EXPECT_EQ(host::files::ReadAll(path).value_or(""), "private") << "a failed write keeps the old file";
 }
 
@@ -84,12 +84,12 @@ TEST_F(FilesTest, AStoredFileIsReadOnlyWhenItIsARegularFileWithinItsLimit) {
     }
 
     // Set aside: the pipe itself moves, and the next one goes beside it.
-    std::string error;
-    EXPECT_EQ(host::files::SetAside((folder / "pipe").string(), error), (folder / "pipe.unreadable").string());
+    EXPECT_EQ(host::files::SetAside((folder / "pipe").string()).value_or(""), (folder / "pipe.unreadable").string());
     EXPECT_TRUE(fs::is_fifo(folder / "pipe.unreadable"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "pipe")));
-    EXPECT_FALSE(host::files::SetAside((folder / "pipe").string(), error));
-    EXPECT_FALSE(error.empty());
+    auto gone = host::files::SetAside((folder / "pipe").string());
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(gone.error.empty());
 }
 
 } // namespace

@@ -36,7 +36,6 @@ protected:
         Device::SetScreen(800, 600);
         Device::SetDpi(100); // thresholds: 0.1 inch = 10 pixels
     }
-    void TearDown() override { Device::Reset(); }
 
     // Adds a recogniser that writes "tag:State" for each update into the log.
     template <class R> std::shared_ptr<R> Watch(const std::string& tag) {

@@ -2,6 +2,7 @@
 #include "device/Device.hpp"
 #include "input/ColliderInputDispatcher.hpp"
 #include "input/ColliderMouseHandler.hpp"
+#include "input/EventInterfaces.hpp"
 #include "input/Input.hpp"
 #include "input/PointerHitTest.hpp"
 #include "physics2d/BoxCollider2D.hpp"
@@ -11,7 +12,6 @@
 #include "scenes/SceneFile.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/RectTransform.hpp"
-#include "ui/events/EventInterfaces.hpp"
 #include "ui/events/GraphicRaycaster.hpp"
 #include "ui/widgets/Image.hpp"
 
@@ -64,10 +64,6 @@ protected:
         HostTest::SetUp();
         Deliveries().clear();
         Device::SetScreen(800, 600);
-    }
-    void TearDown() override {
-        HostTest::TearDown();
-        Device::Reset();
     }
     SceneBuilder& Page(const std::string& name, const Json& camera = Json::object()) {
         pages.push_back(std::make_unique<SceneBuilder>(name));

@@ -9,7 +9,6 @@ using host::Localization;
 
 class LocalizationTest : public ::testing::Test {
 protected:
-    void TearDown() override { Localization::Reset(); }
     host::Runtime rt;
 };
 

@@ -18,14 +18,7 @@ namespace {
 
 class RenderStateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RenderTexture::ResetAll();
-        Device::SetScreen(1000, 500);
-    }
-    void TearDown() override {
-        RenderTexture::ResetAll();
-        Device::Reset();
-    }
+    void SetUp() override { Device::SetScreen(1000, 500); }
     Camera& MakeCamera(Vector3 at, float size) {
         auto& o = builder.Object("Camera");
         o.SetLocalPosition(at);

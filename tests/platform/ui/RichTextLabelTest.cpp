@@ -2,7 +2,7 @@
 #include "../text/DejaVuFaces.hpp"
 #include "UiFixture.hpp"
 #include "log/Log.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/events/EventSystem.hpp"
 #include "ui/events/GraphicRaycaster.hpp"

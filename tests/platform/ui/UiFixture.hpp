@@ -21,10 +21,6 @@ protected:
         host::Device::SetScreen(800, 600);
         builder = std::make_unique<host::SceneBuilder>("UI");
     }
-    void TearDown() override {
-        HostTest::TearDown();
-        host::Device::Reset();
-    }
     // An object with a rect, its fields as in a scene file.
     host::RectTransform& MakeRect(const std::string& name, host::SceneObject* parent = nullptr,
                                   const Json& fields = Json::object()) {

@@ -32,7 +32,6 @@ protected:
         ASSERT_TRUE(server.Start(folder.File("served")));
     }
     void TearDown() override {
-        host::Network::Reset();
         rt.reset(); // first: it closes the connections that the servers would wait on
         server.Stop();
     }

@@ -45,7 +45,6 @@ TEST(IdLookups, FindAndResolveGiveTheSharedRecordsInTheAskedOrder) {
 
 TEST(Selection, EverySetRaisesTheEventWithTheNewValueAndResetDropsSubscribers) {
     host::Runtime rt;
-    Session::Reset();
     auto title = Title("moon-garden");
     std::vector<std::shared_ptr<TitleData>> seen;
     [[maybe_unused]] auto token =
@@ -62,7 +61,6 @@ TEST(Selection, EverySetRaisesTheEventWithTheNewValueAndResetDropsSubscribers) {
     Session::Reset();
     Session::SetSelectedTitle(title);
     EXPECT_EQ(seen.size(), 3u);
-    Session::Reset();
 }
 
 } // namespace

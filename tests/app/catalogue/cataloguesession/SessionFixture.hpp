@@ -40,17 +40,14 @@ struct Accounts {
 private:
     Accounts() {
         host::cloud::UserStore store(folder.File("users.json"));
-        std::string error;
-        devUid = store.AddUser(DevEmail, Password, &error).value().uid;
-        plainUid = store.AddUser(PlainEmail, Password, &error).value().uid;
+        devUid = store.AddUser(DevEmail, Password).value().uid;
+        plainUid = store.AddUser(PlainEmail, Password).value().uid;
     }
 };
 
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Session::Reset();
-        Orlind::App::Favourites::Reset();
         // The cloud's dates (remote-configuration cache times) run on the virtual clock.
         host::Clock::SetNow(host::DateTime(2024, 6, 1, 12, 0, 0, host::DateTimeKind::Utc));
         if (UseSamples())
@@ -58,13 +55,6 @@ protected:
         std::filesystem::copy_file(Accounts::Get().folder.File("users.json"), folder.File("users.json"));
         backend = host::cloud::FolderBackend::Create(folder.Path());
         host::cloud::CloudBackend::SetInstance(backend);
-    }
-    void TearDown() override {
-        Session::Reset();
-        Orlind::App::Favourites::Reset();
-        host::cloud::CloudBackend::SetInstance(nullptr);
-        host::Device::Reset();
-        host::Localization::Reset();
     }
     virtual bool UseSamples() const { return true; }
     // Puts the sample documents back over what a test changed (files it added stay).

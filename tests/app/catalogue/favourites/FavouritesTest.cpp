@@ -38,23 +38,12 @@ class FavouritesTest : public sessiontest::SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        AnalyticsEngine::Reset();
         sink = std::make_unique<JournalSink>(journal);
-        Caching::FirebaseFileCache::Reset();
-        Caching::TextureCache::Reset();
-        host::Prefs::DeleteAll();
         host::Device::SetAppDataFolder(appData.Path());
         changed = Favourites::FavouriteStatusChanged().Subscribe(
             [this](const Favourites::TitlePtr& t) { journal.push_back("changed " + t->Id); });
     }
-    void TearDown() override {
-        Caching::TextureCache::Reset();
-        Caching::FirebaseFileCache::Reset();
-        sink.reset();
-        AnalyticsEngine::Reset();
-        host::Prefs::DeleteAll();
-        SessionTest::TearDown();
-    }
+    void TearDown() override { sink.reset(); }
     Favourites::TitlePtr Title(const std::string& id) { return Session::GetById(Session::TitleMetaData(), id); }
     std::vector<std::string> FileIds() {
         return Ids(TitleJsonSerializer::DeserializeTitleData(Favourites::FavoritesPath()));

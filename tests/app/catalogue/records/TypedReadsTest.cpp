@@ -31,14 +31,9 @@ protected:
         folder.CopySamples();
         Start();
     }
-    void TearDown() override {
-        host::cloud::CloudBackend::SetInstance(nullptr);
-        host::Device::Reset();
-    }
     // A fresh runtime and back end over the same folder, as after a restart of the app.
     void Start() {
         backend.reset();
-        host::cloud::CloudBackend::SetInstance(nullptr);
         rt.reset();
         rt = std::make_unique<host::Runtime>();
         backend = host::cloud::FolderBackend::Create(folder.Path());
@@ -257,9 +252,8 @@ TEST_F(TypedReads, TheLayoutOfDocumentsAndFiles) {
 
     EXPECT_FALSE(OrlindFirebase::IsSignedIn());
     EXPECT_FALSE(OrlindFirebase::CurrentFirebaseUserReference());
-    std::string error;
-    auto user = backend->Users().AddUser("dev@example.org", "a long password", &error);
-    ASSERT_TRUE(user) << error;
+    auto user = backend->Users().AddUser("dev@example.org", "a long password");
+    ASSERT_TRUE(user) << user.error;
     Await(*rt, OrlindFirebase::auth().SignInWithEmailAndPasswordAsync("dev@example.org", "a long password"));
     EXPECT_TRUE(OrlindFirebase::IsSignedIn());
     EXPECT_EQ(OrlindFirebase::CurrentFirebaseUserReference()->Path(), "firebase-users/" + user->uid);

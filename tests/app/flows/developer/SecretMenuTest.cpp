@@ -35,7 +35,6 @@ protected:
     void SetUp() override {
         SessionTest::SetUp();
         host::Device::SetAppDataFolder(appData.Path());
-        Orlind::App::Caching::FirebaseAssetBundleCache::Reset();
         host::SceneBuilder b("Interface");
         auto label = [&](const std::string& name, host::SceneObject& parent) -> host::RichTextLabel& {
             auto& o = b.Object(name, &parent);
@@ -80,11 +79,6 @@ protected:
         this->clearText = &clearText;
         this->panel = &panel;
         this->toggle = &toggle;
-    }
-    void TearDown() override {
-        host::BundleCache::SetClearCacheFails(false);
-        Orlind::App::Caching::FirebaseAssetBundleCache::Reset();
-        SessionTest::TearDown();
     }
     void Click(int times, int activator = 0) {
         for (int i = 0; i < times; ++i)

@@ -124,7 +124,6 @@ protected:
         rt_.emplace(o);
         host::Clock::SetNow(now_, 3600);
     }
-    ~RatingPolicy() override { host::Clock::ClearNow(); }
     const host::DateTime now_{2026, 12, 28, 12, 0, 0, host::DateTimeKind::Utc};
     std::optional<host::Runtime> rt_;
 };

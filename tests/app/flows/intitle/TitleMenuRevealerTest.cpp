@@ -36,9 +36,6 @@ protected:
     TitleMenuTest() {
         host::Device::SetScreen(1024, 768);
         host::Device::SetDpi(100); // the pan starts after 10 pixels
-        BookSession::Reset();
-        Wendle::Engine::PinchListener::ResetStatics();
-        Wendle::Engine::InteractionBlockers::Reset();
         rt_.emplace();
         BookSession::AllowedToShowMenu = true;
         auto& object = rt_->GetWorld().CreateObject("Title menu");
@@ -48,11 +45,7 @@ protected:
         resetToken_ = Wendle::Engine::PinchListener::ZoomWasReset.Subscribe([this] { ++zoomResets; });
         Frames(2);
     }
-    ~TitleMenuTest() override {
-        rt_.reset();
-        BookSession::Reset();
-        host::Device::Reset();
-    }
+    ~TitleMenuTest() override { rt_.reset(); }
     void Frame() { rt_->Step(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

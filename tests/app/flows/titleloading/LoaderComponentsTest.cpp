@@ -21,18 +21,6 @@ using Wendle::Engine::BookSession;
 
 class LoaderComponentsTest : public hosttest::HostTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        BookLoader::Reset();
-        BookSession::Reset();
-        ShaderReferenceFixer::ResetInstance();
-        Orlind::App::AppCamera::ResetInstance();
-    }
-    void TearDown() override {
-        HostTest::TearDown();
-        BookLoader::Reset();
-        BookSession::Reset();
-    }
     host::LogCapture log;
 };
 

@@ -58,7 +58,6 @@ protected:
         return o;
     }
     void SetUp() override {
-        ResetStatics();
         HostTest::SetUp();
         host::Clock::SetNow(host::DateTime(2024, 6, 1, 12, 0, 0, host::DateTimeKind::Utc));
         cloud.CopySamples();
@@ -77,31 +76,7 @@ protected:
     void TearDown() override {
         Wendle::Engine::Page::OnEnter.Unsubscribe(entered);
         HostTest::TearDown();
-        host::cloud::CloudBackend::SetInstance(nullptr);
         backend.reset();
-        host::Network::Reset();
-        ResetStatics();
-    }
-    static void ResetStatics() {
-        BookLoader::Reset();
-        Orlind::App::Session::Reset();
-        Orlind::App::Favourites::Reset();
-        Orlind::App::Caching::FirebaseAssetBundleCache::Reset();
-        Orlind::App::Caching::TextureCache::Reset();
-        Orlind::App::OrlindFirebaseAnalyticsEngine::ResetInstalled();
-        Orlind::App::Orientation::DeviceOrientationManager::Reset();
-        Orlind::App::Screens::Transition::ResetInstance();
-        Orlind::App::Screens::ScreenBase::ResetActiveScreen();
-        HomeScreen::ResetInstance();
-        Orlind::App::BookLoaderDummyScreen::ResetInstance();
-        Orlind::App::AppCamera::ResetInstance();
-        Orlind::App::ShaderReferenceFixer::ResetInstance();
-        BookSession::Reset();
-        MultipageManager::ResetStatics();
-        MultipageManager::ResetInstance();
-        Wendle::Engine::AudioManager::ResetInstance();
-        Wendle::Engine::Analytics::AnalyticsEngine::Reset();
-        host::Device::Reset();
     }
 
     static std::string InterfaceObjects() {

@@ -35,14 +35,7 @@ class Variants : public hosttest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        host::Device::Reset();
-        DeviceOrientationManager::Reset();
         Updates().clear();
-    }
-    void TearDown() override {
-        DeviceOrientationManager::Reset();
-        HostTest::TearDown();
-        host::Device::Reset();
     }
     // Under a canvas: one variant for phones and one for tablets, each with a child holding targets.
     void Build() {

@@ -43,12 +43,6 @@ protected:
         o.appResourcesFolder = (std::filesystem::path(ORLIND_SOURCE_DIR) / "app" / "resources").string();
         return o;
     }
-    void TearDown() override {
-        Screens::UISoundPlayer::Reset();
-        Session::Reset();
-        host::Localization::Reset();
-        HostTest::TearDown();
-    }
 };
 
 TEST_F(BookTypes, EveryBookTypeOfTheSampleCatalogueHasItsLookAndCharacterInEveryLanguage) {

@@ -6,8 +6,8 @@
 #include "animation/Animator.hpp"
 #include "app/ui/carousels/PageDotIndicator.hpp"
 #include "app/ui/carousels/ScrollCarousel.hpp"
+#include "input/PointerEventData.hpp"
 #include "ui/Canvas.hpp"
-#include "ui/events/PointerEventData.hpp"
 #include "ui/layout/HorizontalLayoutGroup.hpp"
 
 using namespace host;

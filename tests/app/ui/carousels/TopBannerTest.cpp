@@ -152,7 +152,6 @@ TEST_F(TopBannerCarousel, ATapRegistersTheBannerAndItsTitle) {
     second->GetComponent<Button>()->Press();
     EXPECT_EQ(recorder.taps, (std::vector<std::pair<std::string, std::string>>{{"spring-stories", "moon-garden"},
                                                                                {"new-this-week", "lantern-walk"}}));
-    analytics::AnalyticsEngine::Reset();
 }
 
 TEST_F(TopBannerCarousel, TheScalerSizesTheFrameAtTheReferenceWidthAndScalesItToTheScreen) {

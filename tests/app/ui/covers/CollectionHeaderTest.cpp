@@ -5,7 +5,7 @@
 #include "../../../platform/ui/UiFixture.hpp"
 #include "app/catalogue/records/TitleData.hpp"
 #include "app/ui/covers/TitleCollectionView.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 #include "textures/Texture2D.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/widgets/RawImage.hpp"

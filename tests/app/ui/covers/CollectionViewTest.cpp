@@ -42,9 +42,6 @@ using TitlePtr = std::shared_ptr<TitleData>;
 class Covers : public CacheFixture {
 protected:
     void SetUp() override {
-        FirebaseFileCache::Reset();
-        TextureCache::Reset();
-        host::Device::Reset();
         host::Device::SetScreen(720, 1280);
         host::Device::SetDpi(320); // a phone: under 6 inches
         host::RuntimeOptions options;
@@ -54,17 +51,10 @@ protected:
         backend = host::cloud::FolderBackend::Create(cloud.Path());
         host::cloud::CloudBackend::SetInstance(backend);
         ASSERT_TRUE(backend->StartHttpServer());
-        TemplateResources::Reset();
-        PoolManager::ResetInstance();
         host::SceneBuilder builder("Main");
         auto& parent = builder.Object("Columns");
         columns = &builder.Add<host::RectTransform>(parent, {{"sizeDelta", {420, 0}}});
         builder.Build();
-    }
-    void TearDown() override {
-        PoolManager::ResetInstance();
-        CacheFixture::TearDown();
-        host::Device::Reset();
     }
 
     // A title whose cover is a picture of that size (none: a title without a cover).
@@ -142,7 +132,26 @@ TEST_F(Covers, APopulatedLayoutPlacesCoversInBalancedColumnsAndReportsTheTallest
     layout.GenerateLayout();
     EXPECT_EQ(layout.Columns().size(), 3u);
     EXPECT_NEAR(layout.Columns()[2]->GetObject().LocalPosition().x, 2 * (380.0f / 3 + 20), 1e-3);
-    Orlind::App::Orientation::DeviceOrientationManager::Reset();
+}
+
+// The offline library and the search each have a column layout over the same template: the second finds the pool
+// in place, the pool's own warning is the one logged, and both take their columns from it.
+TEST_F(Covers, ASecondLayoutSharesTheColumnPoolAndOnlyThePoolWarns) {
+    log.Clear();
+    auto& offline = Layout();
+    EXPECT_EQ(log.Count(host::LogLevel::Warning), 0u) << log.Dump();
+    auto& search = Layout();
+    ASSERT_EQ(log.Count(host::LogLevel::Warning), 1u) << log.Dump();
+    EXPECT_TRUE(log.Contains(host::LogLevel::Warning,
+                             "[PoolManager] Pool for prefab \"TitleCollectionColumnView\" already exist!"));
+    auto* pool = PoolManager::Instance().FindPool("TitleCollectionColumnView");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->Count(), 3);
+    offline.GenerateLayout();
+    search.GenerateLayout();
+    EXPECT_EQ(offline.Columns().size() + search.Columns().size(), 4u);
+    EXPECT_EQ(pool->CountUsedItems(), 4);
+    EXPECT_EQ(log.Count(host::LogLevel::Error), 0u) << log.Dump();
 }
 
 TEST_F(Covers, ASupersededPopulateHandsItsCoversBackAndReportsNothing) {
@@ -245,7 +254,6 @@ TEST_F(Covers, TheLargeCoverClearsFirstOnlyForAPictureNeverCachedAndCarriesItsTi
 TEST_F(Covers, TheFavouriteToggleIsOfferedOnlineForReleasedTitlesAndFollowsItsOwnRecord) {
     using Orlind::App::Favourites;
     using Orlind::App::Session;
-    Favourites::Reset();
     host::Clock::SetNow(host::DateTime(2026, 5, 10, 12, 0, 0, host::DateTimeKind::Utc));
     struct Made {
         CoverButton* cover;
@@ -299,8 +307,6 @@ TEST_F(Covers, TheFavouriteToggleIsOfferedOnlineForReleasedTitlesAndFollowsItsOw
     auto copy = std::make_shared<TitleData>(*other);
     Favourites::SetFavouriteStatus(copy, true);
     EXPECT_FALSE(b.on->ActiveSelf());
-    host::Clock::ClearNow();
-    Favourites::Reset();
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST(SafeAreaInsets, OverflowGrowsOutwardWithoutTheLandscapeException) {
 }
 
 TEST(SafeAreaInsets, AScreenOfZeroSizeHasNoCoveredMargins) {
-    host::Device::Reset();
+    host::Runtime runtime;
     host::Device::SetScreen(0, 0);
     const host::Rect r = VelmoraUtility::SafeAreaRelative();
     EXPECT_EQ(r.x, 0);
@@ -129,7 +129,6 @@ TEST(SafeAreaInsets, AScreenOfZeroSizeHasNoCoveredMargins) {
     EXPECT_EQ(r.width, 1);
     EXPECT_EQ(r.height, 1);
     EXPECT_EQ(AspectRatioAdaptation::AspectRatio(), 1);
-    host::Device::Reset();
 }
 
 TEST(LazyScaler, ScalePerModeOverATableOfScreens) {
@@ -158,13 +157,8 @@ class Fitting : public hosttest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        host::Device::Reset();
         host::Device::SetScreen(1000, 2000);
         host::Device::SetScreenOrientation(ScreenOrientation::Portrait);
-    }
-    void TearDown() override {
-        HostTest::TearDown();
-        host::Device::Reset();
     }
     // A screen-space canvas with one child stretched over it.
     host::RectTransform& Stretched(host::SceneBuilder& b, const std::string& name) {
@@ -321,6 +315,7 @@ TEST_F(Fitting, AspectRatioCapAndHeightConstraint) {
     }
 }
 
+// Without a runtime the screen turns at once.
 TEST(DeviceSafeArea, TurnsWithTheScreenAndStaysWithinIt) {
     host::Device::Reset();
     host::Device::SetScreen(1080, 2340);

@@ -63,13 +63,7 @@ protected:
     }
     void TearDown() override {
         sink.reset();
-        AnalyticsEngine::Reset();
-        Screens::Transition::ResetInstance();
-        Screens::UISoundPlayer::Reset();
-        Session::Reset();
-        Localization::Reset();
         HostTest::TearDown();
-        host::Device::Reset();
     }
     static void SetWhitelist(std::vector<std::string> codes) {
         auto config = std::make_shared<Backend::RemoteConfigValues>();

@@ -5,7 +5,7 @@
 #include "app/ui/layout/LayoutElementHeightFitter.hpp"
 #include "app/ui/layout/TextBoxResizer.hpp"
 #include "log/Log.hpp"
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 #include "ui/Canvas.hpp"
 #include "ui/layout/ContentSizeFitter.hpp"
 #include "ui/layout/LayoutElement.hpp"

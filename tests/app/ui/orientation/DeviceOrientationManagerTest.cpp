@@ -26,19 +26,11 @@ class Rotation : public hosttest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        host::Device::Reset();
         host::Device::SetScreen(1080, 1920);
         host::Device::SetDpi(440); // a phone
         host::Device::SetOrientation(DeviceOrientation::Portrait);
-        DeviceOrientationManager::Reset();
         token = DeviceOrientationManager::ScreenOrientationChanged.Subscribe(
             [this](Simplified o) { raised.push_back(o == Simplified::Landscape ? "Landscape" : "Portrait"); });
-    }
-    void TearDown() override {
-        DeviceOrientationManager::Reset();
-        Transition::ResetInstance();
-        HostTest::TearDown();
-        host::Device::Reset();
     }
     void Build() {
         host::SceneBuilder b("Interface");

@@ -64,16 +64,9 @@ TEST(ObjectPool, ReturningAnItemThatIsNotHandedOutIsWarnedAndChangesNothing) {
 class Pools : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Device::Reset();
         TemplateResources::SetFolder(std::string(ORLIND_SOURCE_DIR) + "/tests/fixtures/templates");
-        PoolManager::ResetInstance();
         host::SceneBuilder builder("Main");
         builder.Build();
-    }
-    void TearDown() override {
-        PoolManager::ResetInstance();
-        TemplateResources::Reset();
-        host::Device::Reset();
     }
     static std::vector<host::SceneObject*> Pooled(PoolManager& manager) { return manager.GetObject().Children(); }
 

@@ -102,19 +102,7 @@ protected:
     }
     void TearDown() override {
         sink.reset();
-        AnalyticsEngine::Reset();
-        ScreenBase::ResetActiveScreen();
-        HomeScreen::ResetInstance();
-        OtherScreen::ResetInstance();
-        OwnFadeInScreen::ResetInstance();
-        TitleScreen::ResetInstance();
-        Orlind::App::Session::Reset();
-        TestPopup::ResetInstance();
-        Transition::ResetInstance();
-        UISoundPlayer::Reset();
-        host::Localization::Reset();
         HostTest::TearDown();
-        host::Device::Reset();
     }
     // A canvas with an event system, a curtain, the home screen (first) and the other screen, each on a root
     // with its controllers, and a popup with its panel and background.
@@ -359,7 +347,6 @@ TEST_F(Screens, AScreenViewNamesTheScreenByItsClassName) {
         ASSERT_FALSE(Journal().empty());
         EXPECT_EQ(Journal().front(), expected);
     }
-    NamespacedScreen::ResetInstance();
 }
 
 TEST_F(Screens, GoToButtonPlaysItsSoundAndNavigates) {

@@ -25,13 +25,8 @@ class TemplatePool : public ::testing::Test {
 protected:
     void SetUp() override {
         TemplateResources::SetFolder(std::string(ORLIND_SOURCE_DIR) + "/tests/fixtures/templates");
-        ResourceManager::ResetInstance();
         host::SceneBuilder builder("Main");
         builder.Build();
-    }
-    void TearDown() override {
-        ResourceManager::ResetInstance();
-        TemplateResources::Reset();
     }
     static std::vector<host::Ref<host::SceneObject>> Take(int n, const std::string& name = "RondelTestCell") {
         std::vector<host::Ref<host::SceneObject>> out;

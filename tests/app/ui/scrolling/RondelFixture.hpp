@@ -15,9 +15,9 @@
 #include "app/ui/scrolling/ResourceManager.hpp"
 #include "app/ui/scrolling/RondelScrollRect.hpp"
 #include "app/ui/scrolling/RondelVerticalScrollRect.hpp"
+#include "input/PointerEventData.hpp"
 #include "objects/Component.hpp"
 #include "ui/Canvas.hpp"
-#include "ui/events/PointerEventData.hpp"
 #include "ui/layout/ContentSizeFitter.hpp"
 #include "ui/layout/GridLayoutGroup.hpp"
 #include "ui/layout/HorizontalLayoutGroup.hpp"
@@ -63,12 +63,6 @@ protected:
         UiTest::SetUp();
         Orlind::App::Pooling::TemplateResources::SetFolder(std::string(ORLIND_SOURCE_DIR) +
                                                            "/tests/fixtures/templates");
-        Orlind::App::Scrolling::ResourceManager::ResetInstance();
-    }
-    void TearDown() override {
-        Orlind::App::Scrolling::ResourceManager::ResetInstance();
-        Orlind::App::Pooling::TemplateResources::Reset();
-        UiTest::TearDown();
     }
 
     // The view of type V over cells of `prefab`; `fields` are the view's scene fields. With `grid`, the

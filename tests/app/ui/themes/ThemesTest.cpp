@@ -42,10 +42,6 @@ protected:
         o.appResourcesFolder = (std::filesystem::path(ORLIND_SOURCE_DIR) / "app" / "resources").string();
         return o;
     }
-    void TearDown() override {
-        ThemeController::ResetInstance();
-        HostTest::TearDown();
-    }
     static ThemePtr Dark() { return StaticAppSettingsAsset::DarkThemeOrNone(); }
     static Color RoleColor(const std::string& role) { return Dark()->TryGetClassData({role})->Color; }
 

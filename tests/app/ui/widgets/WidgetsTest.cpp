@@ -18,6 +18,7 @@
 #include "app/ui/widgets/UIExtensions.hpp"
 #include "audio/AudioSource.hpp"
 #include "device/Device.hpp"
+#include "input/PointerEventData.hpp"
 #include "log/Log.hpp"
 #include "physics2d/BoxCollider2D.hpp"
 #include "physics2d/Rigidbody2D.hpp"
@@ -25,7 +26,6 @@
 #include "scenes/SceneFile.hpp"
 #include "time/Random.hpp"
 #include "ui/Canvas.hpp"
-#include "ui/events/PointerEventData.hpp"
 #include "ui/widgets/Button.hpp"
 #include "ui/widgets/VectorImage.hpp"
 
@@ -310,11 +310,9 @@ TEST_F(Widgets, OnePurposeHelpers) {
     EXPECT_EQ(image->GetSprite(), star);
     EXPECT_EQ(image->GetColor(), (host::Color{1, 0.8f, 0.2f, 1}));
     texture.Release();
-    host::Device::Reset();
 }
 
 TEST_F(Widgets, DeviceFilterIntroPictureAndToggleGroupReport) {
-    host::Device::Reset();
     host::Device::SetScreen(1080, 1920);
     host::Device::SetDpi(440); // a 9:16 phone
     auto tall = std::make_shared<host::Sprite>(host::Sprite{"intro-tall", {1080, 1920}, 100});
@@ -355,7 +353,6 @@ TEST_F(Widgets, DeviceFilterIntroPictureAndToggleGroupReport) {
     EXPECT_EQ(reported.back(), "Dansk");
     EXPECT_EQ(group.Active(), toggles[2]);
     group.OnChange.Unsubscribe(token);
-    host::Device::Reset();
 }
 
 // Fixed steps at 50 per second.

@@ -46,10 +46,7 @@ host::RuntimeOptions Options() {
 
 AudioWorld::AudioWorld() : rt_(Options()), builder_("Main") {
     Journal().clear();
-    BookSession::Reset();
     BookSession::narrationIsAvailable = true;
-    AudioManager::ResetInstance();
-    host::AudioAssets::Reset();
     static const std::map<std::string, std::string> files = {
         {"a.wav", Wav({0.5f, 0.5f, 0.5f, 0.5f})},
         {"b.wav", Wav({0.5f, 0.5f, 0.5f, 0.5f})},
@@ -64,11 +61,7 @@ AudioWorld::AudioWorld() : rt_(Options()), builder_("Main") {
     manager_ = &builder_.Add<AudioManager>(builder_.Object("Audio Manager"));
 }
 
-AudioWorld::~AudioWorld() {
-    host::AudioAssets::Reset();
-    AudioManager::ResetInstance();
-    BookSession::Reset();
-}
+AudioWorld::~AudioWorld() = default;
 
 int64_t AudioWorld::Frame() const {
     return host::Clock::FrameCount();

@@ -83,25 +83,10 @@ std::vector<std::string> MemoryScenes::ScenePaths() const {
     return out;
 }
 
-namespace {
-void ResetStatics() {
-    Journal().clear();
-    BookSession::Reset();
-    MultipageManager::ResetStatics();
-    MultipageManager::ResetInstance();
-    Page::ResetStatics();
-    AutoPlayEvent::ResetStatics();
-    BookOverlayActivatedListener::ResetStatics();
-    BookOverlayDeactivatedListener::ResetStatics();
-    Analytics::AnalyticsEngine::Reset();
-    host::Prefs::DeleteKey(PrefsKeys::AutoPlayKey);
-}
-} // namespace
-
 void BookFlowFixture::Restart() {
     sink_.reset();
     runtime_.reset();
-    ResetStatics();
+    Journal().clear();
     runtime_.emplace();
     MultipageManager::AddBookEndPageOnLoad = false;
     host::SceneManager::AddSource(scenes_);
@@ -114,7 +99,7 @@ void BookFlowFixture::Restart() {
 BookFlowFixture::~BookFlowFixture() {
     sink_.reset();
     runtime_.reset();
-    ResetStatics();
+    Journal().clear();
 }
 
 void BookFlowFixture::AddScene(const std::string& name, const std::string& objects) {

@@ -40,11 +40,7 @@ public:
 // A page scene loaded from scene-file JSON, beside a book main scene with one store.
 class LogicFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_trace.clear();
-        Wendle::Engine::BookSession::Reset();
-    }
-    void TearDown() override { Wendle::Engine::BookSession::Reset(); }
+    void SetUp() override { g_trace.clear(); }
 
     Wendle::Engine::Store& MakeStore(const host::Json& variables) {
         host::SceneBuilder b("Main");

@@ -43,7 +43,6 @@ class DragAndPhysicsNodesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_runs.clear();
-        BookSession::Reset();
         host::RuntimeOptions o;
         o.frameDelta = 0.02;
         o.fixedDelta = 0.02;
@@ -51,10 +50,7 @@ protected:
         runtime = std::make_unique<host::Runtime>(o);
         host::Device::SetScreen(800, 600);
     }
-    void TearDown() override {
-        runtime.reset();
-        BookSession::Reset();
-    }
+    void TearDown() override { runtime.reset(); }
     // The page's objects after its camera and input dispatcher (ids from 100 on are the test's).
     void Page(const std::string& objects) {
         const std::string text = R"({"name": "Page", "objects": [

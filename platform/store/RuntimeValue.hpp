@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "event/Event.hpp"
-#include "runtime/RuntimeStore.hpp"
+#include "store/RuntimeStore.hpp"
 
 namespace host {
 

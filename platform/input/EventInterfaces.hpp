@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/events/PointerEventData.hpp"
+#include "input/PointerEventData.hpp"
 
 namespace host {
 

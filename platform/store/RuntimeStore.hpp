@@ -16,7 +16,8 @@ public:
     RuntimeStore& operator=(const RuntimeStore&) = delete;
     ~RuntimeStore() { Clear(); }
 
-    // The current runtime's store; without a runtime, the one the next runtime takes over (see Runtime).
+    // The current runtime's store; without a runtime, the one the next runtime takes over. The runtime, which
+    // owns the store and sits above it, defines it (see Runtime::CurrentStore).
     static RuntimeStore& Current();
 
     // The entry of `key`, made by `make` (which gives a std::shared_ptr<T>) when there is none yet.

@@ -6,7 +6,7 @@
 #include "objects/Component.hpp"
 #include "registry/FieldVisitor.hpp"
 #include "ui/CanvasUpdate.hpp"
-#include "ui/widgets/MeshModifier.hpp"
+#include "ui/MeshModifier.hpp"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "web/UnfinishedDownloads.hpp"
+#include "files/UnfinishedDownloads.hpp"
 
 #include <cctype>
 #include <cstring>

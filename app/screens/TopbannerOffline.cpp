@@ -1,6 +1,8 @@
-#include "app/startup/TopbannerOffline.hpp"
+#include "app/screens/TopbannerOffline.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "app/catalogue/cataloguesession/Session.hpp"
 #include "bundles/AssetBundle.hpp"
@@ -36,15 +38,17 @@ host::Task<void> TopbannerOffline::LoadOfflineTopbannerBundle() {
         co_return;
     }
     // The banner is an object of the bundle's scene: that scene stays loaded as the template's holder. A load
-    // again replaces the template: the scene that held the one before goes first (banners shown are copies),
-    // so that each visit of the offline library does not keep one more copy of it.
+    // again replaces the template: the scene of this bundle that held the one before goes first (banners shown
+    // are copies), so that each visit of the offline library does not keep one more copy of it.
+    const std::vector<std::string> scenePaths = bundle->GetAllScenePaths();
     if (host::SceneObject* before = Session::OfflineTopbanner().Get())
-        if (host::Scene* holder = before->GetScene()) {
+        if (host::Scene* holder = before->GetScene();
+            holder && std::find(scenePaths.begin(), scenePaths.end(), holder->Path()) != scenePaths.end()) {
             Session::SetOfflineTopbanner({});
             co_await host::ToTask(host::SceneManager::UnloadSceneAsync(holder), host::OperationAwait::UntilDone);
         }
     host::Ref<host::SceneObject> banner;
-    for (const std::string& scenePath : bundle->GetAllScenePaths()) {
+    for (const std::string& scenePath : scenePaths) {
         auto load = host::SceneManager::LoadSceneAsync(scenePath, host::LoadSceneMode::Additive);
         co_await host::ToTask(load, host::OperationAwait::UntilDone);
         host::Scene* scene = load->scene.Get();

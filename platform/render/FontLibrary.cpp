@@ -1,4 +1,4 @@
-#include "text/FontLibrary.hpp"
+#include "render/FontLibrary.hpp"
 
 #include "log/Log.hpp"
 #include "runtime/RuntimeLocal.hpp"

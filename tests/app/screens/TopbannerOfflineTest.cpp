@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/catalogue/cataloguesession/Session.hpp"
-#include "app/startup/TopbannerOffline.hpp"
+#include "app/screens/TopbannerOffline.hpp"
 #include "bundles/BundlePacker.hpp"
 #include "objects/Scene.hpp"
 #include "objects/SceneObject.hpp"

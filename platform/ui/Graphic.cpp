@@ -1,4 +1,4 @@
-#include "ui/widgets/Graphic.hpp"
+#include "ui/Graphic.hpp"
 
 #include "objects/SceneObject.hpp"
 #include "objects/World.hpp"
