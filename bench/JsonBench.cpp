@@ -93,12 +93,15 @@ double Seconds(std::chrono::steady_clock::duration d) {
 }
 
 // Reads and builds the scene (no lifecycle steps), as the scene manager does before the scene goes live;
-// returns the load's time. Removing the scene afterwards is not timed.
-double Load(const std::string& text, benchmark::State& state) {
+// returns the load's time, and adds the read's part to `readTime`. Removing the scene afterwards is not
+// timed.
+double Load(const std::string& text, benchmark::State& state, double* readTime = nullptr) {
     auto t0 = std::chrono::steady_clock::now();
     auto& scene = host::World::Current().CreateScene("Big", "mem/Big.scene.json");
     {
         auto records = host::SceneFile::Read(text, "mem/Big.scene.json");
+        if (readTime)
+            *readTime += Seconds(std::chrono::steady_clock::now() - t0);
         if (!records || !host::SceneFile::Instantiate(*records, scene, "mem/Big.scene.json"))
             state.SkipWithError("the scene did not load");
     }
@@ -108,17 +111,19 @@ double Load(const std::string& text, benchmark::State& state) {
 }
 
 // The load's time per iteration, with the parses of the same text as references measured in the same
-// iterations: load_over_simdjson and load_over_nlohmann are the ratios.
+// iterations: load_over_simdjson and load_over_nlohmann are the ratios; the microseconds per object of the
+// load, of its read into records, and of the reference parse tell whether an object costs the same at
+// every size.
 void BM_SceneLoadAgainstParses(benchmark::State& state) {
     host::Runtime rt;
     std::string text = SceneText(static_cast<int>(state.range(0)));
-    double load = 0, nlohmannParse = 0, simdjsonParse = 0;
+    double load = 0, read = 0, nlohmannParse = 0, simdjsonParse = 0;
 #ifdef HOST_BENCH_SIMDJSON
     simdjson::dom::parser parser;
     simdjson::padded_string padded(text);
 #endif
     for (auto _ : state) {
-        double loadTime = Load(text, state);
+        double loadTime = Load(text, state, &read);
         auto t1 = std::chrono::steady_clock::now();
         {
             auto doc = host::Json::parse(text);
@@ -138,8 +143,12 @@ void BM_SceneLoadAgainstParses(benchmark::State& state) {
         state.SetIterationTime(loadTime);
     }
     state.counters["load_over_nlohmann_dom"] = load / nlohmannParse;
+    const double perObject = 1e6 / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
+    state.counters["load_us_per_object"] = load * perObject;
+    state.counters["read_us_per_object"] = read * perObject;
 #ifdef HOST_BENCH_SIMDJSON
     state.counters["load_over_simdjson_dom"] = load / simdjsonParse;
+    state.counters["simdjson_us_per_object"] = simdjsonParse * perObject;
 #endif
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }

@@ -163,6 +163,7 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::One();
     bool destroying_ = false;
+    uint32_t worldIndex_ = 0;           // its place in the world's table of objects
     mutable uint32_t siblingIndex_ = 0; // its last known index among its siblings; checked before use
 };
 

@@ -40,7 +40,10 @@ World::~World() {
         for (auto* r : persistent_->RootObjects())
             Destroy(*r);
     ProcessDestroyQueue();
+    auto remaining = std::move(objects_);
     objects_.clear();
+    for (auto* o : remaining)
+        delete o;
     running_.Clear();
     scenes_.clear();
     persistent_.reset();
@@ -99,7 +102,9 @@ bool World::SetActiveScene(Scene* scene) {
 SceneObject& World::CreateObject(std::string name, Scene* scene, SceneObject* parent) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
     SceneObject& o = *owned;
-    objects_.emplace(&o, std::move(owned));
+    o.worldIndex_ = static_cast<uint32_t>(objects_.size());
+    objects_.push_back(owned.get());
+    owned.release();
     if (parent) {
         o.scene_ = parent->scene_;
         o.parent_ = parent;
@@ -213,8 +218,9 @@ void World::ProcessDestroyQueue() {
         destroyObjects_.clear();
         std::unordered_set<SceneObject*> queued(objects.begin(), objects.end());
         std::vector<SceneObject*> freed;
+        std::vector<Component*> list; // one object's components at a time
         for (auto* root : objects) {
-            if (!objects_.count(root))
+            if (!Owns(*root))
                 continue;
             // An object whose ancestor is queued too goes with that ancestor.
             bool ancestorQueued = false;
@@ -225,7 +231,7 @@ void World::ProcessDestroyQueue() {
             // Disable and destruction steps in reverse: children before parents, last component first.
             // Lists are copied first: a step may add components or move objects.
             for (auto* o : ChildrenFirst(*root)) {
-                std::vector<Component*> list;
+                list.clear();
                 for (auto& c : o->components_)
                     list.push_back(c.get());
                 for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -274,7 +280,18 @@ void World::FreeObjects(const std::vector<SceneObject*>& roots) {
         std::erase_if(*list, [&going](SceneObject* o) { return going.count(o) > 0; });
     for (auto* root : roots)
         for (auto* o : ChildrenFirst(*root))
-            objects_.erase(o);
+            Free(o);
+}
+
+// Frees the object; the last in the table takes its place.
+void World::Free(SceneObject* o) {
+    if (!Owns(*o))
+        return;
+    SceneObject* last = objects_.back();
+    objects_[o->worldIndex_] = last;
+    last->worldIndex_ = o->worldIndex_;
+    objects_.pop_back();
+    delete o;
 }
 
 SceneObject* World::FindObject(std::string_view nameOrPath) const {

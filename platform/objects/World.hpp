@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "objects/Component.hpp"
@@ -121,11 +120,15 @@ private:
     static bool StartIfDue(Component& c);
     template <class Step> void RunPass(Step&& step);
     void FreeObjects(const std::vector<SceneObject*>& roots);
+    bool Owns(const SceneObject& o) const { return o.worldIndex_ < objects_.size() && objects_[o.worldIndex_] == &o; }
+    void Free(SceneObject* o);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Ref<Scene> active_;
-    std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
+    // Every object the world owns, each knowing its place: adding and freeing one is a step on a flat
+    // table, with no allocation of its own. Not in any order.
+    std::vector<SceneObject*> objects_;
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<SceneObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;

@@ -206,6 +206,11 @@ int64_t Runtime::RunWallClock(int64_t maxFrames, double maxSeconds, double fps) 
         return maxSeconds >= 0 && std::chrono::duration<double>(at - start).count() >= maxSeconds;
     };
     auto more = [&] { return !quitRequested_ && !(maxFrames >= 0 && frames >= maxFrames); };
+    struct WallClock {
+        bool& on;
+        explicit WallClock(bool& flag) : on(flag) { on = true; }
+        ~WallClock() { on = false; }
+    } wallClock(onWallClock_);
     while (more() && !timeUp(clock::now())) {
         auto now = clock::now();
         double delta = frames == 0 ? 1.0 / fps : std::chrono::duration<double>(now - last).count();

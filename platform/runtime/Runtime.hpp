@@ -78,6 +78,9 @@ public:
 
     // True while Step runs a frame; code called between frames (a test, a script line) sees false.
     bool InFrame() const { return inFrame_; }
+    // True while RunWallClock runs: frames stand for real time, and nothing may hold one up. On the virtual
+    // clock (tests, scripted runs) frames follow each other at once.
+    bool OnWallClock() const { return onWallClock_; }
 
     void Quit() { quitRequested_ = true; }
     // Raises the app-quit notification once (the runtime's end raises it when nobody did) and then stores
@@ -113,6 +116,7 @@ private:
     bool quitRequested_ = false;
     bool quitRaised_ = false;
     bool inFrame_ = false;
+    bool onWallClock_ = false;
 };
 
 } // namespace host

@@ -7,6 +7,7 @@
 
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
+#include "scenes/SceneIds.hpp"
 #include "json/JsonReader.hpp"
 #include "json/Utf8.hpp"
 
@@ -15,13 +16,14 @@ namespace {
 
 class FileRefs : public RefContext {
 public:
-    // The file's objects and components by id, sorted once all are made (Sort): no hash table to build.
-    std::vector<std::pair<int64_t, Object*>> byId;
+    // The file's objects and components by id: the check's slots (objects, then components, in file
+    // order), and what was made in each slot (nothing for a skipped component).
+    const SceneIds* ids = nullptr;
+    std::vector<Object*> bySlot;
     bool allowLive = false;
-    void Sort() { std::sort(byId.begin(), byId.end()); }
     Object* Find(int64_t id) const {
-        auto it = std::lower_bound(byId.begin(), byId.end(), id, [](const auto& e, int64_t v) { return e.first < v; });
-        return it != byId.end() && it->first == id ? it->second : nullptr;
+        uint32_t slot = ids ? ids->Find(id) : SceneIds::None;
+        return slot < bySlot.size() ? bySlot[slot] : nullptr;
     }
     Result<Object*> Resolve(const Json& j) override {
         if (j.is_object() && j.contains("ref") && j["ref"].is_number_integer()) {
@@ -120,33 +122,35 @@ private:
 };
 
 // The first structural fault of the records, in the order of the file; empty when there is none.
-std::string Check(const SceneRecords& r, std::vector<size_t>& parentIndex) {
+std::string Check(const SceneRecords& r, std::vector<size_t>& parentIndex, SceneIds& slots) {
     if (r.documentNotObject)
         return "the document is not a JSON object.";
     if (!r.hasObjects)
         return "'objects' is missing or not an array.";
-    // Every id with its object's index (none for a component's), sorted: whether an id repeats, and each
-    // parent, are found without a hash table. Only a file with a repeated id is walked with a set of the
-    // ids, to name the first repetition in file order.
+    // Every id with its slot: an object's index, or the object count plus a component's index. Whether an
+    // id repeats, and each parent, are found without a hash table. Only a file with a repeated id is walked
+    // with a set of the ids, to name the first repetition in file order.
     constexpr size_t none = SIZE_MAX;
-    std::vector<std::pair<int64_t, size_t>> byId;
-    byId.reserve(r.objects.size() + r.components.size());
-    for (size_t i = 0; i < r.objects.size(); ++i) {
-        const auto& o = r.objects[i];
-        if (!o.notObject && o.hasId)
-            byId.emplace_back(o.id, i);
-        for (uint32_t k = 0; k < o.componentCount; ++k) {
-            const auto& c = r.components[o.firstComponent + k];
-            if (!c.notObject && c.hasId)
-                byId.emplace_back(c.id, none);
+    {
+        std::vector<std::pair<int64_t, uint32_t>> byId;
+        byId.reserve(r.objects.size() + r.components.size());
+        const auto objectCount = static_cast<uint32_t>(r.objects.size());
+        for (size_t i = 0; i < r.objects.size(); ++i) {
+            const auto& o = r.objects[i];
+            if (!o.notObject && o.hasId)
+                byId.emplace_back(o.id, static_cast<uint32_t>(i));
+            for (uint32_t k = 0; k < o.componentCount; ++k) {
+                const auto& c = r.components[o.firstComponent + k];
+                if (!c.notObject && c.hasId)
+                    byId.emplace_back(c.id, objectCount + o.firstComponent + k);
+            }
         }
+        slots.Build(std::move(byId));
     }
-    std::sort(byId.begin(), byId.end());
-    bool repeated = std::adjacent_find(byId.begin(), byId.end(),
-                                       [](const auto& a, const auto& b) { return a.first == b.first; }) != byId.end();
+    const bool repeated = slots.Repeated();
     std::unordered_set<int64_t> ids;
     if (repeated)
-        ids.reserve(byId.size());
+        ids.reserve(r.objects.size() + r.components.size());
     auto isRepeat = [&](int64_t id) { return repeated && !ids.insert(id).second; };
     // The place of a fault is named only once a fault is found.
     for (size_t i = 0; i < r.objects.size(); ++i) {
@@ -193,15 +197,17 @@ std::string Check(const SceneRecords& r, std::vector<size_t>& parentIndex) {
     for (size_t i = 0; i < r.objects.size(); ++i)
         if (r.objects[i].hasParent)
             children.push_back(i);
-    std::sort(children.begin(), children.end(), [&](size_t a, size_t b) { return r.objects[a].id < r.objects[b].id; });
+    // Files usually list their objects by id already.
+    auto byChildId = [&](size_t a, size_t b) { return r.objects[a].id < r.objects[b].id; };
+    if (!std::is_sorted(children.begin(), children.end(), byChildId))
+        std::sort(children.begin(), children.end(), byChildId);
     for (size_t i : children) {
         int64_t parentId = r.objects[i].parent;
-        auto p = std::lower_bound(byId.begin(), byId.end(), parentId,
-                                  [](const auto& e, int64_t id) { return e.first < id; });
-        if (p == byId.end() || p->first != parentId || p->second == none)
+        uint32_t p = slots.Find(parentId);
+        if (p >= r.objects.size())
             return "object " + std::to_string(r.objects[i].id) + " has the parent id " + std::to_string(parentId) +
                    ", which is no object of the file.";
-        parentIndex[i] = p->second;
+        parentIndex[i] = p;
     }
     // A cycle of parents never reaches a root. Each chain is followed once: a walk stops at an object
     // already known to reach a root, so a long chain costs no more than its length.
@@ -228,21 +234,24 @@ std::string Check(const SceneRecords& r, std::vector<size_t>& parentIndex) {
 
 std::string SceneFile::Fault(const SceneRecords& records) {
     std::vector<size_t> parentIndex;
-    return Check(records, parentIndex);
+    SceneIds ids;
+    return Check(records, parentIndex, ids);
 }
 
 bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::string& source, SceneObject* parent,
                             bool allowLiveRefs, std::vector<SceneObject*>* roots) {
     // Check the records whole before creating anything.
     std::vector<size_t> parentIndex;
-    if (std::string fault = Check(r, parentIndex); !fault.empty())
+    SceneIds ids;
+    if (std::string fault = Check(r, parentIndex, ids); !fault.empty())
         return Fail(source, fault);
 
     // Create the objects, then their parents, then the components, then read the fields.
     World& world = World::Current();
     FileRefs refs;
     refs.allowLive = allowLiveRefs;
-    refs.byId.reserve(r.objects.size() + r.components.size());
+    refs.ids = &ids;
+    refs.bySlot.assign(r.objects.size() + r.components.size(), nullptr);
     std::vector<SceneObject*> created(r.objects.size());
     for (size_t i = 0; i < r.objects.size(); ++i) {
         const auto& o = r.objects[i];
@@ -257,7 +266,7 @@ bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::stri
         if (o.hasRotation)
             so.SetLocalEulerAngles(o.rotation);
         created[i] = &so;
-        refs.byId.emplace_back(o.id, &so);
+        refs.bySlot[i] = &so;
     }
     // Every object was made at the top (a root, or a child of `parent`); move the children under their
     // parents in file order, then drop them from the top list in one pass.
@@ -294,12 +303,11 @@ bool SceneFile::Instantiate(const SceneRecords& r, Scene& scene, const std::stri
             component->enabled_ = c.enabled;
             Component* raw = component.get();
             so->components_.push_back(std::move(component));
-            refs.byId.emplace_back(c.id, raw);
+            refs.bySlot[r.objects.size() + o.firstComponent + k] = raw;
             if (c.hasFields)
                 withFields.push_back({raw, &c});
         }
     }
-    refs.Sort();
     for (auto& [component, c] : withFields) {
         ComponentPlace place(source, component->GetObject(), *c);
         FieldVisitor visitor(r.values.At(c->fields), &refs, place);

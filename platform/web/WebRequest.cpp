@@ -8,12 +8,12 @@
 #include <mutex>
 #include <stdexcept>
 
-#include <curl/curl.h>
-
+#include "log/Log.hpp"
 #include "runtime/Runtime.hpp"
 #include "store/RuntimeStore.hpp"
 #include "text/Text.hpp"
 #include "time/Clock.hpp"
+#include "web/CurlLibrary.hpp"
 #include "web/Network.hpp"
 
 namespace host {
@@ -22,10 +22,64 @@ namespace {
 constexpr size_t kMaxHeaderBytes = 256u << 10;
 constexpr long kReceiveBufferBytes = 256L << 10;
 constexpr long kMaxRedirects = 10;
+// How long a frame on the virtual clock waits for the web library at most; it loads in milliseconds.
+constexpr int kVirtualClockLoadWaitMilliseconds = 10000;
 
 std::string SchemeOf(const std::string& url) {
     size_t colon = url.find("://");
     return colon == std::string::npos ? std::string() : text::ToLower(url.substr(0, colon));
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "%41" -> "A"; a '%' not followed by two hex digits stays as it is, as the transfer library reads it.
+std::string PercentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        int high = -1, low = -1;
+        if (text[i] == '%' && i + 2 < text.size() && (high = HexDigit(text[i + 1])) >= 0 &&
+            (low = HexDigit(text[i + 2])) >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Every byte but letters, digits and "-._~" as %XX, for form fields.
+std::string PercentEncoded(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        if (unreserved)
+            out += c;
+        else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
+// The library's functions; only called once it has loaded (a request has a transfer handle only then).
+const CurlFunctions& Curl() {
+    return *CurlLibrary::Functions();
 }
 
 // A file address names a regular file (or a link to one): a folder, a pipe or a device could block the
@@ -35,13 +89,7 @@ bool IsReadableFileAddress(const std::string& url) {
     size_t slash = rest.find('/');
     if (slash == std::string::npos)
         return false;
-    std::string escaped = rest.substr(slash);
-    int length = 0;
-    char* decoded = curl_easy_unescape(nullptr, escaped.data(), static_cast<int>(escaped.size()), &length);
-    if (!decoded)
-        return false;
-    std::string path(decoded, static_cast<size_t>(length));
-    curl_free(decoded);
+    std::string path = PercentDecoded(std::string_view(rest).substr(slash));
     std::error_code ec;
     return path.find('\0') == std::string::npos && std::filesystem::is_regular_file(path, ec);
 }
@@ -55,26 +103,35 @@ public:
         return RuntimeStore::Current().Get<WebTransfers>(
             &key, [] { return std::shared_ptr<WebTransfers>(new WebTransfers); });
     }
-    ~WebTransfers() { curl_multi_cleanup(multi_); }
+    ~WebTransfers() {
+        if (multi_)
+            Curl().multi_cleanup(multi_);
+    }
     WebTransfers(const WebTransfers&) = delete;
     WebTransfers& operator=(const WebTransfers&) = delete;
 
+    // A request that may start waits for the library, which starts loading with the first one; once it is
+    // loaded, a request starts as it is sent.
     void Add(std::shared_ptr<WebRequest> request) {
         Hook();
-        if (request->easy_)
-            curl_multi_add_handle(multi_, static_cast<CURL*>(request->easy_));
+        if (request->failAtStart_.empty()) {
+            request->awaitingLibrary_ = true;
+            CurlLibrary::Request();
+        }
         active_.push_back(std::move(request));
+        StartWaiting();
     }
 
     // Takes the request out of the transfers; the caller keeps it alive.
     void Remove(WebRequest& request) {
+        request.awaitingLibrary_ = false;
         if (request.easy_) {
-            curl_multi_remove_handle(multi_, static_cast<CURL*>(request.easy_));
-            curl_easy_cleanup(static_cast<CURL*>(request.easy_));
+            Curl().multi_remove_handle(multi_, static_cast<CURL*>(request.easy_));
+            Curl().easy_cleanup(static_cast<CURL*>(request.easy_));
             request.easy_ = nullptr;
         }
         if (request.headerList_) {
-            curl_slist_free_all(static_cast<curl_slist*>(request.headerList_));
+            Curl().slist_free_all(static_cast<curl_slist*>(request.headerList_));
             request.headerList_ = nullptr;
         }
         active_.erase(std::remove_if(active_.begin(), active_.end(),
@@ -85,16 +142,19 @@ public:
     void Poll() {
         if (active_.empty())
             return;
-        int running = 0;
-        curl_multi_perform(multi_, &running);
+        StartWaiting();
         std::vector<std::pair<std::shared_ptr<WebRequest>, CURLcode>> ended;
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-            if (msg->msg != CURLMSG_DONE)
-                continue;
-            for (auto& r : active_)
-                if (r->easy_ == msg->easy_handle)
-                    ended.emplace_back(r, msg->data.result);
+        if (multi_) {
+            int running = 0;
+            Curl().multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = Curl().multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE)
+                    continue;
+                for (auto& r : active_)
+                    if (r->easy_ == msg->easy_handle)
+                        ended.emplace_back(r, msg->data.result);
+            }
         }
         for (auto& [request, code] : ended)
             request->EndTransfer(code);
@@ -130,17 +190,59 @@ public:
         if (active_.empty())
             return;
         for (auto& r : active_)
+            if (r->awaitingLibrary_) {
+                CurlLibrary::WaitWhileLoading(maxMilliseconds);
+                return;
+            }
+        for (auto& r : active_)
             if (!r->easy_)
                 return;
-        curl_multi_poll(multi_, nullptr, 0, maxMilliseconds, nullptr);
+        Curl().multi_poll(multi_, nullptr, 0, maxMilliseconds, nullptr);
     }
 
     size_t Count() const { return active_.size(); }
 
 private:
-    WebTransfers() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+    WebTransfers() = default;
+
+    // Starts the requests that wait for the library once it has loaded, or fails them when it cannot load.
+    void StartWaiting() {
+        bool waiting = std::any_of(active_.begin(), active_.end(), [](auto& r) { return r->awaitingLibrary_; });
+        if (!waiting)
+            return;
+        CurlLibrary::State state = CurlLibrary::Current();
+        // On the virtual clock a frame stands for no real time: it waits for the load as it waits for the
+        // file reads the library makes, so that what tests and scripts see does not depend on the machine's
+        // speed. On the wall clock no frame waits; the requests start in the frame after the load.
+        if (state == CurlLibrary::State::Loading && !Runtime::Current().OnWallClock()) {
+            CurlLibrary::WaitWhileLoading(kVirtualClockLoadWaitMilliseconds);
+            state = CurlLibrary::Current();
+        }
+        if (state == CurlLibrary::State::Failed) {
+            std::string failure = CurlLibrary::Failure();
+            if (!failureLogged_)
+                Log::Error(failure + "; web transfers fail.");
+            failureLogged_ = true;
+            for (auto& r : active_)
+                if (r->awaitingLibrary_) {
+                    r->awaitingLibrary_ = false;
+                    r->failAtStart_ = "Cannot start the transfer: " + failure;
+                }
+            return;
+        }
+        if (state != CurlLibrary::State::Ready)
+            return;
+        if (!multi_)
+            multi_ = Curl().multi_init();
+        for (auto& r : active_) {
+            if (!r->awaitingLibrary_)
+                continue;
+            r->awaitingLibrary_ = false;
+            if (r->StartTransfer() && multi_)
+                Curl().multi_add_handle(multi_, static_cast<CURL*>(r->easy_));
+            else if (r->failAtStart_.empty())
+                r->failAtStart_ = "Cannot start the transfer";
+        }
     }
 
     // Polls in the I/O phase of the runtime that runs now; a runtime that shuts down aborts what runs.
@@ -159,12 +261,15 @@ private:
         }
         hooked_ = nullptr;
         AbortAll();
-        // A fresh multi handle closes the connections kept for reuse, so that servers are not left waiting.
-        curl_multi_cleanup(multi_);
-        multi_ = curl_multi_init();
+        // Dropping the multi handle closes the connections kept for reuse, so that servers are not left
+        // waiting; the next transfer makes a fresh one.
+        if (multi_)
+            Curl().multi_cleanup(multi_);
+        multi_ = nullptr;
     }
 
     CURLM* multi_ = nullptr;
+    bool failureLogged_ = false;
     std::vector<std::shared_ptr<WebRequest>> active_;
     Runtime* hooked_ = nullptr;
     EventToken pollToken_;
@@ -180,9 +285,9 @@ WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url
 
 WebRequest::~WebRequest() {
     if (easy_)
-        curl_easy_cleanup(static_cast<CURL*>(easy_));
+        Curl().easy_cleanup(static_cast<CURL*>(easy_));
     if (headerList_)
-        curl_slist_free_all(static_cast<curl_slist*>(headerList_));
+        Curl().slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
@@ -199,13 +304,9 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const FormFields& 
     std::shared_ptr<WebRequest> r(new WebRequest(std::move(url), "POST"));
     r->handler_ = std::make_unique<DownloadHandlerBuffer>();
     for (auto& [name, value] : fields) {
-        char* n = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
-        char* v = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
         if (!r->postBody_.empty())
             r->postBody_ += '&';
-        r->postBody_ += std::string(n ? n : "") + "=" + (v ? v : "");
-        curl_free(n);
-        curl_free(v);
+        r->postBody_ += PercentEncoded(name) + "=" + PercentEncoded(value);
     }
     return r;
 }
@@ -285,42 +386,45 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
         failAtStart_ = "Couldn't read a file: the address names no regular file";
     } else if (scheme != "file" && !Network::IsReachable()) {
         failAtStart_ = "Cannot resolve destination host";
-    } else {
-        CURL* easy = curl_easy_init();
-        if (!easy) {
-            failAtStart_ = "Cannot start the transfer";
-        } else {
-            easy_ = easy;
-            curlError_.assign(CURL_ERROR_SIZE, '\0');
-            curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError_.data());
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-            // A redirect may never lead to a local file.
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-            curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnWrite);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
-            curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-            if (method_ == "HEAD") {
-                curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-            } else if (method_ == "POST") {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody_.size()));
-                curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody_.c_str());
-            }
-            curl_slist* list = nullptr;
-            for (auto& h : requestHeaders_)
-                list = curl_slist_append(list, h.c_str());
-            headerList_ = list;
-            if (list)
-                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
-        }
     }
     WebTransfers::Instance().Add(shared_from_this());
     return operation_;
+}
+
+// Makes the transfer's handle; false when the library cannot make one.
+bool WebRequest::StartTransfer() {
+    const CurlFunctions& curl = Curl();
+    CURL* easy = curl.easy_init();
+    if (!easy)
+        return false;
+    easy_ = easy;
+    curlError_.assign(CURL_ERROR_SIZE, '\0');
+    curl.easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError_.data());
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // A redirect may never lead to a local file.
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl.easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnWrite);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    if (method_ == "HEAD") {
+        curl.easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (method_ == "POST") {
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody_.size()));
+        curl.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody_.c_str());
+    }
+    curl_slist* list = nullptr;
+    for (auto& h : requestHeaders_)
+        list = curl.slist_append(list, h.c_str());
+    headerList_ = list;
+    if (list)
+        curl.easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    return true;
 }
 
 void WebRequest::Abort() {
@@ -339,9 +443,9 @@ bool WebRequest::BeginBody() {
         return !refused_;
     begun_ = true;
     if (easy_) {
-        curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &status_);
+        Curl().easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &status_);
         curl_off_t length = -1;
-        curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        Curl().easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         expected_ = length;
     }
     if (handler_ && !handler_->Begin(status_, expected_)) {
@@ -403,7 +507,7 @@ void WebRequest::EndTransfer(int curlCode) {
         return;
     CURL* easy = static_cast<CURL*>(easy_);
     if (curlCode == CURLE_OK) {
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status_);
+        Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status_);
         if (status_ >= 400) {
             End(Result::ProtocolError,
                 "HTTP/1.1 " + std::to_string(status_) + ": the server answered with an error status", false, false);
@@ -418,7 +522,7 @@ void WebRequest::EndTransfer(int curlCode) {
         return;
     }
     std::string detail = curlError_.c_str();
-    std::string text = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    std::string text = Curl().easy_strerror(static_cast<CURLcode>(curlCode));
     if (curlCode == CURLE_TOO_MANY_REDIRECTS)
         detail = "a redirect loop, more than " + std::to_string(kMaxRedirects) + " redirects (the last to '" +
                  text::Excerpt(redirectTarget_) + "')";

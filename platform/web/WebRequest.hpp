@@ -30,7 +30,9 @@ private:
 };
 
 // An HTTP(S) or file request. Transfers run on libcurl's multi interface, polled once a frame by the
-// runtime (no thread of ours), so completions arrive in the frame loop. Time-outs are measured on the
+// runtime (no thread of ours), so completions arrive in the frame loop. libcurl is loaded with the first
+// request sent, off the main thread (web/CurlLibrary); requests sent while it loads start once it has, and
+// fail with the reason when it cannot be loaded. Time-outs are measured on the
 // runtime's real-time clock (the virtual clock in tests).
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
@@ -95,6 +97,7 @@ private:
     WebRequest(std::string url, std::string method);
 
     void End(Result result, std::string error, bool complete, bool aborted);
+    bool StartTransfer();
     void EndTransfer(int curlCode);
     bool BeginBody();
     bool TooSlow(double now);
@@ -113,8 +116,9 @@ private:
     std::unique_ptr<DownloadHandler> handler_;
     std::shared_ptr<WebRequestAsyncOperation> operation_;
 
-    void* easy_ = nullptr;       // CURL*
-    void* headerList_ = nullptr; // curl_slist*
+    bool awaitingLibrary_ = false; // sent, and waits for the web library to load
+    void* easy_ = nullptr;         // CURL*
+    void* headerList_ = nullptr;   // curl_slist*
     std::string curlError_;
     std::string failAtStart_; // a request that cannot start ends with this at the next poll
     double startTime_ = 0;

@@ -1,6 +1,9 @@
 // Web requests against loopback servers and files, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 
@@ -11,6 +14,7 @@
 #include "platform/web/WebTestSupport.hpp"
 #include "tasks/AsyncOperation.hpp"
 #include "time/Clock.hpp"
+#include "web/CurlLibrary.hpp"
 #include "web/DownloadHandlerFile.hpp"
 #include "web/DownloadHandlerTexture.hpp"
 #include "web/Network.hpp"
@@ -433,6 +437,44 @@ TEST_F(Web, RedirectLoopsFileRedirectsAndErrorStatusesNameTheirReason) {
         EXPECT_NE(request->Error().find(c.reason), std::string::npos) << request->Error();
         EXPECT_EQ(Body(*request).find("secret"), std::string::npos);
     }
+}
+
+// Whether the process has mapped libcurl.
+bool CurlIsMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find("libcurl") != std::string::npos;
+}
+
+// Frames without a transfer never map libcurl; the first transfer loads it off the main thread and waits for
+// it without holding up a frame. Run in a fresh process, since the library stays loaded once it is.
+TEST(WebLibrary, IsLoadedWithTheFirstTransferAndNotBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    cloudtest::CloudTestFolder folder;
+    folder.Write("a.txt", "hello");
+    auto check = [](bool ok, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "failed: %s\n", what);
+            std::exit(1);
+        }
+    };
+    EXPECT_EXIT(
+        {
+            host::Runtime rt;
+            rt.StepFrames(3);
+            check(host::CurlLibrary::Current() == host::CurlLibrary::State::NotRequested, "not requested");
+            check(!CurlIsMapped(), "not mapped before a transfer");
+            auto request = WebRequest::Get("file://" + folder.File("a.txt"));
+            request->SendWebRequest();
+            check(host::CurlLibrary::Current() != host::CurlLibrary::State::NotRequested, "requested on send");
+            check(PumpUntil(rt, [&] { return request->IsDone(); }), "the request ends");
+            check(request->GetResult() == Result::Success, "success");
+            auto* buffer = request->GetDownloadHandler<host::DownloadHandlerBuffer>();
+            check(buffer && buffer->Text() == "hello", "the body");
+            check(CurlIsMapped(), "mapped after the transfer");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
