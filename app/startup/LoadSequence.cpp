@@ -7,6 +7,7 @@
 #include "log/Log.hpp"
 #include "registry/ComponentRegistry.hpp"
 #include "render/Camera.hpp"
+#include "runtime/RuntimeLocal.hpp"
 #include "scenes/SceneManager.hpp"
 #include "tasks/AsyncOperation.hpp"
 
@@ -14,8 +15,27 @@ namespace Orlind::App {
 
 namespace {
 
+// The tasks started here and left to themselves. Each holds itself through its completion callback until it
+// finishes; one still running when the runtime ends never does, so its callback goes with the runtime.
+struct DetachedTasks {
+    std::vector<std::weak_ptr<host::Task<void>::State>> started;
+    host::EventToken keep;
+    static void Install(host::Runtime& runtime, const std::shared_ptr<DetachedTasks>& state) {
+        state->keep = runtime.AddHook(host::FramePhase::EndOfFrame, [state] {});
+    }
+    ~DetachedTasks() {
+        for (const auto& weak : started)
+            if (auto state = weak.lock(); state && !state->done)
+                state->callbacks.clear();
+    }
+};
+
 // Starts a task nobody waits for; its failure is logged, never left unobserved.
 void Detach(host::Task<void> task, const char* what) {
+    if (auto* detached = host::RuntimeLocal<DetachedTasks>::Get()) {
+        std::erase_if(detached->started, [](const auto& weak) { return weak.expired(); });
+        detached->started.push_back(task.GetState());
+    }
     task.OnCompleted([task, what]() mutable {
         if (task.IsFaulted())
             host::Log::Error(std::string(what) + " failed: " + task.ErrorMessage());

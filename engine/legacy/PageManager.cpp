@@ -23,7 +23,11 @@ namespace {
 // The scene operations of every page manager of the runtime, while in progress.
 struct LegacySceneOperations {
     std::vector<std::shared_ptr<host::SceneOperation>> running;
-    static void Install(host::Runtime&, const std::shared_ptr<LegacySceneOperations>&) {}
+    host::EventToken keep;
+    // A hook holds the list for the runtime's life; without a share it would be gone as soon as it is made.
+    static void Install(host::Runtime& runtime, const std::shared_ptr<LegacySceneOperations>& state) {
+        state->keep = runtime.AddHook(host::FramePhase::EndOfFrame, [state] {});
+    }
     void Prune() {
         std::erase_if(running, [](const auto& op) { return !op || op->IsDone(); });
     }

@@ -193,7 +193,7 @@ TEST_F(EffectsTest, EnablingDisablingAndDestroyingLeaveNoCameraLayerOrTextureBeh
     auto& water = Sprite("Water", &effect.GetObject(), {0, 0, 0});
     Build();
     int live = host::RenderTexture::LiveCount();
-    host::SceneObject* mask = effect.mask.Get();
+    host::Ref<host::SceneObject> mask = effect.mask; // a Ref: the old mask is freed once replaced
     for (int round = 0; round < 3; ++round) {
         effect.SetEnabled(false);
         runtime->Step();
@@ -202,7 +202,7 @@ TEST_F(EffectsTest, EnablingDisablingAndDestroyingLeaveNoCameraLayerOrTextureBeh
         effect.SetEnabled(true);
         runtime->Step();
         EXPECT_EQ(water.GetObject().Layer(), LayerOf("Image Effects 1"));
-        EXPECT_EQ(effect.mask.Get(), mask) << "the mask is reused";
+        EXPECT_EQ(effect.mask.Get(), mask.Get()) << "the mask is reused";
     }
     EXPECT_EQ(EffectCameras().size(), 1u);
     EXPECT_EQ(host::RenderTexture::LiveCount(), live);
@@ -212,7 +212,7 @@ TEST_F(EffectsTest, EnablingDisablingAndDestroyingLeaveNoCameraLayerOrTextureBeh
     effect.ChangeLayer();
     runtime->Step();
     EXPECT_EQ(water.GetObject().Layer(), LayerOf("Image Effects 4"));
-    EXPECT_FALSE(mask->IsAlive());
+    EXPECT_FALSE(mask);
     EXPECT_EQ(EffectCameras().size(), 2u);
 
     host::Ref<host::SceneObject> newMask = effect.mask;

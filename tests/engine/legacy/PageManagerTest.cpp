@@ -110,6 +110,17 @@ TEST_F(LegacyPages, AReachablePageStillLoadingIsNotLoadedTwice) {
     EXPECT_FALSE(log_.Contains("second copy"));
 }
 
+TEST_F(LegacyPages, ThePageScenesOnTheirWayAreCountedUntilTheyArrive) {
+    WriteBook(CoverAndThree());
+    Open();
+    EXPECT_EQ(PageManager::ActiveAsyncOperationCount(), 0);
+    Manager().NextPage(); // P2 opens and wants P3
+    runtime_->Step();
+    EXPECT_GE(PageManager::ActiveAsyncOperationCount(), 1);
+    Settle();
+    EXPECT_EQ(PageManager::ActiveAsyncOperationCount(), 0);
+}
+
 TEST_F(LegacyPages, GoToPageReadsASlashAsADashAndRefusesAnUnknownNameBeforeLeavingThePage) {
     WriteBook({{"P1", {"Chapter/2"}, true}, {"Chapter/2", {"P1"}}});
     Open();

@@ -266,9 +266,10 @@ TEST_F(BookTypes, TheTypeCharacterVideoShowsItsPosterFramePlaysWhenPreparedAndSu
     EXPECT_EQ(sounds, std::vector<std::string>{"Language1"});
     Screens::UISoundPlayer::UISoundRequested.Unsubscribe(token);
 
+    host::RenderTexture shown = video.targetTexture; // the controller is freed with its object
     host::Destroy(&Obj("Character"));
     runtime->Step(0.02);
-    EXPECT_FALSE(video.targetTexture.IsAlive());
+    EXPECT_FALSE(shown.IsAlive());
 }
 
 TEST_F(BookTypes, AMissingAnimationNameOrSettingOrClipLeavesTheCharacterWithoutVideo) {
