@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "text/Text.hpp"
 #include "text/Unicode.hpp"
 
 namespace host {
@@ -139,15 +140,6 @@ std::optional<Color> ReadColor(std::string_view v) {
     if (v.empty() || v[0] != '#')
         return std::nullopt;
     v.remove_prefix(1);
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::array<float, 4> channel{1, 1, 1, 1};
     size_t digits = v.size() == 3 || v.size() == 4 ? 1 : v.size() == 6 || v.size() == 8 ? 2 : 0;
     if (digits == 0)
@@ -155,7 +147,7 @@ std::optional<Color> ReadColor(std::string_view v) {
     for (size_t c = 0; c < v.size() / digits; ++c) {
         int value = 0;
         for (size_t d = 0; d < digits; ++d) {
-            int h = hex(v[c * digits + d]);
+            int h = text::HexDigit(v[c * digits + d]);
             if (h < 0)
                 return std::nullopt;
             value = value * 16 + h;

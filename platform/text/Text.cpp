@@ -83,6 +83,16 @@ bool StartsWith(std::string_view s, std::string_view p) {
 bool EndsWith(std::string_view s, std::string_view x) {
     return s.size() >= x.size() && s.substr(s.size() - x.size()) == x;
 }
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::string ToLower(std::string_view s) {
     std::string out(s);
     for (auto& c : out)

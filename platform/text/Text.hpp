@@ -20,6 +20,8 @@ std::string Trim(std::string_view s);
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);
 std::string ToLower(std::string_view s);
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+int HexDigit(char c);
 
 // Well-formed UTF-8: no stray or cut sequences, no over-long forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view s);

@@ -30,24 +30,14 @@ std::string SchemeOf(const std::string& url) {
     return colon == std::string::npos ? std::string() : text::ToLower(url.substr(0, colon));
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "%41" -> "A"; a '%' not followed by two hex digits stays as it is, as the transfer library reads it.
 std::string PercentDecoded(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         int high = -1, low = -1;
-        if (text[i] == '%' && i + 2 < text.size() && (high = HexDigit(text[i + 1])) >= 0 &&
-            (low = HexDigit(text[i + 2])) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && (high = text::HexDigit(text[i + 1])) >= 0 &&
+            (low = text::HexDigit(text[i + 2])) >= 0) {
             out += static_cast<char>(high * 16 + low);
             i += 2;
         } else {

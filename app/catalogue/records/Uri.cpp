@@ -70,20 +70,12 @@ std::string Uri::UnescapedString() const {
     const std::string text = ToString();
     if (!valid_)
         return text;
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
-            const int byte = digit(text[i + 1]) * 16 + digit(text[i + 2]);
+        if (text[i] == '%' && i + 2 < text.size() && host::text::HexDigit(text[i + 1]) >= 0 &&
+            host::text::HexDigit(text[i + 2]) >= 0) {
+            const int byte = host::text::HexDigit(text[i + 1]) * 16 + host::text::HexDigit(text[i + 2]);
             if (byte >= ' ' && byte != 0x7f) {
                 out += static_cast<char>(byte);
                 i += 2;
